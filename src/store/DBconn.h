@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// dwz.db beside the executable, or the file named by QUORVANT_DB (tests, several
+// instances side by side).
+QString defaultDatabasePath();
+
+// The result database and the run's work list. Holds no connection: every
+// operation opens the file, works and closes it, also when it throws.
+class DBconn {
+public:
+    explicit DBconn(QString databasePath = defaultDatabasePath());
+
+    const QString &databasePath() const { return m_path; }
+
+    // Makes sure the file, its three tables and their indexes exist.
+    void initDB();
+    // Empties ditudata, deepSearch and keywordMeta.
+    void clearData();
+
+    void clearKeyword();
+    // Appends the entries as pending searches and the words as exclude rows, in one transaction.
+    void addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList);
+    // Takes the pending search with the lowest id: {entry, ditu_type} when taken,
+    // {"0"} when none is pending, nothing when marking it taken changed no row.
+    std::optional<QStringList> peakOneKeyword();
+
+private:
+    QString m_path;
+};
+
+// The next pending entry {entry, ditu_type}, or nothing at the end of the work list.
+std::optional<QStringList> takeNextKeyword(DBconn &db);

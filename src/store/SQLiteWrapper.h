@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Raised for every SQLite failure; the message names the failure and the statement.
+class SQLiteException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TSQLiteTable;
+
+// One prepared statement; values are bound as parameters, never pasted into SQL.
+class TSQLiteStatement {
+public:
+    TSQLiteStatement(sqlite3 *db, const QString &sql);
+    ~TSQLiteStatement();
+    TSQLiteStatement(const TSQLiteStatement &) = delete;
+    TSQLiteStatement &operator=(const TSQLiteStatement &) = delete;
+
+    void bind(const QVariantList &params);
+    // Steps once; true while a row is available.
+    bool step();
+    void reset();
+    QString columnText(int column) const;
+    qint64 columnInt64(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+
+private:
+    [[noreturn]] void fail(const char *what) const;
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_sql;
+};
+
+// A connection to one database file, closed when the object goes.
+class TSQLiteDatabase {
+public:
+    explicit TSQLiteDatabase(const QString &fileName);
+    ~TSQLiteDatabase();
+    TSQLiteDatabase(const TSQLiteDatabase &) = delete;
+    TSQLiteDatabase &operator=(const TSQLiteDatabase &) = delete;
+
+    // Prepares, steps once and finalises; raises unless the statement completes.
+    void execSQL(const QString &sql, const QVariantList &params = {});
+    bool tableExists(const QString &name);
+    TSQLiteTable getTable(const QString &sql, const QVariantList &params = {});
+    int changes() const;
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Every row of a query, read into memory; fields by column name.
+class TSQLiteTable {
+public:
+    int count() const { return int(m_rows.size()); }
+    bool eof() const { return m_current >= m_rows.size(); }
+    void next() { ++m_current; }
+    QString fieldAsString(const QString &column) const;
+    qint64 fieldAsInteger(const QString &column) const;
+
+private:
+    friend class TSQLiteDatabase;
+    QHash<QString, int> m_columns;
+    QVector<QStringList> m_rows;
+    qsizetype m_current = 0;
+};
+
+// Runs fn inside BEGIN/COMMIT, rolling back when it throws.
+template <typename Fn> void inTransaction(TSQLiteDatabase &db, Fn &&fn) {
+    db.execSQL(QStringLiteral("BEGIN"));
+    try {
+        fn();
+    } catch (...) {
+        try {
+            db.execSQL(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+    db.execSQL(QStringLiteral("COMMIT"));
+}
