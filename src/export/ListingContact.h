@@ -1,0 +1,11 @@
+#pragma once
+
+#include "export/VCardModel.h"
+
+struct StoredListing;
+
+// One listing as a vCard 3.0 contact for a phone's address book: the title as name
+// and company, a CELL number per mobile number, the landline text as one VOICE
+// number, the address and city, the page address, keyword and source as a note,
+// and the position when both coordinates are known (X is longitude, Y latitude).
+TvContact listingContact(const StoredListing &listing);

@@ -1,0 +1,127 @@
+#include "export/ListingExport.h"
+
+#include "export/CsvListingWriter.h"
+#include "export/ExportFailure.h"
+#include "export/ListingSnapshot.h"
+#include "export/StagedFile.h"
+#include "export/VcfListingWriter.h"
+#include "export/XlsxListingWriter.h"
+#include "store/ListingStore.h"
+#include "store/SQLiteWrapper.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <memory>
+
+namespace {
+
+const QString nothingToExport = QStringLiteral("还没有采集到数据，没有可导出的内容。");
+
+std::unique_ptr<ListingSink> makeSink(ExportFormat format, const QString &path, qint64 rowCount) {
+    switch (format) {
+    case ExportFormat::Csv:
+        return std::make_unique<CsvListingWriter>(path);
+    case ExportFormat::Xlsx:
+        return std::make_unique<XlsxListingWriter>(path, rowCount);
+    case ExportFormat::VCard:
+        break;
+    }
+    return std::make_unique<VcfListingWriter>(path);
+}
+
+ExportResult failure(const QString &text) {
+    return ExportResult{0, text};
+}
+
+QString firstItem(const QString &text) {
+    static const QRegularExpression separators(QStringLiteral("[\\s,，、;；]+"));
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    const QStringList items = text.split(separators, Qt::SkipEmptyParts);
+    return items.isEmpty() ? QString() : QString(items.first()).remove(unsafe);
+}
+
+} // namespace
+
+std::optional<ExportFormat> exportFormatForPath(const QString &filePath) {
+    const QString suffix = QFileInfo(filePath).suffix().toLower();
+    if (suffix == QLatin1String("csv"))
+        return ExportFormat::Csv;
+    if (suffix == QLatin1String("xlsx"))
+        return ExportFormat::Xlsx;
+    if (suffix == QLatin1String("vcf"))
+        return ExportFormat::VCard;
+    return std::nullopt;
+}
+
+QString exportSuffix(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Csv:
+        return QStringLiteral("csv");
+    case ExportFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    case ExportFormat::VCard:
+        break;
+    }
+    return QStringLiteral("vcf");
+}
+
+QString exportDialogFilter(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Csv:
+        return QStringLiteral("CSV 文件 (*.csv)");
+    case ExportFormat::Xlsx:
+        return QStringLiteral("Excel 工作簿 (*.xlsx)");
+    case ExportFormat::VCard:
+        break;
+    }
+    return QStringLiteral("vCard 通讯录 (*.vcf)");
+}
+
+ExportResult exportListings(const QString &databasePath, const QString &filePath) {
+    const std::optional<ExportFormat> format = exportFormatForPath(filePath);
+    if (!format)
+        return failure(QStringLiteral("不支持导出为“%1”：请使用 .csv、.xlsx 或 .vcf 文件。")
+                           .arg(QFileInfo(filePath).fileName()));
+    // Opening a missing database would create it; nothing was collected then.
+    if (!QFileInfo(databasePath).isFile())
+        return failure(nothingToExport);
+    try {
+        ListingSnapshot snapshot(databasePath);
+        const qint64 total = snapshot.count();
+        if (total == 0)
+            return failure(nothingToExport);
+        StagedFile staged(filePath);
+        qint64 written = 0;
+        {
+            const std::unique_ptr<ListingSink> sink = makeSink(*format, staged.path(), total);
+            snapshot.forEach([&](const StoredListing &listing) { sink->write(++written, listing); });
+            sink->finish();
+        }
+        staged.commit();
+        return ExportResult{written, {}};
+    } catch (const ExportFailure &e) {
+        return failure(e.message());
+    } catch (const SQLiteException &e) {
+        return failure(QStringLiteral("读取采集数据失败：%1").arg(QString::fromUtf8(e.what())));
+    } catch (const std::exception &e) {
+        return failure(QStringLiteral("导出失败：%1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+QString exportSuccessText(const ExportResult &result, const QString &filePath) {
+    return QStringLiteral("已导出 %1 条数据到 %2")
+        .arg(result.written)
+        .arg(QDir::toNativeSeparators(filePath));
+}
+
+QString defaultExportFileName(const QString &city, const QString &keyword, ExportFormat format,
+                              const QDateTime &when) {
+    QStringList parts;
+    for (const QString &item : {firstItem(city), firstItem(keyword)}) {
+        if (!item.isEmpty())
+            parts.append(item);
+    }
+    parts.append(when.toString(QStringLiteral("yyyyMMdd-HHmm")));
+    return parts.join(QLatin1Char('_')) + QLatin1Char('.') + exportSuffix(format);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+// Export of the collected listings (the ditudata rows, in collection order) to a
+// CSV file, an Excel workbook or vCard contacts. Safe to call from any thread and
+// during a run: it reads a snapshot through its own connection.
+
+enum class ExportFormat { Csv, Xlsx, VCard };
+
+struct ExportResult {
+    qint64 written = 0; // listings written
+    QString error;      // empty on success, else Chinese text for a message box
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The format named by the file's extension (.csv, .xlsx, .vcf, any case).
+std::optional<ExportFormat> exportFormatForPath(const QString &filePath);
+
+// "csv", "xlsx" or "vcf".
+QString exportSuffix(ExportFormat format);
+
+// A save dialog's filter for the format, e.g. "CSV 文件 (*.csv)".
+QString exportDialogFilter(ExportFormat format);
+
+// Writes every collected listing to filePath in the format its extension names. The
+// file is written beside the target under a hidden name and renamed at the end, so a
+// failure leaves the folder as it was. Refuses, writing nothing, when no listing has
+// been collected.
+ExportResult exportListings(const QString &databasePath, const QString &filePath);
+
+// "已导出 N 条数据到 path" for the user.
+QString exportSuccessText(const ExportResult &result, const QString &filePath);
+
+// city_keyword_yyyyMMdd-HHmm.suffix, e.g. 广州市_餐饮_20261212-1530.csv. Of several
+// cities or keywords (one per line or separated by commas or blanks) the first is
+// used; characters a file name cannot hold are dropped, and an empty part is left out.
+QString defaultExportFileName(const QString &city, const QString &keyword, ExportFormat format,
+                              const QDateTime &when = QDateTime::currentDateTime());

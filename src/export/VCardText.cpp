@@ -1,0 +1,84 @@
+#include "export/VCardText.h"
+
+namespace vcardtext {
+
+QString escapeCommas(const QString &text) {
+    QString escaped = text;
+    return escaped.replace(QLatin1Char(','), QLatin1String("\\,"));
+}
+
+QString quotedPrintable(const QString &text) {
+    QString encoded = text;
+    encoded.replace(QLatin1Char('='), QLatin1String("=3D"));
+    encoded.replace(QLatin1Char('\r'), QLatin1String("=0D"));
+    encoded.replace(QLatin1Char('\n'), QLatin1String("=0A"));
+    return encoded;
+}
+
+QString listText(const QStringList &lines) {
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    return text;
+}
+
+QString escapedLines(const QStringList &lines) {
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\\n");
+    return text;
+}
+
+namespace {
+
+bool needsQuotes(const QString &item) {
+    for (QChar c : item) {
+        if (c.unicode() <= 0x20 || c == QLatin1Char(',') || c == QLatin1Char('"'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString commaList(const QStringList &items) {
+    QStringList written;
+    written.reserve(items.size());
+    for (const QString &item : items) {
+        if (needsQuotes(item))
+            written.append(QLatin1Char('"') + QString(item).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+                           QLatin1Char('"'));
+        else
+            written.append(item);
+    }
+    return written.join(QLatin1Char(','));
+}
+
+QString geoNumber(double value) {
+    // QString::number never consults the locale.
+    return QString::number(value, 'g', 15);
+}
+
+QString revisionTime(const QDateTime &time) {
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return QStringLiteral("%1-%2-%3T%4:%5:%6Z")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(clock.hour(), 2, 10, QLatin1Char('0'))
+        .arg(clock.minute(), 2, 10, QLatin1Char('0'))
+        .arg(clock.second(), 2, 10, QLatin1Char('0'));
+}
+
+QString trimControls(const QString &text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 0x20)
+        ++first;
+    while (last > first && text[last - 1].unicode() <= 0x20)
+        --last;
+    return text.sliced(first, last - first);
+}
+
+} // namespace vcardtext

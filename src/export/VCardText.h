@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Value encodings used on vCard lines.
+namespace vcardtext {
+
+// Every "," becomes "\,".
+QString escapeCommas(const QString &text);
+
+// "=" -> "=3D", CR -> "=0D", LF -> "=0A"; every other character stays as it is.
+QString quotedPrintable(const QString &text);
+
+// The lines of a list, each followed by CR LF.
+QString listText(const QStringList &lines);
+
+// The lines of a list, each followed by the two characters "\n".
+QString escapedLines(const QStringList &lines);
+
+// Items joined by ","; an item holding a blank or control character, a comma or a
+// double quote is quoted, with inner quotes doubled.
+QString commaList(const QStringList &items);
+
+// Shortest general form with up to 15 significant digits, always with a "." as the
+// decimal separator whatever the locale.
+QString geoNumber(double value);
+
+// 2018-03-05T09:07:02Z: the local time as it is, marked Z without converting it.
+QString revisionTime(const QDateTime &time);
+
+// Trims code units up to U+0020 from both ends, leaving other blanks (U+3000) alone.
+QString trimControls(const QString &text);
+
+} // namespace vcardtext

@@ -1,0 +1,245 @@
+#include "export/VCardWriter.h"
+
+#include "export/VCardText.h"
+
+using namespace vcardtext;
+
+namespace {
+
+const QLatin1String LF("\n");
+const QLatin1String CRLF("\r\n");
+constexpr qsizetype photoPieceLength = 74;
+
+// A contact without a version is written in the 3.0 forms, only without VERSION.
+bool is21(TvCardVersion version) {
+    return version == vv21;
+}
+bool is40(TvCardVersion version) {
+    return version == vv40;
+}
+
+QString versionLine(TvCardVersion version) {
+    switch (version) {
+    case vv21:
+        return QStringLiteral("VERSION:2.1") + LF;
+    case vv30:
+        return QStringLiteral("VERSION:3.0") + LF;
+    case vv40:
+        return QStringLiteral("VERSION:4.0") + LF;
+    case vvNone:
+        break;
+    }
+    return {};
+}
+
+QString preferenceParameter(bool preferred, TvCardVersion version) {
+    if (!preferred)
+        return {};
+    return is21(version) ? QStringLiteral(";PREF") : QStringLiteral(";TYPE=PREF");
+}
+
+// An item of the "other" kind gets no type parameter at all.
+QString typeParameter(TvFieldType type, TvCardVersion version) {
+    QString value;
+    if (type == ftHome)
+        value = QStringLiteral("HOME");
+    else if (type == ftWork)
+        value = QStringLiteral("WORK");
+    else
+        return {};
+    return (is21(version) ? QStringLiteral(";") : QStringLiteral(";TYPE=")) + value;
+}
+
+QString optionalLine(const char *name, const QString &value) {
+    if (value.isEmpty())
+        return {};
+    return QLatin1String(name) + QLatin1Char(':') + value + LF;
+}
+
+QString nameLines(const TvContact &c) {
+    QString text = QStringLiteral("N");
+    if (is40(c.vCardVersion) && !c.SortString.isEmpty())
+        text += QStringLiteral(";SORT-STRING=") + c.SortString;
+    text += QLatin1Char(':') +
+            QStringList{c.FirstName, c.LastName, c.MiddleName, c.NamePrefix, c.NameSuffix}.join(
+                QLatin1Char(';')) +
+            LF;
+    const QString fullName =
+        trimControls(c.FullName).isEmpty() ? c.FirstName + QLatin1Char(' ') + c.LastName : c.FullName;
+    text += QStringLiteral("FN:") + escapeCommas(fullName) + LF;
+    return text;
+}
+
+QString identityLines(const TvContact &c) {
+    QString text;
+    text += optionalLine("UID", c.ID);
+    text += optionalLine("NICKNAME", c.NickName);
+    text += optionalLine("ORG", escapeCommas(c.Company));
+    text += optionalLine("TITLE", escapeCommas(c.JobTitle));
+    text += optionalLine("ROLE", escapeCommas(c.Profession));
+    text += optionalLine("URL;WORK", c.WebsiteURL);
+    text += optionalLine("SOURCE", escapeCommas(c.Source));
+    text += optionalLine("TZ", c.TimeZone);
+    if (c.BirthDay.isValid())
+        text += QStringLiteral("BDAY:") + c.BirthDay.toString(QStringLiteral("yyyyMMdd")) + LF;
+    return text;
+}
+
+QString revisionLine(const TvContact &c) {
+    const QDateTime when = c.Updated.isValid() ? c.Updated : QDateTime::currentDateTime();
+    return QStringLiteral("REV:") + revisionTime(when) + LF;
+}
+
+QString noteLine(const TvContact &c) {
+    if (c.Note.isEmpty())
+        return {};
+    if (is21(c.vCardVersion))
+        return QStringLiteral("NOTE;ENCODING=QUOTED-PRINTABLE:") + quotedPrintable(listText(c.Note)) + LF;
+    return QStringLiteral("NOTE:") + escapedLines(c.Note) + LF;
+}
+
+QString geoLine(const TvContact &c) {
+    const TvGeoLocation &geo = c.GeoLocation;
+    if (geo.Latitude == 0 || geo.Longitude == 0)
+        return {};
+    const bool v40 = is40(c.vCardVersion);
+    return QStringLiteral("GEO:") + (v40 ? QStringLiteral("geo:") : QString()) + geoNumber(geo.Latitude) +
+           (v40 ? QLatin1Char(',') : QLatin1Char(';')) + geoNumber(geo.Longitude) + LF;
+}
+
+QString sortStringLine(const TvContact &c) {
+    if (is40(c.vCardVersion))
+        return {};
+    return optionalLine("SORT-STRING", c.SortString.isEmpty() ? c.FullName : c.SortString);
+}
+
+QString addressLines(const TvContact &c) {
+    QString text;
+    for (const TvAddress &a : c.Addresses) {
+        text += QStringLiteral("ADR") + preferenceParameter(a.Preferred, c.vCardVersion) +
+                typeParameter(a.AddressType, c.vCardVersion);
+        if (is40(c.vCardVersion) && !a.MailingLabel.isEmpty())
+            text += QStringLiteral(";LABEL=\"") + escapedLines(a.MailingLabel) + QLatin1Char('"');
+        text += QLatin1Char(':') +
+                QStringList{a.POBox, a.Number, a.Street, a.City, a.Region, a.PostCode, a.Country}.join(
+                    QLatin1Char(';')) +
+                LF;
+        if (!is40(c.vCardVersion) && !a.MailingLabel.isEmpty())
+            text += QStringLiteral("LABEL;ENCODING=QUOTED-PRINTABLE:") +
+                    quotedPrintable(listText(a.MailingLabel)) + LF;
+    }
+    return text;
+}
+
+QString phoneTypeList(TvPhoneTypes types) {
+    static const std::pair<TvPhoneType, const char *> names[] = {
+        {ptText, "TEXT"},   {ptVoice, "VOICE"},         {ptFax, "FAX"}, {ptCell, "CELL"}, {ptVideo, "VIDEO"},
+        {ptPager, "PAGER"}, {ptTextPhone, "TEXTPHONE"},
+    };
+    QStringList present;
+    for (const auto &[type, name] : names) {
+        if (types.testFlag(type))
+            present.append(QLatin1String(name));
+    }
+    return present.join(QLatin1Char(','));
+}
+
+QString phoneLines(const TvContact &c) {
+    QString text;
+    for (const TvPhone &p : c.PhoneNumbers) {
+        text += QStringLiteral("TEL");
+        const QString types = phoneTypeList(p.PhoneType);
+        if (!types.isEmpty())
+            text += (is21(c.vCardVersion) ? QStringLiteral(";") : QStringLiteral(";TYPE=")) + types;
+        text += preferenceParameter(p.Preferred, c.vCardVersion) + QLatin1Char(':') + p.PhoneNumber + LF;
+    }
+    return text;
+}
+
+QString emailLines(const TvContact &c) {
+    QString text;
+    for (const TvEmail &e : c.Emails) {
+        text += (is21(c.vCardVersion) ? QStringLiteral("EMAIL;INTERNET")
+                                      : QStringLiteral("EMAIL;TYPE=INTERNET")) +
+                preferenceParameter(e.Preferred, c.vCardVersion) +
+                typeParameter(e.EmailType, c.vCardVersion) + QLatin1Char(':') + e.EmailAddress + LF;
+    }
+    return text;
+}
+
+QString socialProfileLines(const TvContact &c) {
+    QString text;
+    for (const TvSocialItem &s : c.SocialProfile)
+        text += QStringLiteral("X-SOCIALPROFILE;type=") + s.Service + QStringLiteral(";x-user=") + s.User +
+                QLatin1Char(':') + s.URI + LF;
+    return text;
+}
+
+QString imageTypeName(TvImageType type) {
+    switch (type) {
+    case itGIF:
+        return QStringLiteral("GIF");
+    case itPNG:
+        return QStringLiteral("PNG");
+    case itJPEG:
+        break;
+    }
+    return QStringLiteral("JPEG");
+}
+
+// A linked photo carries PhotoURL in the standard URI form of each version.
+QString linkedPhotoLine(const TvContact &c) {
+    if (c.PhotoURL.isEmpty())
+        return {};
+    const QString type = imageTypeName(c.PhotoType);
+    switch (c.vCardVersion) {
+    case vv21:
+        return QStringLiteral("PHOTO;VALUE=URL;TYPE=") + type + QLatin1Char(':') + c.PhotoURL + LF;
+    case vv40:
+        return QStringLiteral("PHOTO;MEDIATYPE=image/") + type.toLower() + QLatin1Char(':') + c.PhotoURL + LF;
+    case vv30:
+    case vvNone:
+        break;
+    }
+    return QStringLiteral("PHOTO;VALUE=uri;TYPE=") + type + QLatin1Char(':') + c.PhotoURL + LF;
+}
+
+QString photoLines(const TvContact &c) {
+    if (c.PhotoEncoding == feExternalURL)
+        return linkedPhotoLine(c);
+    const QString base64 = c.Photo().isEmpty() ? c.PhotoText : QString::fromLatin1(c.Photo().toBase64());
+    if (base64.isEmpty())
+        return {};
+    QString text = (is21(c.vCardVersion) ? QStringLiteral("PHOTO;ENCODING=b;TYPE=")
+                                         : QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=")) +
+                   imageTypeName(c.PhotoType) + QLatin1Char(':');
+    if (is40(c.vCardVersion))
+        text += LF;
+    text += CRLF;
+    for (qsizetype at = 0; at < base64.size(); at += photoPieceLength)
+        text += QLatin1Char(' ') + base64.mid(at, photoPieceLength) + CRLF;
+    return text;
+}
+
+} // namespace
+
+QString vcardContactText(const TvContact &c, const QString &prodId) {
+    QString text = QStringLiteral("BEGIN:VCARD") + LF;
+    text += versionLine(c.vCardVersion);
+    text += nameLines(c);
+    text += identityLines(c);
+    text += revisionLine(c);
+    text += optionalLine("PRODID", prodId);
+    if (!c.Categories.isEmpty())
+        text += QStringLiteral("CATEGORIES:") + commaList(c.Categories) + LF;
+    text += noteLine(c);
+    text += geoLine(c);
+    text += sortStringLine(c);
+    text += addressLines(c);
+    text += phoneLines(c);
+    text += emailLines(c);
+    text += socialProfileLines(c);
+    text += photoLines(c);
+    text += QStringLiteral("END:VCARD");
+    return text;
+}

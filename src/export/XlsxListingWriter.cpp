@@ -1,0 +1,99 @@
+#include "export/XlsxListingWriter.h"
+
+#include "export/ExportColumns.h"
+#include "export/ExportFailure.h"
+#include "store/ListingStore.h"
+
+#include <QFile>
+#include <xlsxwriter.h>
+
+namespace {
+
+// Widths in characters of the default font; a Chinese character counts about two.
+constexpr double columnWidths[exportcolumns::Count] = {8, 40, 26, 22, 50, 10, 12, 10, 24, 40};
+
+// Excel refuses longer cell texts.
+constexpr qsizetype maxCellLength = 32767;
+
+[[noreturn]] void fail(lxw_error error) {
+    throw ExportFailure(
+        QStringLiteral("写入 Excel 文件失败：%1").arg(QString::fromUtf8(lxw_strerror(error))));
+}
+
+void check(lxw_error error) {
+    if (error != LXW_NO_ERROR)
+        fail(error);
+}
+
+QByteArray cellText(const QString &text) {
+    if (text.size() <= maxCellLength)
+        return text.toUtf8();
+    qsizetype length = maxCellLength;
+    if (text[length - 1].isHighSurrogate())
+        --length;
+    return text.first(length).toUtf8();
+}
+
+bool isPhoneColumn(int column) {
+    return column == exportcolumns::Mobile || column == exportcolumns::Landline;
+}
+
+} // namespace
+
+XlsxListingWriter::XlsxListingWriter(const QString &path, qint64 rowCount) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    m_workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    if (!m_workbook)
+        throw ExportFailure(QStringLiteral("无法创建 Excel 工作簿"));
+    m_sheet = workbook_add_worksheet(m_workbook, sheetName().toUtf8().constData());
+    if (!m_sheet)
+        throw ExportFailure(QStringLiteral("无法创建 Excel 工作表"));
+    setUpSheet(rowCount);
+}
+
+XlsxListingWriter::~XlsxListingWriter() {
+    // A workbook that was never closed is dropped without writing anything.
+    if (m_workbook)
+        lxw_workbook_free(m_workbook);
+}
+
+void XlsxListingWriter::setUpSheet(qint64 rowCount) {
+    if (rowCount + 1 > LXW_ROW_MAX)
+        throw ExportFailure(QStringLiteral("数据超过 Excel 的行数上限（%1 行）").arg(LXW_ROW_MAX - 1));
+    m_header = workbook_add_format(m_workbook);
+    format_set_bold(m_header);
+    // The text format keeps phone numbers as typed when the user edits a cell.
+    m_text = workbook_add_format(m_workbook);
+    format_set_num_format(m_text, "@");
+
+    for (int column = 0; column < exportcolumns::Count; ++column)
+        check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), columnWidths[column],
+                                   isPhoneColumn(column) ? m_text : nullptr));
+    worksheet_freeze_panes(m_sheet, 1, 0);
+    check(worksheet_autofilter(m_sheet, 0, 0, lxw_row_t(rowCount), exportcolumns::Count - 1));
+
+    const QStringList &headers = exportcolumns::headers();
+    for (int column = 0; column < exportcolumns::Count; ++column)
+        writeText(0, column, headers[column], m_header);
+}
+
+void XlsxListingWriter::write(qint64 number, const StoredListing &listing) {
+    const QStringList cells = exportcolumns::cells(number, listing);
+    check(worksheet_write_number(m_sheet, lxw_row_t(number), exportcolumns::Number, double(number), nullptr));
+    for (int column = exportcolumns::Number + 1; column < exportcolumns::Count; ++column)
+        writeText(number, column, cells[column], isPhoneColumn(column) ? m_text : nullptr);
+}
+
+void XlsxListingWriter::finish() {
+    lxw_workbook *workbook = m_workbook;
+    m_workbook = nullptr; // workbook_close frees it, whatever the outcome
+    check(workbook_close(workbook));
+}
+
+void XlsxListingWriter::writeText(qint64 row, int column, const QString &text, lxw_format *format) {
+    if (text.isEmpty())
+        return; // an empty cell, not an empty string
+    check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), cellText(text).constData(),
+                                 format));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "export/ListingSink.h"
+
+#include <QString>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+// An Excel workbook with one sheet "采集结果": a bold header row that stays in view,
+// an autofilter over all rows and phone numbers stored as text. Rows go to disk as
+// they are written (libxlsxwriter's constant-memory mode), so rowCount, the number
+// of listings that will be written, is needed up front for the autofilter.
+class XlsxListingWriter : public ListingSink {
+public:
+    XlsxListingWriter(const QString &path, qint64 rowCount);
+    ~XlsxListingWriter() override;
+    XlsxListingWriter(const XlsxListingWriter &) = delete;
+    XlsxListingWriter &operator=(const XlsxListingWriter &) = delete;
+
+    void write(qint64 number, const StoredListing &listing) override;
+    void finish() override;
+
+    static QString sheetName() { return QStringLiteral("采集结果"); }
+
+private:
+    void setUpSheet(qint64 rowCount);
+    void writeText(qint64 row, int column, const QString &text, lxw_format *format);
+
+    lxw_workbook *m_workbook = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_header = nullptr;
+    lxw_format *m_text = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "export/ListingContact.h"
+#include "store/ListingStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+StoredListing listing() {
+    StoredListing l;
+    l.createTime = QStringLiteral("2026-12-12 15:30:05");
+    l.title = QStringLiteral(" 老王川菜馆 ");
+    l.mobile = QStringLiteral("13800000001 13900000002");
+    l.phone = QStringLiteral("020-12345678 (总机)");
+    l.address = QStringLiteral("天河路1号");
+    l.city = QStringLiteral("广州市");
+    l.keyword = QStringLiteral("餐饮 ");
+    l.datasource = QStringLiteral("数据源A");
+    l.x = QStringLiteral("113.264385");
+    l.y = QStringLiteral("23.129112");
+    l.url = QStringLiteral("https://map.example/poi/1");
+    return l;
+}
+
+} // namespace
+
+TEST(ListingContact, CarriesNameNumbersAndPlace) {
+    const TvContact c = listingContact(listing());
+    EXPECT_EQ(c.vCardVersion, vv30);
+    EXPECT_EQ(c.FullName, QStringLiteral("老王川菜馆"));
+    EXPECT_EQ(c.Company, QStringLiteral("老王川菜馆"));
+    ASSERT_EQ(c.PhoneNumbers.size(), 3);
+    EXPECT_EQ(c.PhoneNumbers[0].PhoneNumber, QStringLiteral("13800000001"));
+    EXPECT_EQ(c.PhoneNumbers[0].PhoneType, TvPhoneTypes(ptCell));
+    EXPECT_EQ(c.PhoneNumbers[1].PhoneNumber, QStringLiteral("13900000002"));
+    EXPECT_EQ(c.PhoneNumbers[2].PhoneNumber, QStringLiteral("020-12345678 (总机)"));
+    EXPECT_EQ(c.PhoneNumbers[2].PhoneType, TvPhoneTypes(ptVoice));
+    EXPECT_EQ(c.PhoneNumbers[2].FieldType, ftWork);
+    ASSERT_EQ(c.Addresses.size(), 1);
+    EXPECT_EQ(c.Addresses[0].Street, QStringLiteral("天河路1号"));
+    EXPECT_EQ(c.Addresses[0].City, QStringLiteral("广州市"));
+    EXPECT_EQ(c.WebsiteURL, QStringLiteral("https://map.example/poi/1"));
+    EXPECT_EQ(c.Note, (QStringList{QStringLiteral("关键字：餐饮"), QStringLiteral("数据源：数据源A")}));
+    EXPECT_DOUBLE_EQ(c.GeoLocation.Longitude, 113.264385);
+    EXPECT_DOUBLE_EQ(c.GeoLocation.Latitude, 23.129112);
+    EXPECT_EQ(c.Updated, QDateTime(QDate(2026, 12, 12), QTime(15, 30, 5)));
+}
+
+struct SparseCase {
+    const char *name;
+    void (*edit)(StoredListing &);
+    int phones;
+    int addresses;
+    bool geo;
+};
+
+class SparseListing : public ::testing::TestWithParam<SparseCase> {};
+
+TEST_P(SparseListing, LeavesOutWhatIsUnknown) {
+    StoredListing l = listing();
+    GetParam().edit(l);
+    const TvContact c = listingContact(l);
+    EXPECT_EQ(c.PhoneNumbers.size(), GetParam().phones);
+    EXPECT_EQ(c.Addresses.size(), GetParam().addresses);
+    EXPECT_EQ(c.GeoLocation.Latitude != 0 && c.GeoLocation.Longitude != 0, GetParam().geo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SparseListing,
+    ::testing::Values(
+        SparseCase{"NoMobile", [](StoredListing &l) { l.mobile.clear(); }, 1, 1, true},
+        SparseCase{"NoLandline", [](StoredListing &l) { l.phone = QStringLiteral("  "); }, 2, 1, true},
+        SparseCase{"NoPlace",
+                   [](StoredListing &l) {
+                       l.address.clear();
+                       l.city.clear();
+                   },
+                   3, 0, true},
+        SparseCase{"NoY", [](StoredListing &l) { l.y.clear(); }, 3, 1, false},
+        SparseCase{"UnreadableX", [](StoredListing &l) { l.x = QStringLiteral("n/a"); }, 3, 1, false}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -1,0 +1,412 @@
+#include "export/VCard.h"
+
+#include <QBuffer>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <clocale>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime fixedRevision(QDate(2018, 3, 5), QTime(9, 7, 2));
+
+TvContact contactOf(TvCardVersion version) {
+    TvContact c;
+    c.vCardVersion = version;
+    c.Updated = fixedRevision;
+    return c;
+}
+
+QStringList linesOf(const QString &text) {
+    return text.split(QLatin1Char('\n'));
+}
+
+std::string show(const QString &text) {
+    return text.toStdString();
+}
+
+} // namespace
+
+// Whole contacts, compared character for character.
+struct WholeContactCase {
+    const char *name;
+    std::function<TvContact()> make;
+    QString expected;
+};
+
+class VCardWholeContact : public ::testing::TestWithParam<WholeContactCase> {};
+
+TEST_P(VCardWholeContact, IsWrittenExactly) {
+    TvCard card;
+    EXPECT_EQ(show(card.ContactToString(GetParam().make())), show(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VCardWholeContact,
+    ::testing::Values(
+        WholeContactCase{
+            "CellPhoneContact30",
+            [] {
+                TvContact c = contactOf(vv30);
+                c.FirstName = QStringLiteral("张三");
+                c.PhoneNumbers.append(TvPhone{QStringLiteral("13800138000"), {ptCell}});
+                return c;
+            },
+            QStringLiteral("BEGIN:VCARD\nVERSION:3.0\nN:张三;;;;\nFN:张三 \nREV:2018-03-05T09:07:02Z\n"
+                           "TEL;TYPE=CELL:13800138000\nEND:VCARD")},
+        WholeContactCase{
+            "EmptyContact", [] { return contactOf(vv30); },
+            QStringLiteral("BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nFN: \nREV:2018-03-05T09:07:02Z\nEND:VCARD")},
+        WholeContactCase{"NoVersionLineWithoutVersion", [] { return contactOf(vvNone); },
+                         QStringLiteral("BEGIN:VCARD\nN:;;;;\nFN: \nREV:2018-03-05T09:07:02Z\nEND:VCARD")},
+        WholeContactCase{
+            "EveryPropertyInOrder21",
+            [] {
+                TvContact c = contactOf(vv21);
+                c.FirstName = QStringLiteral("San");
+                c.LastName = QStringLiteral("Zhang");
+                c.MiddleName = QStringLiteral("M");
+                c.NamePrefix = QStringLiteral("Dr");
+                c.NameSuffix = QStringLiteral("Jr");
+                c.FullName = QStringLiteral("Zhang, San");
+                c.ID = QStringLiteral("u1");
+                c.NickName = QStringLiteral("zs");
+                c.Company = QStringLiteral("A,B");
+                c.JobTitle = QStringLiteral("Boss,Chef");
+                c.Profession = QStringLiteral("Cook,Host");
+                c.WebsiteURL = QStringLiteral("http://a.example/?x=1,2");
+                c.Source = QStringLiteral("s,1");
+                c.TimeZone = QStringLiteral("+08:00");
+                c.BirthDay = QDate(1990, 1, 2);
+                c.Categories = {QStringLiteral("餐饮"), QStringLiteral("a b")};
+                c.Note = {QStringLiteral("x=1")};
+                c.GeoLocation = {23.5, 113.25};
+                c.Addresses.append(TvAddress{QStringLiteral("1"),
+                                             QStringLiteral("2"),
+                                             QStringLiteral("St"),
+                                             QStringLiteral("Gz"),
+                                             QStringLiteral("Gd"),
+                                             QStringLiteral("510000"),
+                                             QStringLiteral("CN"),
+                                             ftWork,
+                                             {},
+                                             false});
+                c.PhoneNumbers.append(TvPhone{QStringLiteral("020-1"), {ptVoice}});
+                c.Emails.append(TvEmail{QStringLiteral("a@b.c"), ftHome, false});
+                c.SocialProfile.append(TvSocialItem{QStringLiteral("weibo"), QStringLiteral("http://w/1"),
+                                                    QStringLiteral("zs")});
+                c.PhotoText = QStringLiteral("QUJD");
+                return c;
+            },
+            QStringLiteral("BEGIN:VCARD\nVERSION:2.1\nN:San;Zhang;M;Dr;Jr\nFN:Zhang\\, San\nUID:u1\n"
+                           "NICKNAME:zs\nORG:A\\,B\nTITLE:Boss\\,Chef\nROLE:Cook\\,Host\n"
+                           "URL;WORK:http://a.example/?x=1,2\nSOURCE:s\\,1\nTZ:+08:00\nBDAY:19900102\n"
+                           "REV:2018-03-05T09:07:02Z\nCATEGORIES:餐饮,\"a b\"\n"
+                           "NOTE;ENCODING=QUOTED-PRINTABLE:x=3D1=0D=0A\nGEO:23.5;113.25\n"
+                           "SORT-STRING:Zhang, San\nADR;WORK:1;2;St;Gz;Gd;510000;CN\nTEL;VOICE:020-1\n"
+                           "EMAIL;INTERNET;HOME:a@b.c\nX-SOCIALPROFILE;type=weibo;x-user=zs:http://w/1\n"
+                           "PHOTO;ENCODING=b;TYPE=JPEG:\r\n QUJD\r\nEND:VCARD")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Single lines whose form depends on the version or on the item's options.
+struct LineCase {
+    const char *name;
+    std::function<TvContact()> make;
+    QString expectedLine; // may span several lines
+    QString absentLine;   // a line that must not appear, if any
+};
+
+class VCardLineForm : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(VCardLineForm, AppearsAsWritten) {
+    TvCard card;
+    const QString text = card.ContactToString(GetParam().make());
+    EXPECT_TRUE(text.contains(QLatin1Char('\n') + GetParam().expectedLine + QLatin1Char('\n'))) << show(text);
+    if (!GetParam().absentLine.isEmpty())
+        EXPECT_FALSE(linesOf(text).contains(GetParam().absentLine)) << show(text);
+}
+
+template <typename Edit> std::function<TvContact()> with(TvCardVersion version, Edit edit) {
+    return [version, edit] {
+        TvContact c = contactOf(version);
+        edit(c);
+        return c;
+    };
+}
+
+TvPhone phone(TvPhoneTypes types, bool preferred = false) {
+    return TvPhone{QStringLiteral("1"), types, ftHome, preferred};
+}
+
+TvAddress address(TvFieldType type, QStringList label = {}, bool preferred = false) {
+    TvAddress a;
+    a.Street = QStringLiteral("街");
+    a.City = QStringLiteral("市");
+    a.AddressType = type;
+    a.MailingLabel = std::move(label);
+    a.Preferred = preferred;
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VCardLineForm,
+    ::testing::Values(
+        LineCase{"Version21", with(vv21, [](TvContact &) {}), QStringLiteral("VERSION:2.1")},
+        LineCase{"Version40", with(vv40, [](TvContact &) {}), QStringLiteral("VERSION:4.0")},
+        LineCase{"SortStringInName40", with(vv40, [](TvContact &c) { c.SortString = QStringLiteral("zs"); }),
+                 QStringLiteral("N;SORT-STRING=zs:;;;;"), QStringLiteral("SORT-STRING:zs")},
+        LineCase{"SortStringLine30", with(vv30, [](TvContact &c) { c.SortString = QStringLiteral("zs"); }),
+                 QStringLiteral("SORT-STRING:zs"), QStringLiteral("N;SORT-STRING=zs:;;;;")},
+        LineCase{"SortStringFallsBackToFullName",
+                 with(vv30, [](TvContact &c) { c.FullName = QStringLiteral("F"); }),
+                 QStringLiteral("SORT-STRING:F")},
+        LineCase{"FullNameFromGivenAndFamilyName",
+                 with(vv30,
+                      [](TvContact &c) {
+                          c.FirstName = QStringLiteral("San");
+                          c.LastName = QStringLiteral("Zhang,Jr");
+                          c.FullName = QStringLiteral(" \t");
+                      }),
+                 QStringLiteral("FN:San Zhang\\,Jr")},
+        LineCase{"IdeographicSpaceIsAFullName",
+                 with(vv30, [](TvContact &c) { c.FullName = QStringLiteral("　"); }),
+                 QStringLiteral("FN:　")},
+        LineCase{"CompanyCommaEscaped", with(vv30, [](TvContact &c) { c.Company = QStringLiteral("A,B"); }),
+                 QStringLiteral("ORG:A\\,B")},
+        LineCase{"NoteQuotedPrintable21",
+                 with(vv21,
+                      [](TvContact &c) {
+                          c.Note = {QStringLiteral("a"), QStringLiteral("b")};
+                      }),
+                 QStringLiteral("NOTE;ENCODING=QUOTED-PRINTABLE:a=0D=0Ab=0D=0A")},
+        LineCase{"NoteEscapedLines30",
+                 with(vv30,
+                      [](TvContact &c) {
+                          c.Note = {QStringLiteral("a"), QStringLiteral("b")};
+                      }),
+                 QStringLiteral("NOTE:a\\nb\\n")},
+        LineCase{
+            "CategoriesQuoted",
+            with(
+                vv30,
+                [](TvContact &c) {
+                    c.Categories = {QStringLiteral("x,y"), QStringLiteral("q\"t"), QStringLiteral("plain")};
+                }),
+            QStringLiteral("CATEGORIES:\"x,y\",\"q\"\"t\",plain")},
+        LineCase{"Geo30",
+                 with(vv30,
+                      [](TvContact &c) {
+                          c.GeoLocation = {23.1291, 113.2644};
+                      }),
+                 QStringLiteral("GEO:23.1291;113.2644")},
+        LineCase{"Geo40",
+                 with(vv40,
+                      [](TvContact &c) {
+                          c.GeoLocation = {-33.5, 151.25};
+                      }),
+                 QStringLiteral("GEO:geo:-33.5,151.25")},
+        LineCase{"GeoFifteenDigits",
+                 with(vv30,
+                      [](TvContact &c) {
+                          c.GeoLocation = {1.0 / 3, 113.264385};
+                      }),
+                 QStringLiteral("GEO:0.333333333333333;113.264385")},
+        LineCase{"PhoneTypes21",
+                 with(vv21,
+                      [](TvContact &c) {
+                          c.PhoneNumbers.append(phone({ptVoice, ptCell}));
+                      }),
+                 QStringLiteral("TEL;VOICE,CELL:1")},
+        LineCase{"PhoneTypesPreferred30",
+                 with(vv30,
+                      [](TvContact &c) {
+                          c.PhoneNumbers.append(phone({ptCell, ptVoice}, true));
+                      }),
+                 QStringLiteral("TEL;TYPE=VOICE,CELL;TYPE=PREF:1")},
+        LineCase{"PhonePreferred21",
+                 with(vv21, [](TvContact &c) { c.PhoneNumbers.append(phone({ptFax}, true)); }),
+                 QStringLiteral("TEL;FAX;PREF:1")},
+        LineCase{"PhoneWithoutType", with(vv30, [](TvContact &c) { c.PhoneNumbers.append(phone({})); }),
+                 QStringLiteral("TEL:1")},
+        LineCase{"PhoneAllTypes",
+                 with(vv40,
+                      [](TvContact &c) {
+                          c.PhoneNumbers.append(
+                              phone({ptTextPhone, ptPager, ptVideo, ptCell, ptFax, ptVoice, ptText}));
+                      }),
+                 QStringLiteral("TEL;TYPE=TEXT,VOICE,FAX,CELL,VIDEO,PAGER,TEXTPHONE:1")},
+        LineCase{"EmailPreferredWork21",
+                 with(vv21,
+                      [](TvContact &c) {
+                          c.Emails.append(TvEmail{QStringLiteral("a@b.c"), ftWork, true});
+                      }),
+                 QStringLiteral("EMAIL;INTERNET;PREF;WORK:a@b.c")},
+        LineCase{"EmailHome30",
+                 with(vv30,
+                      [](TvContact &c) {
+                          c.Emails.append(TvEmail{QStringLiteral("a@b.c"), ftHome, false});
+                      }),
+                 QStringLiteral("EMAIL;TYPE=INTERNET;TYPE=HOME:a@b.c")},
+        LineCase{"EmailOtherHasNoType",
+                 with(vv30,
+                      [](TvContact &c) {
+                          c.Emails.append(TvEmail{QStringLiteral("a@b.c"), ftOther, false});
+                      }),
+                 QStringLiteral("EMAIL;TYPE=INTERNET:a@b.c")},
+        LineCase{"AddressWork30", with(vv30, [](TvContact &c) { c.Addresses.append(address(ftWork)); }),
+                 QStringLiteral("ADR;TYPE=WORK:;;街;市;;;")},
+        LineCase{
+            "AddressLabel21",
+            with(
+                vv21,
+                [](TvContact &c) {
+                    c.Addresses.append(address(ftHome, {QStringLiteral("x=1"), QStringLiteral("y")}, true));
+                }),
+            QStringLiteral("ADR;PREF;HOME:;;街;市;;;\nLABEL;ENCODING=QUOTED-PRINTABLE:x=3D1=0D=0Ay=0D=0A")},
+        LineCase{
+            "AddressLabel40",
+            with(
+                vv40,
+                [](TvContact &c) {
+                    c.Addresses.append(address(ftHome, {QStringLiteral("x"), QStringLiteral("y")}, true));
+                }),
+            QStringLiteral("ADR;TYPE=PREF;TYPE=HOME;LABEL=\"x\\ny\\n\":;;街;市;;;")},
+        LineCase{"Birthday", with(vv30, [](TvContact &c) { c.BirthDay = QDate(2001, 9, 8); }),
+                 QStringLiteral("BDAY:20010908")},
+        LineCase{"RevisionOfEarlyYear",
+                 with(vv30, [](TvContact &c) { c.Updated = QDateTime(QDate(812, 1, 2), QTime(3, 4, 5)); }),
+                 QStringLiteral("REV:812-01-02T03:04:05Z")},
+        LineCase{"LinkedPhoto30",
+                 with(vv30,
+                      [](TvContact &c) {
+                          c.PhotoEncoding = feExternalURL;
+                          c.PhotoURL = QStringLiteral("http://p/1.png");
+                          c.PhotoType = itPNG;
+                      }),
+                 QStringLiteral("PHOTO;VALUE=uri;TYPE=PNG:http://p/1.png")},
+        LineCase{"LinkedPhoto40",
+                 with(vv40,
+                      [](TvContact &c) {
+                          c.PhotoEncoding = feExternalURL;
+                          c.PhotoURL = QStringLiteral("http://p/1.gif");
+                          c.PhotoType = itGIF;
+                      }),
+                 QStringLiteral("PHOTO;MEDIATYPE=image/gif:http://p/1.gif")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The embedded photo: header per version, then the Base64 text in 74-character pieces.
+struct PhotoCase {
+    const char *name;
+    TvCardVersion version;
+    QByteArray imageFile; // empty: the photo text is set directly
+    QString photoText;
+    QString expected;
+};
+
+class VCardPhoto : public ::testing::TestWithParam<PhotoCase> {};
+
+TEST_P(VCardPhoto, IsSplitIntoPieces) {
+    const PhotoCase &p = GetParam();
+    TvContact c = contactOf(p.version);
+    if (!p.imageFile.isEmpty())
+        c.setPhoto(p.imageFile);
+    c.PhotoText = p.photoText;
+    const QString text = TvCard().ContactToString(c);
+    EXPECT_TRUE(text.endsWith(p.expected + QStringLiteral("END:VCARD"))) << show(text);
+}
+
+QString repeated(char c, int count) {
+    return QString(count, QLatin1Char(c));
+}
+
+// 111 bytes give 148 Base64 characters: exactly two pieces.
+QByteArray pngFile() {
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(103, '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VCardPhoto,
+    ::testing::Values(
+        PhotoCase{"OneHundredFiftyCharacters30",
+                  vv30,
+                  {},
+                  repeated('A', 74) + repeated('B', 74) + QStringLiteral("CC"),
+                  QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n ") + repeated('A', 74) +
+                      QStringLiteral("\r\n ") + repeated('B', 74) + QStringLiteral("\r\n CC\r\n")},
+        PhotoCase{"Header21",
+                  vv21,
+                  {},
+                  QStringLiteral("QUJD"),
+                  QStringLiteral("PHOTO;ENCODING=b;TYPE=JPEG:\r\n QUJD\r\n")},
+        PhotoCase{"Header40",
+                  vv40,
+                  {},
+                  QStringLiteral("QUJD"),
+                  QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=JPEG:\n\r\n QUJD\r\n")},
+        PhotoCase{"PngFileTwoFullPieces",
+                  vv30,
+                  pngFile(),
+                  {},
+                  QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=PNG:\r\n iVBORw0KGgo") + repeated('A', 63) +
+                      QStringLiteral("\r\n ") + repeated('A', 74) + QStringLiteral("\r\n")},
+        PhotoCase{"GifFile",
+                  vv30,
+                  QByteArray("GIF89a"),
+                  {},
+                  QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=GIF:\r\n R0lGODlh\r\n")},
+        PhotoCase{"JpegFile",
+                  vv30,
+                  QByteArray("\xFF\xD8\xFF\xE0", 4),
+                  {},
+                  QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n /9j/4A==\r\n")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(VCardContact, LeavesGeoOutWhenACoordinateIsZero) {
+    for (const TvGeoLocation geo : {TvGeoLocation{0, 113.26}, TvGeoLocation{23.13, 0}, TvGeoLocation{0, 0}}) {
+        TvContact c = contactOf(vv30);
+        c.GeoLocation = geo;
+        EXPECT_FALSE(TvCard().ContactToString(c).contains(QLatin1String("GEO")))
+            << geo.Latitude << " " << geo.Longitude;
+    }
+}
+
+TEST(VCardContact, WritesGeoWithAPointUnderACommaLocale) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    std::string previousC = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name))
+            break;
+    }
+    TvContact c = contactOf(vv30);
+    c.GeoLocation = {23.1291, 113.2644};
+    const QString text = TvCard().ContactToString(c);
+    std::setlocale(LC_NUMERIC, previousC.c_str());
+    QLocale::setDefault(previous);
+    ASSERT_EQ(QLocale().decimalPoint(), QLatin1String("."));
+    EXPECT_TRUE(linesOf(text).contains(QStringLiteral("GEO:23.1291;113.2644"))) << show(text);
+}
+
+TEST(VCardContact, RevisionIsTheCurrentTimeWhenNeverUpdated) {
+    TvContact c;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QString text = TvCard().ContactToString(c);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    const QRegularExpression rev(QStringLiteral("\nREV:(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)Z\n"));
+    const QRegularExpressionMatch match = rev.match(text);
+    ASSERT_TRUE(match.hasMatch()) << show(text);
+    const QDateTime written = QDateTime::fromString(match.captured(1), Qt::ISODate);
+    EXPECT_LE(before, written);
+    EXPECT_GE(after, written);
+}
+
+TEST(VCardContact, ProductIdComesFromTheCard) {
+    TvCard card;
+    TvContact c = contactOf(vv30);
+    c.ProdID = QStringLiteral("ignored");
+    EXPECT_FALSE(card.ContactToString(c).contains(QLatin1String("PRODID")));
+    card.ProdID = QStringLiteral("-//Quorvant//ZH");
+    EXPECT_TRUE(linesOf(card.ContactToString(c)).contains(QStringLiteral("PRODID:-//Quorvant//ZH")));
+}
