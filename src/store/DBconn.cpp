@@ -1,7 +1,7 @@
 #include "store/DBconn.h"
 
-#include "store/Schema.h"
 #include "store/SQLiteWrapper.h"
+#include "store/Schema.h"
 #include "util/MemoLog.h"
 
 #include <QCoreApplication>
@@ -52,8 +52,9 @@ void DBconn::addKeyword(int dituType, const QStringList &hybridList, const QStri
     TSQLiteDatabase db(m_path);
     db.execSQL(QStringLiteral("PRAGMA synchronous = OFF;"));
     inTransaction(db, [&] {
-        TSQLiteStatement insert(db.handle(), QStringLiteral("INSERT INTO keywordMeta(id,ditu_type,keyword,status,type) "
-                                                            "VALUES(null, ?, ?, 1, ?)"));
+        TSQLiteStatement insert(db.handle(),
+                                QStringLiteral("INSERT INTO keywordMeta(id,ditu_type,keyword,status,type) "
+                                               "VALUES(null, ?, ?, 1, ?)"));
         auto insertAll = [&](const QStringList &values, int type) {
             for (const QString &value : values) {
                 insert.bind({dituType, value, type});

@@ -28,11 +28,12 @@ void ListingStore::open() {
         h, QStringLiteral("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,keyword,"
                           "datasource,x,y) VALUES(?,?,?,?,'',?,?,?,?,?,?,?)"));
     m_sameRecord = std::make_unique<TSQLiteStatement>(
-        h, QStringLiteral("SELECT 1 FROM ditudata WHERE title=? AND address=? AND mobile=? AND phone=? LIMIT 1"));
+        h, QStringLiteral(
+               "SELECT 1 FROM ditudata WHERE title=? AND address=? AND mobile=? AND phone=? LIMIT 1"));
     m_samePhones = std::make_unique<TSQLiteStatement>(
         h, QStringLiteral("SELECT 1 FROM ditudata WHERE mobile=? AND phone=? LIMIT 1"));
-    m_sameMobile =
-        std::make_unique<TSQLiteStatement>(h, QStringLiteral("SELECT 1 FROM ditudata WHERE mobile=? LIMIT 1"));
+    m_sameMobile = std::make_unique<TSQLiteStatement>(
+        h, QStringLiteral("SELECT 1 FROM ditudata WHERE mobile=? LIMIT 1"));
     m_sameLandline =
         std::make_unique<TSQLiteStatement>(h, QStringLiteral("SELECT 1 FROM ditudata WHERE phone=? LIMIT 1"));
 }
@@ -67,8 +68,8 @@ void ListingStore::insert(const StoredListing &l) {
     open();
     if (m_pending == 0)
         m_db->execSQL(QStringLiteral("BEGIN"));
-    m_insert->bind({l.createTime, l.title, l.mobile, l.phone, l.address, l.url, l.city, l.keyword, l.datasource,
-                    l.x, l.y});
+    m_insert->bind({l.createTime, l.title, l.mobile, l.phone, l.address, l.url, l.city, l.keyword,
+                    l.datasource, l.x, l.y});
     m_insert->step();
     m_insert->reset();
     ++m_pending;

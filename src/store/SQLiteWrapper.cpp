@@ -14,7 +14,9 @@ TSQLiteStatement::TSQLiteStatement(sqlite3 *db, const QString &sql)
         fail("Error preparing statement");
 }
 
-TSQLiteStatement::~TSQLiteStatement() { sqlite3_finalize(m_stmt); }
+TSQLiteStatement::~TSQLiteStatement() {
+    sqlite3_finalize(m_stmt);
+}
 
 void TSQLiteStatement::fail(const char *what) const {
     throw SQLiteException(QStringLiteral("%1: %2 (%3)")
@@ -51,16 +53,22 @@ bool TSQLiteStatement::step() {
     fail("Error executing statement");
 }
 
-void TSQLiteStatement::reset() { sqlite3_reset(m_stmt); }
+void TSQLiteStatement::reset() {
+    sqlite3_reset(m_stmt);
+}
 
 QString TSQLiteStatement::columnText(int column) const {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
-qint64 TSQLiteStatement::columnInt64(int column) const { return sqlite3_column_int64(m_stmt, column); }
+qint64 TSQLiteStatement::columnInt64(int column) const {
+    return sqlite3_column_int64(m_stmt, column);
+}
 
-int TSQLiteStatement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int TSQLiteStatement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
 QString TSQLiteStatement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
@@ -69,7 +77,8 @@ QString TSQLiteStatement::columnName(int column) const {
 TSQLiteDatabase::TSQLiteDatabase(const QString &fileName) {
     const QByteArray utf8 = fileName.toUtf8();
     if (sqlite3_open(utf8.constData(), &m_db) != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        const QString message =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close(m_db);
         m_db = nullptr;
         throw SQLiteException(
@@ -78,7 +87,9 @@ TSQLiteDatabase::TSQLiteDatabase(const QString &fileName) {
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
 }
 
-TSQLiteDatabase::~TSQLiteDatabase() { sqlite3_close(m_db); }
+TSQLiteDatabase::~TSQLiteDatabase() {
+    sqlite3_close(m_db);
+}
 
 void TSQLiteDatabase::execSQL(const QString &sql, const QVariantList &params) {
     TSQLiteStatement statement(m_db, sql);
@@ -111,7 +122,9 @@ TSQLiteTable TSQLiteDatabase::getTable(const QString &sql, const QVariantList &p
     return table;
 }
 
-int TSQLiteDatabase::changes() const { return sqlite3_changes(m_db); }
+int TSQLiteDatabase::changes() const {
+    return sqlite3_changes(m_db);
+}
 
 QString TSQLiteTable::fieldAsString(const QString &column) const {
     const int index = m_columns.value(column.toLower(), -1);
@@ -120,4 +133,6 @@ QString TSQLiteTable::fieldAsString(const QString &column) const {
     return m_rows[m_current][index];
 }
 
-qint64 TSQLiteTable::fieldAsInteger(const QString &column) const { return fieldAsString(column).toLongLong(); }
+qint64 TSQLiteTable::fieldAsInteger(const QString &column) const {
+    return fieldAsString(column).toLongLong();
+}

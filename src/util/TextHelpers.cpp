@@ -13,9 +13,11 @@ QStringList splitString(const QString &text, const QString &separator) {
     return items;
 }
 
-static bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+static bool isBlankOrControl(QChar c) {
+    return c.unicode() <= 0x20;
+}
 
-static QString trimControl(const QString &text) {
+QString trimBlanks(const QString &text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlankOrControl(text[begin]))
@@ -26,7 +28,7 @@ static QString trimControl(const QString &text) {
 }
 
 QString trimTrailingDelimiter(const QString &text, const QString &delimiter) {
-    const QString trimmed = trimControl(text);
+    const QString trimmed = trimBlanks(text);
     qsizetype lastDelimiter = -1; // 0-based position in the trimmed text
     for (qsizetype i = trimmed.size() - 1; i >= 0; --i) {
         if (delimiter.contains(trimmed[i])) {
@@ -68,8 +70,8 @@ QString decodeUnicodeEscapes(const QString &text) {
         bool ok = false;
         const uint value = hex.toUInt(&ok, 16);
         // "+" or "-" would pass toUInt; a hex part takes digits and letters only.
-        const bool plainHex =
-            !hex.isEmpty() && std::all_of(hex.begin(), hex.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        const bool plainHex = !hex.isEmpty() && std::all_of(hex.begin(), hex.end(),
+                                                            [](QChar c) { return c.isLetterOrNumber(); });
         if (!ok || !plainHex)
             throw ConversionError("'" + hex.toStdString() + "' is not a valid hexadecimal value");
         result += QChar(static_cast<char16_t>(value));
@@ -123,4 +125,13 @@ QStringList splitDelimitedText(const QString &text) {
         }
     }
     return items;
+}
+
+int memoLineCount(const QString &text) {
+    if (text.isEmpty())
+        return 0;
+    int lines = int(text.count(QLatin1Char('\n')));
+    if (!text.endsWith(QLatin1Char('\n')))
+        ++lines;
+    return lines;
 }

@@ -33,3 +33,11 @@ QString decodeUnicodeEscapes(const QString &text);
 // Splits as a delimited list: items are separated by commas or by blanks and other
 // control characters; a double-quoted run is one item with its quotes removed.
 QStringList splitDelimitedText(const QString &text);
+
+// Removes code units up to U+0020 (blanks and control characters) from both ends,
+// and nothing else: an ideographic space stays.
+QString trimBlanks(const QString &text);
+
+// Number of lines a multi-line box shows for this text: a final line break does
+// not start another line, and the empty text has none.
+int memoLineCount(const QString &text);

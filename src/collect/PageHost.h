@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// What the run and the page-driving sources need from the hidden browser.
+class PageHost {
+public:
+    virtual ~PageHost() = default;
+
+    // False until the embedded browser has been created.
+    virtual bool browserExists() const = 0;
+    // Loads an address in the main frame; returns at once.
+    virtual void navigate(const QString &url) = 0;
+    // Runs a script in the main frame; returns at once, errors stay in the page.
+    virtual void executeScript(const QString &script) = 0;
+    // The text of the jqlite script library, lines joined.
+    virtual QString readJqlite() = 0;
+    // Blanks the page of a stopped run.
+    virtual void closeBrowserWindow() { navigate(QStringLiteral("about:blank")); }
+};

@@ -1,0 +1,137 @@
+#include "collect/ResultIntake.h"
+
+#include "collect/ListingTableModel.h"
+#include "collect/RunState.h"
+#include "collect/RunView.h"
+#include "store/ListingStore.h"
+#include "util/TextHelpers.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+QString tidyNumbers(const QString &numbers) {
+    return trimBlanks(
+        trimTrailingDelimiter(trimTrailingDelimiter(numbers, QStringLiteral(";")), QStringLiteral(",")));
+}
+
+void removeFirst(QString &text, const QString &what) {
+    const qsizetype at = text.indexOf(what);
+    if (at >= 0)
+        text.remove(at, what.size());
+}
+
+} // namespace
+
+SplitPhones splitPhoneText(const QString &phoneText) {
+    static const QRegularExpression mobilePattern(QStringLiteral("1[0-9]{10}"));
+    QString normalised = phoneText;
+    for (const char16_t separator : {u',', u'，', u';', u'|', u'/'})
+        normalised.replace(QChar(separator), QLatin1Char(' '));
+    normalised.replace(QLatin1Char('('), QStringLiteral(" ("));
+    const QString p = trimBlanks(normalised);
+
+    SplitPhones result;
+    if (p.isEmpty())
+        return result;
+    result.landlines = p;
+    for (const QString &rawItem : splitDelimitedText(p)) {
+        const QString item = trimBlanks(rawItem);
+        for (const QRegularExpressionMatch &m : mobilePattern.globalMatch(item)) {
+            const QString mobile = m.captured();
+            result.mobiles += mobile + QLatin1Char(' ');
+            result.landlines.remove(mobile);
+        }
+    }
+    return result;
+}
+
+ResultIntake::ResultIntake(RunState &state, RunView &view, ListingTableModel &grid, ListingStore &store)
+    : m_state(state)
+    , m_view(view)
+    , m_grid(grid)
+    , m_store(store) {}
+
+void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileIn, const QString &addressIn,
+                                 const QString &zone, const QString &industry, const QString &X,
+                                 const QString &Y, const QString &url) {
+    QString title = titleIn;
+    QString pMobile = pMobileIn;
+    QString address = addressIn;
+
+    // The watchdogs look at every title handed in, filtered or not.
+    m_state.lastTitle = title;
+    m_state.sogouRetryCount = 0;
+
+    if (m_view.contactOnly() && trimBlanks(pMobile).isEmpty()) {
+        if (!trimBlanks(title).isEmpty())
+            m_view.setStatusText(1, QStringLiteral("过滤没有联系方式数据：") + title);
+        return;
+    }
+    if (pMobile.contains(QStringLiteral("电话"))) {
+        removeFirst(pMobile, QStringLiteral("电话:"));
+        removeFirst(pMobile, QStringLiteral("电话："));
+    }
+    if (m_state.dituType == 2) {
+        removeFirst(title, QStringLiteral("- 详情>>"));
+        removeFirst(title, QStringLiteral("详情"));
+        removeFirst(address, QStringLiteral("地址："));
+    }
+    // A phone text in words ("暂无", "无") carries no number.
+    if (containsChinese(pMobile))
+        return;
+    if (trimBlanks(title).isEmpty())
+        return;
+    for (const QString &word : m_state.excludeList) {
+        if (!word.isEmpty() && title.contains(word))
+            return;
+    }
+
+    SplitPhones phones = splitPhoneText(pMobile);
+    if (m_view.noLandline()) {
+        if (trimBlanks(phones.mobiles).isEmpty()) {
+            m_view.setStatusText(1, QStringLiteral("过滤座机数据：") + title + QLatin1Char(' ') +
+                                        phones.landlines);
+            return;
+        }
+        phones.landlines.clear();
+    }
+    const int counter = trimBlanks(m_view.counterText()).toInt();
+    const QString mobiles = tidyNumbers(phones.mobiles);
+    const QString landlines = tidyNumbers(phones.landlines);
+    const QString shownTitle = trimBlanks(title);
+    const QString shownAddress = trimBlanks(address);
+
+    const DedupRule rule = m_view.dedupByPhone() ? DedupRule::PhoneOnly : DedupRule::WholeRecord;
+    if (m_store.isDuplicate(rule, shownTitle, shownAddress, mobiles, landlines)) {
+        m_view.setStatusText(1, QStringLiteral("去重：") + shownTitle);
+        return;
+    }
+
+    clearDataIftoomany();
+    ++m_filledRows;
+    if (m_grid.gridRowCount() <= m_filledRows)
+        m_grid.appendRow();
+    const QString coordinates = (!X.isEmpty() && !Y.isEmpty()) ? X + QLatin1Char(',') + Y : QString();
+    m_grid.setRow(m_filledRows, {QString(), QString::number(m_filledRows), shownTitle, mobiles, landlines,
+                                 shownAddress, zone, industry, m_state.dataSourceLabel, coordinates, url});
+
+    m_store.insert({QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), shownTitle,
+                    mobiles, landlines, shownAddress, url, zone, industry, m_state.dataSourceLabel, X, Y});
+    ++m_acceptedTotal;
+    m_view.setCounterText(QString::number(counter + 1));
+}
+
+void ResultIntake::clearDataIftoomany() {
+    if (m_grid.gridRowCount() > maxGridRows) {
+        m_grid.resetToEmpty();
+        m_filledRows = 0;
+    }
+}
+
+void ResultIntake::clearGrid() {
+    m_grid.resetToEmpty();
+    m_filledRows = 0;
+    m_view.setCounterText(QStringLiteral("0"));
+}

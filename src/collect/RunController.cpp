@@ -1,0 +1,345 @@
+#include "collect/RunController.h"
+
+#include "collect/InputParsing.h"
+#include "collect/PageHost.h"
+#include "collect/RunView.h"
+#include "sources/SourceTable.h"
+#include "sources/TOBJ360.h"
+#include "sources/TOBJBaidu.h"
+#include "sources/TOBJGaode.h"
+#include "sources/TOBJSogou.h"
+#include "sources/TOBJTengxunAPI.h"
+#include "sources/TOBJTian.h"
+#include "sources/TOBJTuba.h"
+#include "util/MemoLog.h"
+#include "util/TextHelpers.h"
+
+#include <QElapsedTimer>
+
+namespace {
+const QString startCaptionIdle = QStringLiteral("开始采集");
+const QString startCaptionRunning = QStringLiteral("正在采集");
+constexpr int maxInputLines = 100;
+constexpr int idleTicksBeforeFire = 12;
+constexpr int sogouSource = 4;
+constexpr int tencentSource = 5;
+constexpr int mapbarSource = 6;
+constexpr int tiandituSource = 7;
+constexpr int minimumKeyLength = 10;
+
+quint32 millisecondTick() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    // Taken as an unsigned 32-bit count so that differences survive the wrap-around.
+    return static_cast<quint32>(clock.elapsed());
+}
+} // namespace
+
+RunController::RunController(RunView &view, PageHost &page, const QString &databasePath, QObject *parent)
+    : QObject(parent)
+    , m_view(view)
+    , m_page(page)
+    , m_dbconn(databasePath)
+    , m_store(databasePath)
+    , m_intake(m_state, m_view, m_grid, m_store)
+    , m_tobjGaode(std::make_unique<TOBJGaode>(*this))
+    , m_tobj360(std::make_unique<TOBJ360>(*this))
+    , m_tobjBaidu(std::make_unique<TOBJBaidu>(*this))
+    , m_tobjSogou(std::make_unique<TOBJSogou>(*this))
+    , m_tobjTengxunAPI(std::make_unique<TOBJTengxunAPI>(*this))
+    , m_tobjTuba(std::make_unique<TOBJTuba>(*this))
+    , m_tobjTian(std::make_unique<TOBJTian>(*this)) {
+    m_timer.setObjectName(QStringLiteral("Timer1"));
+    m_timer.setInterval(1500);
+    connect(&m_timer, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+}
+
+RunController::~RunController() = default;
+
+bool RunController::isRunning() const {
+    return m_view.isStopEnabled();
+}
+
+bool RunController::guarded(const std::function<void()> &handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &e) {
+        Q_EMIT errorOccurred(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void RunController::caijiClick() {
+    const int checked = m_view.checkedSource();
+    if (checked == tencentSource && trimBlanks(m_view.tencentKey()).size() < minimumKeyLength) {
+        m_view.showSettingsDialog();
+        return;
+    }
+    m_view.setBrowserPanelVisible(false);
+    m_view.setStatusText(0, QStringLiteral("初始化城市"));
+    initInputCity();
+    m_view.setStatusText(0, QStringLiteral("初始化关键词"));
+    initInputKeyword();
+
+    if (m_state.cityList.isEmpty()) {
+        m_view.showMessage(QStringLiteral("请选择城市或者输入城市"));
+        m_view.setStatusText(0, QString());
+        return;
+    }
+    if (m_state.keywordList.isEmpty()) {
+        m_view.showMessage(QStringLiteral("请输入关键词"));
+        m_view.setStatusText(0, QString());
+        return;
+    }
+    if (m_view.startCaption() != startCaptionIdle)
+        return;
+
+    m_timer.start();
+    m_view.setStartButton(startCaptionRunning, true);
+    m_view.setStatusText(0, startCaptionRunning);
+    m_view.setStopEnabled(true);
+    m_view.setStartButton(startCaptionRunning, false);
+    m_state.runActive = true;
+
+    clearOrInit();
+    const QString excludeText = trimBlanks(m_view.excludeText());
+    if (!excludeText.isEmpty())
+        m_state.excludeList.append(parseExcludeWords(excludeText));
+
+    m_state.runStep = -2;
+    m_timer.setInterval(defaultTickIntervalMs);
+
+    QString startPage;
+    if (m_page.browserExists()) {
+        if (const SourceInfo *source = sourceInfo(checked)) {
+            m_state.dituType = source->dituType;
+            if (source->intervalMs != defaultTickIntervalMs)
+                m_timer.setInterval(source->intervalMs);
+            startPage = sourceStartPage(source->dituType);
+            m_state.dataSourceLabel = QString::fromUtf8(source->label);
+            if (source->dituType == 1)
+                m_state.amapPageLoadTick = millisecondTick();
+        }
+    }
+
+    m_dbconn.clearKeyword();
+    const QStringList hybridList = buildWorkList();
+    m_dbconn.addKeyword(m_state.dituType, hybridList, m_state.excludeList);
+
+    m_searchIndex = 1;
+    m_searchTotal = 1 + int(hybridList.size());
+    m_acceptedAtSearchStart = m_intake.acceptedTotal();
+
+    m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
+                                m_state.currentKeyword);
+    if (!startPage.isEmpty())
+        m_page.navigate(startPage);
+}
+
+QStringList RunController::buildWorkList() {
+    const SourceInfo *source = sourceInfo(m_state.dituType);
+    const bool expand = source && source->expandsDistricts;
+    const bool allLevels = m_view.countyLevel();
+    QStringList hybridList;
+    for (int i = 0; i < m_state.cityList.size(); ++i) {
+        const QString &city = m_state.cityList[i];
+        QStringList districts;
+        const QString shortName = expand ? cityShortName(city) : QString();
+        if (!shortName.isEmpty() && m_districtLookup)
+            districts = m_districtLookup(shortName, allLevels);
+        for (int j = 0; j < m_state.keywordList.size(); ++j) {
+            const QString keyword = trimBlanks(m_state.keywordList[j]);
+            if (i == 0 && j == 0) {
+                m_state.currentCity = city;
+                m_state.currentKeyword = keyword;
+            } else {
+                hybridList.append(trimBlanks(city) + QStringLiteral("@@@@@@") + keyword);
+            }
+            for (const QString &district : districts)
+                hybridList.append(city + QStringLiteral("@@@") + district + QStringLiteral("@@@") + keyword);
+        }
+    }
+    return hybridList;
+}
+
+bool RunController::initInputCity() {
+    const int source = m_view.checkedSource();
+    const bool nameOnly = sourceInfo(source) && sourceInfo(source)->cityNameOnly;
+    m_state.cityList = m_view.selectedCities(!nameOnly);
+
+    const QString text = m_view.cityMemoText();
+    if (memoLineCount(text) > maxInputLines) {
+        m_view.showMessage(QStringLiteral("输入太多城市"));
+        return false;
+    }
+    for (const QString &piece : splitInputBox(text)) {
+        const QString trimmed = trimBlanks(piece);
+        if (trimmed.isEmpty())
+            continue;
+        if (source == tencentSource || source == 1) {
+            m_state.cityList.append(QString(piece).remove(QLatin1Char(' ')));
+        } else if (source == mapbarSource) {
+            const bool needsShortName = trimmed.contains(QLatin1Char(' ')) || trimmed.size() >= 5;
+            m_state.cityList.append(needsShortName ? cityShortName(piece) : trimmed);
+        } else {
+            m_state.cityList.append(trimmed);
+        }
+    }
+    return true;
+}
+
+bool RunController::initInputKeyword() {
+    m_state.keywordList.clear();
+    const QString text = m_view.keywordMemoText();
+    if (memoLineCount(text) > maxInputLines) {
+        m_view.showMessage(QStringLiteral("输入太多关键词，超过了100个"));
+        return false;
+    }
+    for (const QString &piece : splitInputBox(text)) {
+        const QString trimmed = trimBlanks(piece);
+        if (!trimmed.isEmpty())
+            m_state.keywordList.append(trimmed);
+    }
+    return true;
+}
+
+void RunController::clearOrInit() {
+    m_state.searchAreaList.clear();
+    m_state.excludeList.clear();
+    m_state.currentDistrict.clear();
+    m_state.sameContentCount = 0;
+    m_state.idleStepCount = 0;
+    m_state.tengxunTotal = 0;
+    m_state.tianPageIndex = 0;
+    m_state.amapPageIndex = 0;
+}
+
+void RunController::Timer1Timer() {
+    if (!m_view.isStopEnabled())
+        return;
+    switch (m_state.dituType) {
+    case 1:
+        m_tobjGaode->ProcessGaoDeDitu();
+        break;
+    case 2:
+        m_tobj360->processDitu360();
+        break;
+    case 3:
+        m_tobjBaidu->processDituBaidu();
+        break;
+    case 4:
+        m_tobjSogou->processDituSogou();
+        break;
+    case 5:
+        m_tobjTengxunAPI->processDituTengxun(m_state.currentCity, m_state.currentKeyword,
+                                             trimBlanks(m_view.tencentKey()));
+        break;
+    case 6:
+        m_tobjTuba->processDitu();
+        break;
+    case 7:
+        m_tobjTian->processDitu();
+        break;
+    default:
+        break;
+    }
+}
+
+bool RunController::commonDetectDead(int dcLimit) {
+    if (m_state.runStep > 0) {
+        m_state.idleStepCount = 0;
+    } else {
+        ++m_state.idleStepCount;
+        if (m_state.idleStepCount < idleTicksBeforeFire)
+            return false;
+        dcLimit = -1;
+    }
+    if (m_state.lastTitle == m_state.lastCheckedTitle)
+        ++m_state.sameContentCount;
+    else
+        m_state.sameContentCount = 0;
+    m_state.lastCheckedTitle = m_state.lastTitle;
+    if (m_state.sameContentCount <= dcLimit)
+        return false;
+
+    addMemoLog(QStringLiteral("find it dead step=") + QString::number(m_state.runStep));
+    m_state.sameContentCount = 0;
+    m_state.idleStepCount = 0;
+    // Sogou recovers from a stall itself.
+    if (m_state.dituType != sogouSource)
+        commonCompletedQuery();
+    return true;
+}
+
+void RunController::commonCompletedQuery() {
+    if (m_searchIndex > 0) {
+        Q_EMIT searchFinished(m_searchIndex, m_searchTotal, m_state.currentCity, m_state.currentDistrict,
+                              m_state.currentKeyword, m_intake.acceptedTotal() - m_acceptedAtSearchStart);
+    }
+    m_state.currentCity.clear();
+    m_state.currentDistrict.clear();
+    m_state.currentKeyword.clear();
+
+    const std::optional<QStringList> entry = takeNextKeyword(m_dbconn);
+    addMemoLog(QStringLiteral("getKeyword= ") + (entry ? entry->value(0) : QString()));
+    if (entry) {
+        const QStringList parts = splitString(entry->value(0), QStringLiteral("@@@"));
+        if (parts.size() == 3) {
+            m_state.currentCity = parts[0];
+            m_state.currentDistrict = parts[1];
+            m_state.currentKeyword = parts[2];
+            m_state.runStep = 1;
+            m_state.amapPageIndex = 0;
+            if (m_state.dituType == mapbarSource)
+                m_state.runStep = -2;
+            if (m_state.dituType == tiandituSource)
+                m_state.tianPageIndex = 0;
+            addMemoLog(QStringLiteral("resultNumLabel.Caption:") + m_view.counterText());
+            m_intake.clearDataIftoomany();
+            addMemoLog(QStringLiteral("changed to ") + m_state.currentCity + QLatin1Char(' ') +
+                       m_state.currentDistrict + QLatin1Char(' ') + m_state.currentKeyword);
+            if (!trimBlanks(m_state.currentCity).isEmpty())
+                m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity +
+                                            QLatin1Char(' ') + m_state.currentKeyword);
+            ++m_searchIndex;
+            m_acceptedAtSearchStart = m_intake.acceptedTotal();
+        }
+    }
+    if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty()) {
+        m_state.runStep = 999;
+        stopBtnClick();
+    }
+}
+
+void RunController::stopBtnClick() {
+    m_timer.stop();
+    m_state.runActive = false;
+    m_state.sameContentCount = 0;
+    m_state.idleStepCount = 0;
+    m_view.setStopEnabled(false);
+    m_view.setStartButton(startCaptionIdle, true);
+    m_view.setStatusText(0, QStringLiteral("已完成"));
+    m_view.setStatusText(1, QString());
+    m_view.setBrowserPanelVisible(false);
+    m_page.closeBrowserWindow();
+    addMemoLog(QStringLiteral("----完成-----"));
+    m_searchIndex = 0;
+    // Whatever the run collected is committed before anyone reads it.
+    m_store.flush();
+    Q_EMIT runStopped();
+}
+
+void RunController::clearBtnClick() {
+    if (m_view.isStopEnabled())
+        return;
+    m_intake.clearGrid();
+    m_view.setStatusText(0, QString());
+    m_view.setStatusText(1, QString());
+    // The clearing connection must not meet a transaction of ours still open.
+    m_store.close();
+    m_dbconn.clearData();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+// The state of a collection run, shared by the controller, the source drivers,
+// the browser bridge and result intake. Only the GUI thread touches the plain
+// members; the atomics are the values worker threads read or write.
+struct RunState {
+    int dituType = 3; // source number: 1 AMap … 7 Tianditu
+    int runStep = -2; // -2 navigation issued, -1/0 loading, 1 start search, 2..23 source phases, 999 done
+    QString currentCity;
+    QString currentDistrict;
+    QString currentKeyword;
+    QStringList cityList;
+    QStringList keywordList;
+    QStringList excludeList;
+    QStringList searchAreaList;
+    int sameContentCount = 0;
+    int idleStepCount = 0;
+    QString lastTitle;
+    QString lastCheckedTitle;
+    QString dataSourceLabel;
+
+    // AMap
+    qint32 amapPageIndex = 0;
+    quint32 amapPageLoadTick = 0;
+    QString amapAreaCity;
+    QString amapAreaLng;
+    QString amapAreaLat;
+    qint32 lastWatchedStep = 0;
+    QString lastResultCountText; // also used by the Tianditu watchdog
+
+    // Tianditu
+    int tianPageIndex = 0;
+
+    // Sogou
+    int sogouRetryCount = 0;
+
+    // Tencent WebService: total reported by the service, written by its workers.
+    std::atomic<int> tengxunTotal{0};
+
+    // True while a run is active (the stop button is enabled). Workers check it
+    // before every hand-over.
+    std::atomic<bool> runActive{false};
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the run controller and result intake need from the main window: its input
+// boxes and options, the buttons' state, the status panels, the counter and the
+// message box. The window implements it; tests use a recording fake.
+class RunView {
+public:
+    virtual ~RunView() = default;
+
+    // Inputs, read at the moment of use.
+    virtual int checkedSource() const = 0; // 1..7
+    virtual QString cityMemoText() const = 0;
+    virtual QString keywordMemoText() const = 0;
+    virtual QString excludeText() const = 0;
+    virtual bool noLandline() const = 0;   // "不要座机"
+    virtual bool contactOnly() const = 0;  // "不要没有联系方式的数据"
+    virtual bool countyLevel() const = 0;  // "采集到县级"
+    virtual bool dedupByPhone() const = 0; // "电话一样的去重"
+    virtual QString tencentKey() const = 0;
+    // Cities ticked in the city dialog, "广东省 广州市" or "广州市".
+    virtual QStringList selectedCities(bool withProvince) const = 0;
+
+    // Buttons.
+    virtual QString startCaption() const = 0;
+    virtual void setStartButton(const QString &caption, bool enabled) = 0;
+    virtual bool isStopEnabled() const = 0;
+    virtual void setStopEnabled(bool enabled) = 0;
+
+    // Status panels 0 (run), 1 (intake), 2; the counter of accepted listings.
+    virtual QString statusText(int panel) const = 0;
+    virtual void setStatusText(int panel, const QString &text) = 0;
+    virtual QString counterText() const = 0;
+    virtual void setCounterText(const QString &text) = 0;
+
+    // An information box with the caption "提示".
+    virtual void showMessage(const QString &text) = 0;
+    virtual void showSettingsDialog() = 0;
+    virtual void setBrowserPanelVisible(bool visible) = 0;
+};

@@ -1,0 +1,33 @@
+#include "sources/SourceTable.h"
+
+#include <QDir>
+
+namespace {
+const SourceInfo sources[] = {
+    {1, "GaodeRadioBtn", 1500, false, true, "数据源A"}, {2, "RadioBtn360", 1800, true, false, "数据源B"},
+    {3, "BaiduRadioBtn", 1000, true, false, "数据源C"}, {4, "SogouRadioBtn", 1800, true, false, "数据源D"},
+    {5, "TengxunRadioBtn", 500, true, true, "数据源E"}, {6, "TubaRadioBtn", 1000, true, true, "数据源F"},
+    {7, "TianRadioBtn", 1000, false, false, "数据源G"},
+};
+} // namespace
+
+const SourceInfo *sourceInfo(int dituType) {
+    if (dituType < 1 || dituType > 7)
+        return nullptr;
+    return &sources[dituType - 1];
+}
+
+QString sourceStartPage(int dituType) {
+    switch (dituType) {
+    case 1:
+        return QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/cef_300_percent.pak");
+    case 2:
+        return QStringLiteral("https://map.so.com/old");
+    case 3:
+        return QStringLiteral("http://map.baidu.com/");
+    case 4:
+        return QStringLiteral("http://map.sogou.com/");
+    default:
+        return {};
+    }
+}

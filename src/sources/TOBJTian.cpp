@@ -1,0 +1,5 @@
+#include "sources/TOBJTian.h"
+
+void TOBJTian::processDitu() {
+    // The step machine of this source is not in this build yet: its ticks do nothing.
+}

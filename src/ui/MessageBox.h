@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Message boxes of the program. A hook, when set, receives each message instead of
+// a modal box: the headless mode prints them and tests record them, so nothing
+// ever waits for a person there.
+namespace MessageBox {
+
+enum class Kind { Information, Critical };
+using Hook = std::function<void(Kind kind, const QString &text)>;
+
+void setHook(Hook hook);
+// An information box with the caption "提示".
+void information(QWidget *parent, const QString &text);
+// An error box with the caption "错误".
+void critical(QWidget *parent, const QString &text);
+
+} // namespace MessageBox

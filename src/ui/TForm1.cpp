@@ -1,0 +1,348 @@
+#include "ui/TForm1.h"
+
+#include "collect/RunController.h"
+#include "sources/SourceTable.h"
+#include "store/DBconn.h"
+#include "ui/BannerWidget.h"
+#include "ui/MessageBox.h"
+#include "ui/StatusPanels.h"
+#include "ui/TForm5.h"
+#include "util/MemoLog.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Geometry {
+    int left, top, width, height;
+};
+
+template <typename W> W *place(W *widget, const char *name, Geometry g) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(g.left, g.top, g.width, g.height);
+    return widget;
+}
+
+QLabel *placeLabel(QWidget *parent, const char *name, const QString &text, int left, int top,
+                   const QString &style = {}) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    if (!style.isEmpty())
+        label->setStyleSheet(style);
+    label->adjustSize();
+    label->move(left, top);
+    return label;
+}
+
+// Positions of the seven source buttons, in source order.
+const Geometry sourceButtonGeometry[] = {
+    {3, 6, 69, 17},   {74, 6, 59, 17},  {139, 6, 64, 17}, {209, 6, 64, 17},
+    {280, 6, 65, 17}, {352, 6, 58, 18}, {421, 6, 58, 17},
+};
+
+const int gridColumnWidths[] = {-1, 50, 200, 150, 150, 150, 90, 90, 50, 1, -1};
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // The layout is in pixels: a 12-pixel font keeps every caption inside its control.
+    QFont windowFont = font();
+    windowFont.setPixelSize(12);
+    setFont(windowFont);
+    m_form5 = new TForm5(this);
+    m_controller = std::make_unique<RunController>(*this, *this, defaultDatabasePath());
+    m_controller->setObjectName(QStringLiteral("runController"));
+    connect(m_controller.get(), &RunController::errorOccurred, this,
+            [this](const QString &message) { MessageBox::critical(this, message); });
+    buildControls();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildControls() {
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *banner = new BannerWidget(central);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setFixedHeight(bannerHeight);
+    layout->addWidget(banner);
+
+    m_grid = new QTableView(central);
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
+    m_grid->setModel(&m_controller->grid());
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(buildBottomPanel());
+    setCentralWidget(central);
+
+    // The hidden host of the embedded browser lies over the grid.
+    m_panel2 = new QWidget(central);
+    m_panel2->setObjectName(QStringLiteral("Panel2"));
+    m_panel2->setGeometry(0, bannerHeight, clientWidth, clientHeight - bannerHeight - bottomPanelHeight);
+    auto *refresh = new QPushButton(QStringLiteral("刷新"), m_panel2);
+    refresh->setObjectName(QStringLiteral("Button2"));
+    refresh->move(4, 4);
+    m_panel2->hide();
+
+    InitDataQQTable();
+    setWindowTitle(QStringLiteral("Quorvant V") + QStringLiteral("4.5.9"));
+    setFixedSize(clientWidth, clientHeight);
+    fitToScreen();
+}
+
+QWidget *TForm1::buildBottomPanel() {
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedHeight(bottomPanelHeight);
+
+    panel->setStyleSheet(QStringLiteral("QRadioButton, QCheckBox { spacing: 2px; }"));
+    auto *group = new QButtonGroup(panel);
+    for (int i = 0; i < 7; ++i) {
+        const SourceInfo *source = sourceInfo(i + 1);
+        auto *button = place(new QRadioButton(QString::fromUtf8(source->label), panel), source->radioName,
+                             sourceButtonGeometry[i]);
+        QFont captionFont = button->font();
+        captionFont.setPixelSize(11);
+        button->setFont(captionFont);
+        group->addButton(button, i + 1);
+        m_sourceButtons.append(button);
+    }
+    m_sourceButtons.first()->setChecked(true);
+
+    m_cityMemo = place(new QPlainTextEdit(panel), "cityMemo", {3, 28, 134, 52});
+    placeLabel(panel, "Label1", QStringLiteral("输入或选择城市"), 141, 31);
+    placeLabel(panel, "Label17", QStringLiteral("（多个城市一行一个）"), 196, 48,
+               QStringLiteral("color: grey;"));
+    auto *selectCity = placeLabel(panel, "selectCityLabel", QStringLiteral("选择城市"), 142, 57,
+                                  QStringLiteral("color: blue; text-decoration: underline;"));
+    selectCity->setCursor(Qt::PointingHandCursor);
+    selectCity->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    selectCity->setText(QStringLiteral("<a href=\"#\" style=\"color: blue;\">选择城市</a>"));
+    connect(selectCity, &QLabel::linkActivated, this, [this] { selectCityLabelClick(); });
+
+    m_keywordMemo = place(new QPlainTextEdit(panel), "keywordMemo", {3, 88, 134, 52});
+    placeLabel(panel, "Label2", QStringLiteral("输入行业关键词，如：餐饮"), 141, 93);
+    placeLabel(panel, "Label13", QStringLiteral("(一行一个)"), 142, 115, QStringLiteral("color: grey;"));
+    m_excludeEdit = place(new QLineEdit(panel), "excludeEdit", {3, 147, 134, 21});
+    placeLabel(panel, "Label12", QStringLiteral("排除的关键词，多个词的用空格分开"), 141, 150);
+
+    m_checkBox1 = place(new QCheckBox(QStringLiteral("不要座机"), panel), "CheckBox1", {2, 172, 70, 17});
+    m_checkBox2 = place(new QCheckBox(QStringLiteral("不要没有联系方式的数据"), panel), "CheckBox2",
+                        {81, 172, 152, 17});
+    m_checkBox3 = place(new QCheckBox(QStringLiteral("采集到县级"), panel), "CheckBox3", {245, 174, 81, 13});
+    m_checkBox3->setChecked(true);
+
+    m_caiji = place(new QPushButton(QStringLiteral("开始采集"), panel), "caiji", {354, 31, 75, 26});
+    connect(m_caiji, &QPushButton::clicked, this, [this] { caijiClick(); });
+    m_stopBtn = place(new QPushButton(QStringLiteral("停止采集"), panel), "stopBtn", {449, 31, 75, 26});
+    m_stopBtn->setEnabled(false);
+    connect(m_stopBtn, &QPushButton::clicked, this, [this] { stopBtnClick(); });
+
+    placeLabel(panel, "Label3", QStringLiteral("成功采集条数："), 354, 67);
+    m_resultNumLabel = placeLabel(panel, "resultNumLabel", QStringLiteral("0"), 441, 64);
+    QFont counterFont = m_resultNumLabel->font();
+    counterFont.setBold(true);
+    counterFont.setPointSize(12);
+    m_resultNumLabel->setFont(counterFont);
+    m_resultNumLabel->setMinimumWidth(120);
+    m_resultNumLabel->adjustSize();
+
+    place(new QPushButton(QStringLiteral("导出到CSV"), panel), "Button1", {354, 95, 75, 25});
+    place(new QPushButton(QStringLiteral("导出到Excel"), panel), "Button3", {439, 95, 75, 25});
+    place(new QPushButton(QStringLiteral("导出到vcf"), panel), "Button6", {523, 95, 75, 25});
+    auto *vcfHelp = placeLabel(panel, "Label7", QStringLiteral("??"), 611, 100,
+                               QStringLiteral("color: green; text-decoration: underline;"));
+    vcfHelp->setCursor(Qt::WhatsThisCursor);
+    vcfHelp->setToolTip(QStringLiteral("vcf文件又叫Vcard文件，用于导入到手机通讯录"));
+
+    auto *clear = place(new QPushButton(QStringLiteral("清空"), panel), "clearBtn", {354, 126, 51, 25});
+    connect(clear, &QPushButton::clicked, this, [this] { clearBtnClick(); });
+    auto *settings =
+        place(new QPushButton(QStringLiteral("参数设置"), panel), "Button12", {411, 126, 75, 25});
+    QPalette hotLight = settings->palette();
+    hotLight.setColor(QPalette::ButtonText, hotLight.color(QPalette::Link));
+    settings->setPalette(hotLight);
+    connect(settings, &QPushButton::clicked, this, [this] { Button12Click(); });
+
+    m_statusBar = place(new StatusPanels({400, 400, 50}, panel), "StatusBar1", {1, 192, 1119, 19});
+    connect(m_statusBar, &StatusPanels::panelTextChanged, this, &TForm1::statusTextChanged);
+    return panel;
+}
+
+void TForm1::InitDataQQTable() {
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setMinimumSectionSize(1);
+    header->setHighlightSections(false);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(false);
+    for (int column = 0; column < int(std::size(gridColumnWidths)); ++column) {
+        if (gridColumnWidths[column] < 0)
+            m_grid->setColumnHidden(column, true);
+        else
+            m_grid->setColumnWidth(column, gridColumnWidths[column]);
+    }
+    m_grid->clearSelection();
+}
+
+void TForm1::fitToScreen() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen && screen->availableGeometry().height() < 750) {
+        setFixedSize(clientWidth, 500);
+        m_panel2->move(m_panel2->x(), m_panel2->y() - 80);
+    }
+}
+
+bool TForm1::FormCreate() {
+    m_cityMemo->clear();
+    m_keywordMemo->clear();
+    const QString databasePath = m_controller->dbconn().databasePath();
+    try {
+        m_controller->dbconn().initDB();
+    } catch (const std::exception &e) {
+        addMemoLog(QString::fromUtf8(e.what()), 2);
+    }
+    if (!QFileInfo::exists(databasePath)) {
+        MessageBox::information(this, QStringLiteral("不要在压缩包里运行，请正确解压软件到文件夹。"));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::caijiClick() {
+    m_controller->guarded([this] { m_controller->caijiClick(); });
+}
+
+void TForm1::stopBtnClick() {
+    m_controller->guarded([this] { m_controller->stopBtnClick(); });
+}
+
+void TForm1::clearBtnClick() {
+    m_controller->guarded([this] { m_controller->clearBtnClick(); });
+}
+
+void TForm1::Button12Click() {
+    if (m_form5->keyEdit()->text().isEmpty())
+        m_form5->keyEdit()->setText(shippedDefaultKey());
+    showSettingsDialog();
+}
+
+void TForm1::selectCityLabelClick() {}
+
+void TForm1::addMemoLog(const QString &line, int level) {
+    ::addMemoLog(line, level);
+}
+
+void TForm1::setCheckedSource(int dituType) {
+    if (dituType >= 1 && dituType <= m_sourceButtons.size())
+        m_sourceButtons[dituType - 1]->setChecked(true);
+}
+
+int TForm1::checkedSource() const {
+    for (int i = 0; i < m_sourceButtons.size(); ++i) {
+        if (m_sourceButtons[i]->isChecked())
+            return i + 1;
+    }
+    return 0;
+}
+
+QString TForm1::cityMemoText() const {
+    return m_cityMemo->toPlainText();
+}
+QString TForm1::keywordMemoText() const {
+    return m_keywordMemo->toPlainText();
+}
+QString TForm1::excludeText() const {
+    return m_excludeEdit->text();
+}
+bool TForm1::noLandline() const {
+    return m_checkBox1->isChecked();
+}
+bool TForm1::contactOnly() const {
+    return m_checkBox2->isChecked();
+}
+bool TForm1::countyLevel() const {
+    return m_checkBox3->isChecked();
+}
+bool TForm1::dedupByPhone() const {
+    return m_form5->radioButton4()->isChecked();
+}
+QString TForm1::tencentKey() const {
+    return m_form5->keyEdit()->text();
+}
+QStringList TForm1::selectedCities(bool) const {
+    return {};
+}
+QString TForm1::startCaption() const {
+    return m_caiji->text();
+}
+
+void TForm1::setStartButton(const QString &caption, bool enabled) {
+    m_caiji->setText(caption);
+    m_caiji->setEnabled(enabled);
+}
+
+bool TForm1::isStopEnabled() const {
+    return m_stopBtn->isEnabled();
+}
+void TForm1::setStopEnabled(bool enabled) {
+    m_stopBtn->setEnabled(enabled);
+}
+QString TForm1::statusText(int panel) const {
+    return m_statusBar->panelText(panel);
+}
+void TForm1::setStatusText(int panel, const QString &text) {
+    m_statusBar->setPanelText(panel, text);
+}
+QString TForm1::counterText() const {
+    return m_resultNumLabel->text();
+}
+
+void TForm1::setCounterText(const QString &text) {
+    m_resultNumLabel->setText(text);
+    m_resultNumLabel->adjustSize();
+}
+
+void TForm1::showMessage(const QString &text) {
+    MessageBox::information(this, text);
+}
+
+void TForm1::showSettingsDialog() {
+    m_form5->show();
+    m_form5->raise();
+    m_form5->activateWindow();
+}
+
+void TForm1::setBrowserPanelVisible(bool visible) {
+    m_panel2->setVisible(visible);
+}
+
+void TForm1::navigate(const QString &url) {
+    addMemoLog(QStringLiteral("navigate ") + url, 2);
+}
+
+void TForm1::executeScript(const QString &) {}

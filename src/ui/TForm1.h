@@ -1,0 +1,107 @@
+#pragma once
+
+#include "collect/PageHost.h"
+#include "collect/RunView.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class QWidget;
+class RunController;
+class StatusPanels;
+class TForm5;
+
+// The main window: inputs, options and source choice at the bottom, the result
+// grid above them. It owns the run controller and is the controller's view.
+class TForm1 : public QMainWindow, public RunView, public PageHost {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up work: the database and the check that it exists. False when the
+    // program cannot go on; the user has been told why.
+    bool FormCreate();
+
+    RunController &controller() { return *m_controller; }
+    TForm5 &settingsDialog() { return *m_form5; }
+
+    // Handlers of the window's controls.
+    void caijiClick();
+    void stopBtnClick();
+    void clearBtnClick();
+    void Button12Click();
+    void selectCityLabelClick();
+    void addMemoLog(const QString &line, int level);
+
+    // Selects the source by its number (1..7).
+    void setCheckedSource(int dituType);
+
+    // RunView
+    int checkedSource() const override;
+    QString cityMemoText() const override;
+    QString keywordMemoText() const override;
+    QString excludeText() const override;
+    bool noLandline() const override;
+    bool contactOnly() const override;
+    bool countyLevel() const override;
+    bool dedupByPhone() const override;
+    QString tencentKey() const override;
+    QStringList selectedCities(bool withProvince) const override;
+    QString startCaption() const override;
+    void setStartButton(const QString &caption, bool enabled) override;
+    bool isStopEnabled() const override;
+    void setStopEnabled(bool enabled) override;
+    QString statusText(int panel) const override;
+    void setStatusText(int panel, const QString &text) override;
+    QString counterText() const override;
+    void setCounterText(const QString &text) override;
+    void showMessage(const QString &text) override;
+    void showSettingsDialog() override;
+    void setBrowserPanelVisible(bool visible) override;
+
+    // PageHost: no embedded browser in this build; navigation and scripts go nowhere.
+    bool browserExists() const override { return true; }
+    void navigate(const QString &url) override;
+    void executeScript(const QString &script) override;
+    QString readJqlite() override { return {}; }
+
+    static constexpr int clientWidth = 1109;
+    static constexpr int clientHeight = 628;
+    static constexpr int bannerHeight = 57;
+    static constexpr int bottomPanelHeight = 212;
+
+Q_SIGNALS:
+    // Status panel 1 got a message from intake.
+    void statusTextChanged(int panel, const QString &text);
+
+private:
+    void buildControls();
+    QWidget *buildBottomPanel();
+    void InitDataQQTable();
+    void fitToScreen();
+
+    std::unique_ptr<RunController> m_controller;
+    TForm5 *m_form5 = nullptr;
+
+    QTableView *m_grid = nullptr;
+    QWidget *m_panel2 = nullptr;
+    QPlainTextEdit *m_cityMemo = nullptr;
+    QPlainTextEdit *m_keywordMemo = nullptr;
+    QLineEdit *m_excludeEdit = nullptr;
+    QCheckBox *m_checkBox1 = nullptr;
+    QCheckBox *m_checkBox2 = nullptr;
+    QCheckBox *m_checkBox3 = nullptr;
+    QPushButton *m_caiji = nullptr;
+    QPushButton *m_stopBtn = nullptr;
+    QLabel *m_resultNumLabel = nullptr;
+    StatusPanels *m_statusBar = nullptr;
+    QList<QRadioButton *> m_sourceButtons;
+};
