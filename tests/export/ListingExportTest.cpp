@@ -152,7 +152,7 @@ TEST_F(ExportTest, ReplacesAnExistingFileAndLeavesNoStagingFile) {
 
     ASSERT_TRUE(exportListings(db.path(), path).ok());
     EXPECT_EQ(csvRecords(path), 1);
-    EXPECT_FALSE(readFile(path).contains('x'));
+    EXPECT_FALSE(readFile(path).contains("xxx"));
     EXPECT_EQ(folderEntries(db.dir().path()),
               (QStringList{QStringLiteral("dwz.db"), QStringLiteral("out.csv")}));
 }

@@ -118,14 +118,20 @@ struct LineCase {
     QString absentLine;   // a line that must not appear, if any
 };
 
+LineCase lineCase(const char *name, std::function<TvContact()> make, QString expectedLine,
+                  QString absentLine = {}) {
+    return LineCase{name, std::move(make), std::move(expectedLine), std::move(absentLine)};
+}
+
 class VCardLineForm : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(VCardLineForm, AppearsAsWritten) {
     TvCard card;
     const QString text = card.ContactToString(GetParam().make());
     EXPECT_TRUE(text.contains(QLatin1Char('\n') + GetParam().expectedLine + QLatin1Char('\n'))) << show(text);
-    if (!GetParam().absentLine.isEmpty())
+    if (!GetParam().absentLine.isEmpty()) {
         EXPECT_FALSE(linesOf(text).contains(GetParam().absentLine)) << show(text);
+    }
 }
 
 template <typename Edit> std::function<TvContact()> with(TvCardVersion version, Edit edit) {
@@ -153,147 +159,147 @@ TvAddress address(TvFieldType type, QStringList label = {}, bool preferred = fal
 INSTANTIATE_TEST_SUITE_P(
     Cases, VCardLineForm,
     ::testing::Values(
-        LineCase{"Version21", with(vv21, [](TvContact &) {}), QStringLiteral("VERSION:2.1")},
-        LineCase{"Version40", with(vv40, [](TvContact &) {}), QStringLiteral("VERSION:4.0")},
-        LineCase{"SortStringInName40", with(vv40, [](TvContact &c) { c.SortString = QStringLiteral("zs"); }),
-                 QStringLiteral("N;SORT-STRING=zs:;;;;"), QStringLiteral("SORT-STRING:zs")},
-        LineCase{"SortStringLine30", with(vv30, [](TvContact &c) { c.SortString = QStringLiteral("zs"); }),
-                 QStringLiteral("SORT-STRING:zs"), QStringLiteral("N;SORT-STRING=zs:;;;;")},
-        LineCase{"SortStringFallsBackToFullName",
+        lineCase("Version21", with(vv21, [](TvContact &) {}), QStringLiteral("VERSION:2.1")),
+        lineCase("Version40", with(vv40, [](TvContact &) {}), QStringLiteral("VERSION:4.0")),
+        lineCase("SortStringInName40", with(vv40, [](TvContact &c) { c.SortString = QStringLiteral("zs"); }),
+                 QStringLiteral("N;SORT-STRING=zs:;;;;"), QStringLiteral("SORT-STRING:zs")),
+        lineCase("SortStringLine30", with(vv30, [](TvContact &c) { c.SortString = QStringLiteral("zs"); }),
+                 QStringLiteral("SORT-STRING:zs"), QStringLiteral("N;SORT-STRING=zs:;;;;")),
+        lineCase("SortStringFallsBackToFullName",
                  with(vv30, [](TvContact &c) { c.FullName = QStringLiteral("F"); }),
-                 QStringLiteral("SORT-STRING:F")},
-        LineCase{"FullNameFromGivenAndFamilyName",
+                 QStringLiteral("SORT-STRING:F")),
+        lineCase("FullNameFromGivenAndFamilyName",
                  with(vv30,
                       [](TvContact &c) {
                           c.FirstName = QStringLiteral("San");
                           c.LastName = QStringLiteral("Zhang,Jr");
                           c.FullName = QStringLiteral(" \t");
                       }),
-                 QStringLiteral("FN:San Zhang\\,Jr")},
-        LineCase{"IdeographicSpaceIsAFullName",
+                 QStringLiteral("FN:San Zhang\\,Jr")),
+        lineCase("IdeographicSpaceIsAFullName",
                  with(vv30, [](TvContact &c) { c.FullName = QStringLiteral("　"); }),
-                 QStringLiteral("FN:　")},
-        LineCase{"CompanyCommaEscaped", with(vv30, [](TvContact &c) { c.Company = QStringLiteral("A,B"); }),
-                 QStringLiteral("ORG:A\\,B")},
-        LineCase{"NoteQuotedPrintable21",
+                 QStringLiteral("FN:　")),
+        lineCase("CompanyCommaEscaped", with(vv30, [](TvContact &c) { c.Company = QStringLiteral("A,B"); }),
+                 QStringLiteral("ORG:A\\,B")),
+        lineCase("NoteQuotedPrintable21",
                  with(vv21,
                       [](TvContact &c) {
                           c.Note = {QStringLiteral("a"), QStringLiteral("b")};
                       }),
-                 QStringLiteral("NOTE;ENCODING=QUOTED-PRINTABLE:a=0D=0Ab=0D=0A")},
-        LineCase{"NoteEscapedLines30",
+                 QStringLiteral("NOTE;ENCODING=QUOTED-PRINTABLE:a=0D=0Ab=0D=0A")),
+        lineCase("NoteEscapedLines30",
                  with(vv30,
                       [](TvContact &c) {
                           c.Note = {QStringLiteral("a"), QStringLiteral("b")};
                       }),
-                 QStringLiteral("NOTE:a\\nb\\n")},
-        LineCase{
+                 QStringLiteral("NOTE:a\\nb\\n")),
+        lineCase(
             "CategoriesQuoted",
             with(
                 vv30,
                 [](TvContact &c) {
                     c.Categories = {QStringLiteral("x,y"), QStringLiteral("q\"t"), QStringLiteral("plain")};
                 }),
-            QStringLiteral("CATEGORIES:\"x,y\",\"q\"\"t\",plain")},
-        LineCase{"Geo30",
+            QStringLiteral("CATEGORIES:\"x,y\",\"q\"\"t\",plain")),
+        lineCase("Geo30",
                  with(vv30,
                       [](TvContact &c) {
                           c.GeoLocation = {23.1291, 113.2644};
                       }),
-                 QStringLiteral("GEO:23.1291;113.2644")},
-        LineCase{"Geo40",
+                 QStringLiteral("GEO:23.1291;113.2644")),
+        lineCase("Geo40",
                  with(vv40,
                       [](TvContact &c) {
                           c.GeoLocation = {-33.5, 151.25};
                       }),
-                 QStringLiteral("GEO:geo:-33.5,151.25")},
-        LineCase{"GeoFifteenDigits",
+                 QStringLiteral("GEO:geo:-33.5,151.25")),
+        lineCase("GeoFifteenDigits",
                  with(vv30,
                       [](TvContact &c) {
                           c.GeoLocation = {1.0 / 3, 113.264385};
                       }),
-                 QStringLiteral("GEO:0.333333333333333;113.264385")},
-        LineCase{"PhoneTypes21",
+                 QStringLiteral("GEO:0.333333333333333;113.264385")),
+        lineCase("PhoneTypes21",
                  with(vv21,
                       [](TvContact &c) {
                           c.PhoneNumbers.append(phone({ptVoice, ptCell}));
                       }),
-                 QStringLiteral("TEL;VOICE,CELL:1")},
-        LineCase{"PhoneTypesPreferred30",
+                 QStringLiteral("TEL;VOICE,CELL:1")),
+        lineCase("PhoneTypesPreferred30",
                  with(vv30,
                       [](TvContact &c) {
                           c.PhoneNumbers.append(phone({ptCell, ptVoice}, true));
                       }),
-                 QStringLiteral("TEL;TYPE=VOICE,CELL;TYPE=PREF:1")},
-        LineCase{"PhonePreferred21",
+                 QStringLiteral("TEL;TYPE=VOICE,CELL;TYPE=PREF:1")),
+        lineCase("PhonePreferred21",
                  with(vv21, [](TvContact &c) { c.PhoneNumbers.append(phone({ptFax}, true)); }),
-                 QStringLiteral("TEL;FAX;PREF:1")},
-        LineCase{"PhoneWithoutType", with(vv30, [](TvContact &c) { c.PhoneNumbers.append(phone({})); }),
-                 QStringLiteral("TEL:1")},
-        LineCase{"PhoneAllTypes",
+                 QStringLiteral("TEL;FAX;PREF:1")),
+        lineCase("PhoneWithoutType", with(vv30, [](TvContact &c) { c.PhoneNumbers.append(phone({})); }),
+                 QStringLiteral("TEL:1")),
+        lineCase("PhoneAllTypes",
                  with(vv40,
                       [](TvContact &c) {
                           c.PhoneNumbers.append(
                               phone({ptTextPhone, ptPager, ptVideo, ptCell, ptFax, ptVoice, ptText}));
                       }),
-                 QStringLiteral("TEL;TYPE=TEXT,VOICE,FAX,CELL,VIDEO,PAGER,TEXTPHONE:1")},
-        LineCase{"EmailPreferredWork21",
+                 QStringLiteral("TEL;TYPE=TEXT,VOICE,FAX,CELL,VIDEO,PAGER,TEXTPHONE:1")),
+        lineCase("EmailPreferredWork21",
                  with(vv21,
                       [](TvContact &c) {
                           c.Emails.append(TvEmail{QStringLiteral("a@b.c"), ftWork, true});
                       }),
-                 QStringLiteral("EMAIL;INTERNET;PREF;WORK:a@b.c")},
-        LineCase{"EmailHome30",
+                 QStringLiteral("EMAIL;INTERNET;PREF;WORK:a@b.c")),
+        lineCase("EmailHome30",
                  with(vv30,
                       [](TvContact &c) {
                           c.Emails.append(TvEmail{QStringLiteral("a@b.c"), ftHome, false});
                       }),
-                 QStringLiteral("EMAIL;TYPE=INTERNET;TYPE=HOME:a@b.c")},
-        LineCase{"EmailOtherHasNoType",
+                 QStringLiteral("EMAIL;TYPE=INTERNET;TYPE=HOME:a@b.c")),
+        lineCase("EmailOtherHasNoType",
                  with(vv30,
                       [](TvContact &c) {
                           c.Emails.append(TvEmail{QStringLiteral("a@b.c"), ftOther, false});
                       }),
-                 QStringLiteral("EMAIL;TYPE=INTERNET:a@b.c")},
-        LineCase{"AddressWork30", with(vv30, [](TvContact &c) { c.Addresses.append(address(ftWork)); }),
-                 QStringLiteral("ADR;TYPE=WORK:;;街;市;;;")},
-        LineCase{
+                 QStringLiteral("EMAIL;TYPE=INTERNET:a@b.c")),
+        lineCase("AddressWork30", with(vv30, [](TvContact &c) { c.Addresses.append(address(ftWork)); }),
+                 QStringLiteral("ADR;TYPE=WORK:;;街;市;;;")),
+        lineCase(
             "AddressLabel21",
             with(
                 vv21,
                 [](TvContact &c) {
                     c.Addresses.append(address(ftHome, {QStringLiteral("x=1"), QStringLiteral("y")}, true));
                 }),
-            QStringLiteral("ADR;PREF;HOME:;;街;市;;;\nLABEL;ENCODING=QUOTED-PRINTABLE:x=3D1=0D=0Ay=0D=0A")},
-        LineCase{
+            QStringLiteral("ADR;PREF;HOME:;;街;市;;;\nLABEL;ENCODING=QUOTED-PRINTABLE:x=3D1=0D=0Ay=0D=0A")),
+        lineCase(
             "AddressLabel40",
             with(
                 vv40,
                 [](TvContact &c) {
                     c.Addresses.append(address(ftHome, {QStringLiteral("x"), QStringLiteral("y")}, true));
                 }),
-            QStringLiteral("ADR;TYPE=PREF;TYPE=HOME;LABEL=\"x\\ny\\n\":;;街;市;;;")},
-        LineCase{"Birthday", with(vv30, [](TvContact &c) { c.BirthDay = QDate(2001, 9, 8); }),
-                 QStringLiteral("BDAY:20010908")},
-        LineCase{"RevisionOfEarlyYear",
+            QStringLiteral("ADR;TYPE=PREF;TYPE=HOME;LABEL=\"x\\ny\\n\":;;街;市;;;")),
+        lineCase("Birthday", with(vv30, [](TvContact &c) { c.BirthDay = QDate(2001, 9, 8); }),
+                 QStringLiteral("BDAY:20010908")),
+        lineCase("RevisionOfEarlyYear",
                  with(vv30, [](TvContact &c) { c.Updated = QDateTime(QDate(812, 1, 2), QTime(3, 4, 5)); }),
-                 QStringLiteral("REV:812-01-02T03:04:05Z")},
-        LineCase{"LinkedPhoto30",
+                 QStringLiteral("REV:812-01-02T03:04:05Z")),
+        lineCase("LinkedPhoto30",
                  with(vv30,
                       [](TvContact &c) {
                           c.PhotoEncoding = feExternalURL;
                           c.PhotoURL = QStringLiteral("http://p/1.png");
                           c.PhotoType = itPNG;
                       }),
-                 QStringLiteral("PHOTO;VALUE=uri;TYPE=PNG:http://p/1.png")},
-        LineCase{"LinkedPhoto40",
+                 QStringLiteral("PHOTO;VALUE=uri;TYPE=PNG:http://p/1.png")),
+        lineCase("LinkedPhoto40",
                  with(vv40,
                       [](TvContact &c) {
                           c.PhotoEncoding = feExternalURL;
                           c.PhotoURL = QStringLiteral("http://p/1.gif");
                           c.PhotoType = itGIF;
                       }),
-                 QStringLiteral("PHOTO;MEDIATYPE=image/gif:http://p/1.gif")}),
+                 QStringLiteral("PHOTO;MEDIATYPE=image/gif:http://p/1.gif"))),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The embedded photo: header per version, then the Base64 text in 74-character pieces.
