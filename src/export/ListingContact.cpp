@@ -13,6 +13,17 @@ double coordinate(const QString &text) {
     return ok ? value : 0;
 }
 
+// The revision time is when the listing was collected ("yyyy-MM-dd HH:mm:ss", local
+// wall-clock time). REV writes the date and time fields as they stand, so they are
+// kept in a zone-free UTC value: a local one would cost a time-zone lookup per contact.
+QDateTime collectionTime(const QString &text) {
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QTime time = QTime::fromString(text.mid(11), Qt::ISODate);
+    if (text.size() != 19 || !date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
 } // namespace
 
 TvContact listingContact(const StoredListing &l) {
@@ -49,7 +60,6 @@ TvContact listingContact(const StoredListing &l) {
     contact.GeoLocation.Longitude = coordinate(l.x);
     contact.GeoLocation.Latitude = coordinate(l.y);
 
-    // The revision time is when the listing was collected.
-    contact.Updated = QDateTime::fromString(l.createTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    contact.Updated = collectionTime(l.createTime);
     return contact;
 }

@@ -90,7 +90,7 @@ public:
     QStringList Categories;
     TvGeoLocation GeoLocation;
     QStringList Note;
-    QDateTime Updated; // invalid: REV carries the time of writing
+    QDateTime Updated; // REV: its date and time fields as they stand; invalid: the time of writing
     QString Source;
     QString PhotoURL;
     TvFileEncoding PhotoEncoding = feInternalBase64;

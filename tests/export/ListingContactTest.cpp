@@ -42,7 +42,8 @@ TEST(ListingContact, CarriesNameNumbersAndPlace) {
     EXPECT_EQ(c.Note, (QStringList{QStringLiteral("关键字：餐饮"), QStringLiteral("数据源：数据源A")}));
     EXPECT_DOUBLE_EQ(c.GeoLocation.Longitude, 113.264385);
     EXPECT_DOUBLE_EQ(c.GeoLocation.Latitude, 23.129112);
-    EXPECT_EQ(c.Updated, QDateTime(QDate(2026, 12, 12), QTime(15, 30, 5)));
+    EXPECT_EQ(c.Updated.date(), QDate(2026, 12, 12));
+    EXPECT_EQ(c.Updated.time(), QTime(15, 30, 5));
 }
 
 struct SparseCase {
@@ -78,3 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         SparseCase{"NoY", [](StoredListing &l) { l.y.clear(); }, 3, 1, false},
         SparseCase{"UnreadableX", [](StoredListing &l) { l.x = QStringLiteral("n/a"); }, 3, 1, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ListingContact, UnreadableCollectionTimeLeavesRevisionToTheWriter) {
+    for (const char *text : {"", "2026-12-12", "2026-13-12 15:30:05", "2026-12-12 15:30:05.5"}) {
+        StoredListing l = listing();
+        l.createTime = QString::fromLatin1(text);
+        EXPECT_FALSE(listingContact(l).Updated.isValid()) << text;
+    }
+}
