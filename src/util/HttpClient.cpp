@@ -1,0 +1,120 @@
+#include "HttpClient.h"
+
+#include "HttpProfile.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include <utility>
+
+namespace {
+
+QNetworkRequest profileRequest(const QString &url, const QString &referer, int transferTimeoutMs) {
+    // fromEncoded keeps the caller's percent escapes byte for byte.
+    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8()));
+    request.setRawHeader("Accept", HttpProfile::accept);
+    request.setRawHeader("Accept-Language", HttpProfile::acceptLanguage);
+    request.setRawHeader("Content-Type", HttpProfile::contentType);
+    request.setRawHeader("User-Agent", HttpProfile::userAgent);
+    if (!referer.isEmpty())
+        request.setRawHeader("Referer", referer.toUtf8());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(transferTimeoutMs);
+    // The default configuration means the system's secure protocols (no TLS 1.0)
+    // and peer verification against the system's certificate store.
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::SecureProtocols);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    request.setSslConfiguration(tls);
+    return request;
+}
+
+HttpResponse responseOf(QNetworkReply *reply) {
+    HttpResponse response;
+    response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError) {
+        response.error = reply->errorString();
+        return response;
+    }
+    // A redirect that is not followed, like any other non-2xx answer, is a failure.
+    if (response.status < 200 || response.status > 299) {
+        response.error = QStringLiteral("HTTP status %1").arg(response.status);
+        return response;
+    }
+    response.ok = true;
+    response.body = QString::fromUtf8(reply->readAll());
+    return response;
+}
+
+} // namespace
+
+HttpClient::HttpClient(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_transferTimeoutMs(HttpProfile::transferTimeoutMs) {}
+
+HttpClient::~HttpClient() {
+    abortAll();
+}
+
+void HttpClient::get(const QString &url, ResponseCallback done) {
+    QNetworkReply *reply = m_network->get(profileRequest(url, m_referer, m_transferTimeoutMs));
+    m_pending.insert(reply);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, done = std::move(done)] { finish(reply, done); });
+}
+
+void HttpClient::finish(QNetworkReply *reply, const ResponseCallback &done) {
+    m_pending.remove(reply);
+    reply->deleteLater();
+    const HttpResponse response = responseOf(reply);
+    if (done)
+        done(response);
+}
+
+void HttpClient::getWithRetry(const QString &url, int attempts, BodyCallback done) {
+    get(url, [this, url, attempts, done = std::move(done)](const HttpResponse &response) {
+        if (response.ok) {
+            m_referer = url;
+            if (done)
+                done(response.body);
+        } else if (attempts > 1) {
+            getWithRetry(url, attempts - 1, done);
+        } else if (done) {
+            done(QString());
+        }
+    });
+}
+
+HttpResponse HttpClient::getBlocking(const QString &url) {
+    QEventLoop loop;
+    HttpResponse result;
+    bool finished = false;
+    get(url, [&](const HttpResponse &response) {
+        result = response;
+        finished = true;
+        loop.quit();
+    });
+    // A cancel leaves result failed and must not leave the loop running.
+    connect(this, &HttpClient::aborted, &loop, &QEventLoop::quit);
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return result;
+}
+
+void HttpClient::abortAll() {
+    const QSet<QNetworkReply *> pending = std::exchange(m_pending, {});
+    for (QNetworkReply *reply : pending) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (!pending.isEmpty())
+        emit aborted();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// The request headers and limits every JSON source sends with. The header
+// values are what the map services have always been answered with; changing
+// them can change what the services return.
+namespace HttpProfile {
+
+inline constexpr char accept[] =
+    "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, */*";
+inline constexpr char acceptLanguage[] = "zh-cn";
+// Sent although a GET carries no body.
+inline constexpr char contentType[] = "application/x-www-form-urlencoded";
+inline constexpr char userAgent[] =
+    "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; Maxthon; .NET CLR 1.1.4322)";
+
+// Longest stretch without any bytes moving before a request is given up.
+inline constexpr int transferTimeoutMs = 10000;
+// Every caller tries a request at most this often.
+inline constexpr int attempts = 2;
+
+} // namespace HttpProfile

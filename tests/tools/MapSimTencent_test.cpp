@@ -1,0 +1,127 @@
+#include "MapSimProcess.h"
+#include "SimClient.h"
+#include "SimRequests.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using SimRequests::tencentKey;
+using SimRequests::tencentSearch;
+
+class MapSimTencentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        simulator = std::make_unique<MapSimProcess>(QStringList{
+            QStringLiteral("--total"), QStringLiteral("45"), QStringLiteral("--total-for"),
+            QStringLiteral("装修=0"), QStringLiteral("--total-for"), QStringLiteral("餐饮=1000")});
+    }
+    static void TearDownTestSuite() { simulator.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(simulator->isRunning());
+        client = std::make_unique<SimClient>(*simulator);
+    }
+
+    static inline std::unique_ptr<MapSimProcess> simulator;
+    std::unique_ptr<SimClient> client;
+};
+
+TEST_F(MapSimTencentTest, WrongOrMissingKeyGetsAnErrorWithoutQueryOk) {
+    for (const QString &key : {QStringLiteral("WRONG-KEY-0000000000"), QString()}) {
+        const HttpResponse response =
+            client->get(tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"), key, 20, 1));
+        ASSERT_TRUE(response.ok);
+        EXPECT_FALSE(response.body.contains(QStringLiteral("query ok"))) << key.toStdString();
+        const QJsonObject answer = QJsonDocument::fromJson(response.body.toUtf8()).object();
+        EXPECT_NE(answer[QStringLiteral("status")].toInt(0), 0);
+        EXPECT_FALSE(answer.contains(QStringLiteral("data")));
+    }
+    EXPECT_TRUE(
+        client->get(tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"), tencentKey, 20, 1))
+            .body.contains(QStringLiteral("query ok")));
+}
+
+struct TencentPageCase {
+    const char *keyword;
+    int pageSize;
+    int pageIndex;
+    int expectedCount; // the total the answer reports
+    int expectedData;
+};
+
+void PrintTo(const TencentPageCase &c, std::ostream *out) {
+    *out << c.keyword << " page_size " << c.pageSize << " page_index " << c.pageIndex;
+}
+
+class TencentPagingTest : public MapSimTencentTest, public ::testing::WithParamInterface<TencentPageCase> {};
+
+TEST_P(TencentPagingTest, HonoursPageSizeAndPageIndex) {
+    const TencentPageCase &c = GetParam();
+    const QJsonObject answer = client->getJson(tencentSearch(
+        QString::fromUtf8(c.keyword), QStringLiteral("广州市"), tencentKey, c.pageSize, c.pageIndex));
+    EXPECT_EQ(answer[QStringLiteral("message")].toString(), QLatin1String("query ok"));
+    EXPECT_EQ(answer[QStringLiteral("count")].toInt(-1), c.expectedCount);
+    EXPECT_EQ(answer[QStringLiteral("data")].toArray().size(), c.expectedData);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TencentPagingTest,
+    ::testing::Values(TencentPageCase{"装修", 20, 1, 0, 0}, TencentPageCase{"酒店", 20, 1, 45, 20},
+                      TencentPageCase{"酒店", 20, 2, 45, 20}, TencentPageCase{"酒店", 20, 3, 45, 5},
+                      TencentPageCase{"酒店", 20, 4, 45, 0}, TencentPageCase{"酒店", 10, 5, 45, 5},
+                      TencentPageCase{"酒店", 50, 1, 45, 20}, TencentPageCase{"餐饮", 20, 10, 1000, 20}));
+
+TEST_F(MapSimTencentTest, PagesOfOneQueryDoNotOverlap) {
+    QSet<QString> titles;
+    for (int page = 1; page <= 3; ++page) {
+        const QJsonArray data = client
+                                    ->getJson(tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"),
+                                                            tencentKey, 20, page))
+                                    .value(QStringLiteral("data"))
+                                    .toArray();
+        for (const QJsonValue &place : data)
+            titles.insert(place[QStringLiteral("title")].toString());
+    }
+    EXPECT_EQ(titles.size(), 45);
+}
+
+TEST_F(MapSimTencentTest, RegionWithDistrictPlacesListingsInThatDistrict) {
+    const QJsonArray data = client
+                                ->getJson(tencentSearch(QStringLiteral("餐饮 "),
+                                                        QStringLiteral("北京市朝阳区"), tencentKey, 20, 2))
+                                .value(QStringLiteral("data"))
+                                .toArray();
+    ASSERT_EQ(data.size(), 20);
+    for (const QJsonValue &place : data) {
+        EXPECT_TRUE(place[QStringLiteral("address")].toString().startsWith(QStringLiteral("北京市朝阳区")));
+        const QJsonObject location = place[QStringLiteral("location")].toObject();
+        EXPECT_NEAR(location[QStringLiteral("lat")].toDouble(), 39.90, 0.2);
+        EXPECT_NEAR(location[QStringLiteral("lng")].toDouble(), 116.41, 0.2);
+        EXPECT_FALSE(place[QStringLiteral("title")].toString().isEmpty());
+        EXPECT_TRUE(place.toObject().contains(QStringLiteral("tel")));
+    }
+}
+
+TEST_F(MapSimTencentTest, TrailingSpaceOfTheKeywordFindsTheSameListings) {
+    const QJsonValue plain = client->getJson(tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"),
+                                                           tencentKey, 20, 2))[QStringLiteral("data")];
+    const QJsonValue spaced = client->getJson(tencentSearch(QStringLiteral("酒店 "), QStringLiteral("广州市"),
+                                                            tencentKey, 20, 2))[QStringLiteral("data")];
+    EXPECT_EQ(plain, spaced);
+    EXPECT_EQ(plain.toArray().size(), 20);
+}
+
+TEST_F(MapSimTencentTest, MalformedBoundaryIsAnError) {
+    const QString path = urlEncode(
+        QStringLiteral("/ws/place/v1/search?keyword=酒店&boundary=nearby(1,2,3)&key=") + tencentKey);
+    const QJsonObject answer = client->getJson(path);
+    EXPECT_NE(answer[QStringLiteral("status")].toInt(0), 0);
+    EXPECT_FALSE(answer.contains(QStringLiteral("data")));
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// What a search asks for. The keyword is compared trimmed, so "餐饮" and
+// "餐饮 " find the same listings.
+struct SimQuery {
+    QString city;
+    QString district; // empty for a city-wide search
+    QString keyword;
+};
+
+struct SimListing {
+    QString name;
+    QString phone;
+    QString address;
+    QString city;
+    QString district;
+    double longitude = 0;
+    double latitude = 0;
+    QString id; // stable per query and index
+};
+
+// Listing number `index` (from 0) of a query: the same query and index always
+// give the same listing; different indexes of one query give different names.
+SimListing simListing(const SimQuery &query, int index);
+
+// Coordinates as the services write them: six decimals.
+QString coordinateText(double value);

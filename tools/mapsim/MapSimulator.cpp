@@ -1,0 +1,186 @@
+#include "MapSimulator.h"
+
+#include "TencentService.h"
+#include "TiandituService.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace {
+
+constexpr char controlPrefix[] = "/_sim/";
+constexpr char plainText[] = "text/plain; charset=utf-8";
+
+SimRequest simRequestOf(const httplib::Request &request) {
+    SimRequest simRequest;
+    simRequest.target = QString::fromUtf8(request.target);
+    const qsizetype question = simRequest.target.indexOf(u'?');
+    simRequest.path = question < 0 ? simRequest.target : simRequest.target.left(question);
+    if (question >= 0)
+        simRequest.query.setQuery(simRequest.target.mid(question + 1));
+    return simRequest;
+}
+
+void send(httplib::Response &response, int status, const QByteArray &body, const char *contentType) {
+    response.status = status;
+    response.set_content(body.constData(), static_cast<size_t>(body.size()), contentType);
+}
+
+QByteArray echoOf(const httplib::Request &request) {
+    QJsonObject headers;
+    for (const auto &[name, value] : request.headers)
+        headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
+    const QJsonObject echo{
+        {QStringLiteral("method"), QString::fromStdString(request.method)},
+        {QStringLiteral("target"), QString::fromStdString(request.target)},
+        {QStringLiteral("headers"), headers},
+        // Lets clients check that bodies are read as UTF-8.
+        {QStringLiteral("text"), QStringLiteral("天地图·腾讯地图 ✓ 𠀀")},
+    };
+    return QJsonDocument(echo).toJson(QJsonDocument::Compact);
+}
+
+// A fault limited to a number of requests wears off as they come in.
+void consumeCountedFault(SimFaults &faults) {
+    if (faults.http500 && faults.http500Left > 0 && --faults.http500Left == 0)
+        faults.http500 = false;
+}
+
+} // namespace
+
+MapSimulator::MapSimulator(SimSettings settings)
+    : m_server(std::make_unique<httplib::Server>())
+    , m_settings(std::move(settings)) {
+    addService(std::make_unique<TiandituService>());
+    addService(std::make_unique<TencentService>());
+    m_server->Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
+        handle(request, response);
+    });
+}
+
+MapSimulator::~MapSimulator() {
+    stop();
+}
+
+void MapSimulator::addService(std::unique_ptr<SimService> service) {
+    m_services.push_back(std::move(service));
+}
+
+int MapSimulator::bind() {
+    const int wanted = settings().port;
+    const std::string host = "127.0.0.1";
+    if (wanted == 0)
+        return m_server->bind_to_any_port(host);
+    return m_server->bind_to_port(host, wanted) ? wanted : -1;
+}
+
+void MapSimulator::serve() {
+    m_server->listen_after_bind();
+}
+
+int MapSimulator::start() {
+    const int port = bind();
+    if (port < 0)
+        return -1;
+    // Connections made before the thread listens wait in the socket backlog.
+    m_thread = std::thread([this] { serve(); });
+    return port;
+}
+
+void MapSimulator::stop() {
+    m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+SimSettings MapSimulator::settings() const {
+    std::lock_guard lock(m_mutex);
+    return m_settings;
+}
+
+QStringList MapSimulator::requestLog() const {
+    std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+const SimService *MapSimulator::serviceFor(const QString &path) const {
+    for (const auto &service : m_services) {
+        if (service->paths().contains(path))
+            return service.get();
+    }
+    return nullptr;
+}
+
+void MapSimulator::handle(const httplib::Request &request, httplib::Response &response) {
+    const SimRequest simRequest = simRequestOf(request);
+    if (simRequest.path == QLatin1String("/_sim/echo")) {
+        send(response, 200, echoOf(request), "application/json; charset=utf-8");
+        return;
+    }
+    if (simRequest.path.startsWith(QLatin1String(controlPrefix))) {
+        if (!handleControl(simRequest, response))
+            send(response, 404, "unknown control path\n", plainText);
+        return;
+    }
+    const SimService *service = serviceFor(simRequest.path);
+    SimSettings snapshot;
+    {
+        std::lock_guard lock(m_mutex);
+        m_log.append(simRequest.target);
+        snapshot = m_settings;
+        if (service)
+            consumeCountedFault(m_settings.faults[service->name()]);
+    }
+    if (!service) {
+        send(response, 404, "not found\n", plainText);
+        return;
+    }
+    const SimFaults faults = snapshot.faultsFor(service->name());
+    if (faults.delayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+    if (faults.dropConnection) {
+        // Promise a body, then give up: the client sees the connection close early.
+        response.set_content_provider(4096, "application/json",
+                                      [](size_t, size_t, httplib::DataSink &) { return false; });
+        return;
+    }
+    if (faults.http500) {
+        send(response, 500, "Internal Server Error\n", plainText);
+        return;
+    }
+    SimAnswer answer = service->answer(simRequest, snapshot, faults.emptyResults);
+    if (faults.malformedJson)
+        answer.body.truncate(answer.body.size() / 2);
+    send(response, answer.status, answer.body, answer.contentType.constData());
+}
+
+bool MapSimulator::handleControl(const SimRequest &request, httplib::Response &response) {
+    const QString command = request.path.mid(static_cast<qsizetype>(sizeof(controlPrefix) - 1));
+    if (command == QLatin1String("requests")) {
+        const QStringList log = requestLog();
+        send(response, 200, log.isEmpty() ? QByteArray() : (log.join(u'\n') + u'\n').toUtf8(), plainText);
+    } else if (command == QLatin1String("requests/clear")) {
+        std::lock_guard lock(m_mutex);
+        m_log.clear();
+        send(response, 200, "ok\n", plainText);
+    } else if (command == QLatin1String("config")) {
+        std::lock_guard lock(m_mutex);
+        for (const auto &[option, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+            const QString error = m_settings.apply(option, value);
+            if (!error.isEmpty()) {
+                send(response, 400, (error + u'\n').toUtf8(), plainText);
+                return true;
+            }
+        }
+        send(response, 200, "ok\n", plainText);
+    } else if (command == QLatin1String("redirect")) {
+        response.set_redirect(request.param(QStringLiteral("to")).toStdString(), 302);
+    } else {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SimService.h"
+#include "SimSettings.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+// The HTTP server: routes requests to the services, applies the chosen faults,
+// logs every service request and answers the /_sim/ control paths. Listens on
+// 127.0.0.1 only.
+class MapSimulator {
+public:
+    explicit MapSimulator(SimSettings settings = SimSettings());
+    ~MapSimulator();
+    MapSimulator(const MapSimulator &) = delete;
+    MapSimulator &operator=(const MapSimulator &) = delete;
+
+    // Adds a service; call before bind(). Tianditu and Tencent are built in.
+    void addService(std::unique_ptr<SimService> service);
+
+    // Binds to settings().port (0: a free one). Returns the port, or -1.
+    int bind();
+    // Serves until stop(); call after bind().
+    void serve();
+    // bind() and serve() on a background thread. Returns the port, or -1.
+    int start();
+    void stop();
+
+    SimSettings settings() const;
+    QStringList requestLog() const;
+
+private:
+    void handle(const httplib::Request &request, httplib::Response &response);
+    bool handleControl(const SimRequest &request, httplib::Response &response);
+    const SimService *serviceFor(const QString &path) const;
+
+    std::unique_ptr<httplib::Server> m_server;
+    std::vector<std::unique_ptr<SimService>> m_services;
+    std::thread m_thread;
+    mutable std::mutex m_mutex; // guards m_settings and m_log
+    SimSettings m_settings;
+    QStringList m_log;
+};

@@ -1,0 +1,121 @@
+#include "SimSettings.h"
+
+namespace {
+
+bool readCount(const QString &text, int *value) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < 0)
+        return false;
+    *value = number;
+    return true;
+}
+
+// "SERVICE=MODE" with MODE one of delay:N, http500, http500:N, malformed, drop,
+// empty, none.
+QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
+    const qsizetype equals = value.indexOf(u'=');
+    if (equals <= 0)
+        return QStringLiteral("--fault expects SERVICE=MODE, got \"%1\"").arg(value);
+    const QString service = value.left(equals);
+    const QString mode = value.mid(equals + 1);
+    SimFaults &fault = faults[service];
+    if (mode.startsWith(QLatin1String("delay:"))) {
+        if (!readCount(mode.mid(6), &fault.delayMs))
+            return QStringLiteral("--fault %1: bad delay \"%2\"").arg(service, mode.mid(6));
+    } else if (mode == QLatin1String("http500")) {
+        fault.http500 = true;
+        fault.http500Left = 0;
+    } else if (mode.startsWith(QLatin1String("http500:"))) {
+        if (!readCount(mode.mid(8), &fault.http500Left) || fault.http500Left == 0)
+            return QStringLiteral("--fault %1: bad count \"%2\"").arg(service, mode.mid(8));
+        fault.http500 = true;
+    } else if (mode == QLatin1String("malformed")) {
+        fault.malformedJson = true;
+    } else if (mode == QLatin1String("drop")) {
+        fault.dropConnection = true;
+    } else if (mode == QLatin1String("empty")) {
+        fault.emptyResults = true;
+    } else if (mode == QLatin1String("none")) {
+        fault = SimFaults();
+    } else {
+        return QStringLiteral("--fault %1: unknown mode \"%2\"").arg(service, mode);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString SimSettings::apply(const QString &option, const QString &value) {
+    if (option == QLatin1String("port")) {
+        if (!readCount(value, &port) || port > 65535)
+            return QStringLiteral("--port expects 0 to 65535, got \"%1\"").arg(value);
+    } else if (option == QLatin1String("total")) {
+        if (!readCount(value, &total))
+            return QStringLiteral("--total expects a count, got \"%1\"").arg(value);
+    } else if (option == QLatin1String("total-for")) {
+        const qsizetype equals = value.lastIndexOf(u'=');
+        int count = 0;
+        if (equals <= 0 || !readCount(value.mid(equals + 1), &count))
+            return QStringLiteral("--total-for expects KEYWORD=COUNT, got \"%1\"").arg(value);
+        totalByKeyword.insert(value.left(equals).trimmed(), count);
+    } else if (option == QLatin1String("key")) {
+        tencentKey = value;
+    } else if (option == QLatin1String("fault")) {
+        return applyFault(faults, value);
+    } else if (option == QLatin1String("clear-faults")) {
+        faults.clear();
+    } else {
+        return QStringLiteral("unknown option --%1").arg(option);
+    }
+    return QString();
+}
+
+QString SimSettings::parseArguments(const QStringList &arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!argument.startsWith(QLatin1String("--")))
+            return QStringLiteral("unexpected argument \"%1\"").arg(argument);
+        QString option = argument.mid(2);
+        QString value;
+        const qsizetype equals = option.indexOf(u'=');
+        if (equals >= 0) {
+            value = option.mid(equals + 1);
+            option = option.left(equals);
+        } else if (option == QLatin1String("clear-faults")) {
+            // takes no value
+        } else if (i + 1 < arguments.size()) {
+            value = arguments.at(++i);
+        } else {
+            return QStringLiteral("--%1 needs a value").arg(option);
+        }
+        const QString error = apply(option, value);
+        if (!error.isEmpty())
+            return error;
+    }
+    return QString();
+}
+
+QString SimSettings::usage() {
+    return QStringLiteral("Usage: quorvant-mapsim [options]\n"
+                          "Serves simulated map-service answers on 127.0.0.1 and prints the port on the "
+                          "first line of stdout.\n"
+                          "\n"
+                          "  --port N               listen on port N (default 0: a free port)\n"
+                          "  --total N              listings per query (default %1)\n"
+                          "  --total-for WORD=N     listings per query for the keyword WORD\n"
+                          "  --key KEY              the Tencent key that is accepted (default %2)\n"
+                          "  --fault SERVICE=MODE   MODE: delay:MS, http500, http500:N (the next N only),\n"
+                          "                         malformed, drop, empty, none\n"
+                          "                         SERVICE: tianditu, tencent (repeatable)\n"
+                          "  --clear-faults         remove every fault\n"
+                          "\n"
+                          "Control paths (never logged):\n"
+                          "  /_sim/requests         the requests received so far, one target per line\n"
+                          "  /_sim/requests/clear   forget them\n"
+                          "  /_sim/config?OPTION=VALUE&...  apply options while running\n"
+                          "  /_sim/echo             the request line and headers as JSON\n"
+                          "  /_sim/redirect?to=PATH answers 302 with Location PATH\n")
+        .arg(defaultTotal)
+        .arg(QLatin1String(defaultTencentKey));
+}

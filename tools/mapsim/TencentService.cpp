@@ -1,0 +1,86 @@
+#include "TencentService.h"
+
+#include "CityTable.h"
+#include "ListingGenerator.h"
+#include "SimSettings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int maxPageSize = 20;
+
+// The service puts status and message first; clients that look for
+// "query ok" before parsing see it even in a cut-off answer.
+QByteArray body(int status, const QString &message, const QByteArray &rest = QByteArray()) {
+    QByteArray text = "{\"status\":" + QByteArray::number(status) + ",\"message\":";
+    text += QJsonDocument(QJsonArray{message}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    text += rest;
+    text += "}";
+    return text;
+}
+
+// region(NAME,0) or region(NAME,0,lat,lng): NAME, or empty when malformed.
+QString regionName(const QString &boundary) {
+    if (!boundary.startsWith(QLatin1String("region(")) || !boundary.endsWith(u')'))
+        return QString();
+    const QString inside = boundary.mid(7).chopped(1);
+    return inside.section(u',', 0, 0).trimmed();
+}
+
+QJsonObject placeObject(const SimListing &listing) {
+    return {
+        {QStringLiteral("id"), listing.id},
+        {QStringLiteral("title"), listing.name},
+        {QStringLiteral("address"), listing.address},
+        {QStringLiteral("tel"), listing.phone},
+        {QStringLiteral("category"), QStringLiteral("生活服务")},
+        {QStringLiteral("type"), 0},
+        {QStringLiteral("location"),
+         QJsonObject{{QStringLiteral("lat"), coordinateText(listing.latitude).toDouble()},
+                     {QStringLiteral("lng"), coordinateText(listing.longitude).toDouble()}}},
+        {QStringLiteral("ad_info"),
+         QJsonObject{{QStringLiteral("city"), listing.city}, {QStringLiteral("district"), listing.district}}},
+    };
+}
+
+} // namespace
+
+SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &settings,
+                                 bool emptyResults) const {
+    SimAnswer answer;
+    if (request.param(QStringLiteral("key")) != settings.tencentKey) {
+        answer.body = body(311, QStringLiteral("key格式错误"));
+        return answer;
+    }
+    const QString keyword = request.param(QStringLiteral("keyword")).trimmed();
+    const QString region = regionName(request.param(QStringLiteral("boundary")));
+    if (keyword.isEmpty() || region.isEmpty()) {
+        answer.body = body(310, QStringLiteral("请求参数信息有误"));
+        return answer;
+    }
+    SimQuery query;
+    query.keyword = keyword;
+    splitRegion(region, &query.city, &query.district);
+
+    const QString sizeText = request.param(QStringLiteral("page_size"));
+    const QString indexText = request.param(QStringLiteral("page_index"));
+    const int pageSize = std::clamp(sizeText.isEmpty() ? 10 : sizeText.toInt(), 1, maxPageSize);
+    const int pageIndex = std::max(1, indexText.isEmpty() ? 1 : indexText.toInt());
+    const int total = settings.totalFor(keyword);
+
+    QJsonArray places;
+    if (!emptyResults) {
+        const int first = (pageIndex - 1) * pageSize;
+        for (int index = first; index < std::min(total, first + pageSize); ++index)
+            places.append(placeObject(simListing(query, index)));
+    }
+    QByteArray rest = ",\"count\":" + QByteArray::number(total) + ",\"request_id\":\"mapsim\",\"data\":";
+    rest += QJsonDocument(places).toJson(QJsonDocument::Compact);
+    answer.body = body(0, QStringLiteral("query ok"), rest);
+    return answer;
+}
