@@ -83,6 +83,16 @@ bool ServiceEndpoints::setOverride(const QString &name, const QString &url) {
     return true;
 }
 
+bool ServiceEndpoints::setOverrideForAll(const QString &url) {
+    const QString normalized = normalizeBaseUrl(url);
+    if (normalized.isEmpty())
+        return false;
+    QMutexLocker lock(&m_mutex);
+    for (const QString &name : serviceNames())
+        m_overrides.insert(name, normalized);
+    return true;
+}
+
 void ServiceEndpoints::clearOverrides() {
     QMutexLocker lock(&m_mutex);
     m_overrides.clear();

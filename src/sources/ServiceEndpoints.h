@@ -26,6 +26,8 @@ public:
 
     // Returns false (and changes nothing) for an unknown name or an invalid address.
     bool setOverride(const QString &name, const QString &url);
+    // Points every service at one address, e.g. the local simulator.
+    bool setOverrideForAll(const QString &url);
     void clearOverrides();
 
     // The settings file to read; app/app.ini under the working folder unless set.

@@ -23,7 +23,8 @@ struct HttpResponse {
 //
 // A client belongs to the thread that created it and must be used there. Both
 // forms are offered: the callback form never blocks (for the GUI thread), the
-// blocking form spins a local event loop (for worker threads).
+// blocking form spins a local event loop (for worker threads; on the GUI
+// thread that loop would let timers and queued calls run inside the request).
 //
 // Destroying the client, or abortAll(), cancels what is in flight; the
 // callbacks of cancelled requests are never called.

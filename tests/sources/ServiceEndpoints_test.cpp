@@ -82,6 +82,16 @@ TEST_F(ServiceEndpointsTest, OverrideWinsForThisProcessOnlyAndIsNeverSaved) {
     EXPECT_EQ(endpoints().baseUrl(QStringLiteral("tencent")), QLatin1String("http://127.0.0.1:9000"));
 }
 
+TEST_F(ServiceEndpointsTest, OneOverrideCanCoverEveryService) {
+    writeSetting(QStringLiteral("mapbar"), QStringLiteral("http://127.0.0.1:9000"));
+    EXPECT_FALSE(endpoints().setOverrideForAll(QStringLiteral("file:///tmp")));
+    EXPECT_TRUE(endpoints().setOverrideForAll(QStringLiteral("http://127.0.0.1:4567/")));
+    for (const QString &name : ServiceEndpoints::serviceNames())
+        EXPECT_EQ(endpoints().baseUrl(name), QLatin1String("http://127.0.0.1:4567")) << name.toStdString();
+    EXPECT_TRUE(endpoints().setOverride(QStringLiteral("tencent"), QStringLiteral("http://127.0.0.1:1")));
+    EXPECT_EQ(endpoints().baseUrl(QStringLiteral("tencent")), QLatin1String("http://127.0.0.1:1"));
+}
+
 TEST_F(ServiceEndpointsTest, ExplicitSettingsFileIsUsedInsteadOfTheWorkingFolder) {
     QTemporaryDir elsewhere;
     const QString file = elsewhere.filePath(QStringLiteral("other.ini"));

@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <csignal>
 
 namespace {
 
@@ -55,6 +56,9 @@ void consumeCountedFault(SimFaults &faults) {
 MapSimulator::MapSimulator(SimSettings settings)
     : m_server(std::make_unique<httplib::Server>())
     , m_settings(std::move(settings)) {
+    // A client that gave up (a time-out, a cancelled request) closes its end
+    // while an answer is still being written; that must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
     addService(std::make_unique<TiandituService>());
     addService(std::make_unique<TencentService>());
     m_server->Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
@@ -109,7 +113,7 @@ QStringList MapSimulator::requestLog() const {
 
 const SimService *MapSimulator::serviceFor(const QString &path) const {
     for (const auto &service : m_services) {
-        if (service->paths().contains(path))
+        if (service->handles(path))
             return service.get();
     }
     return nullptr;

@@ -31,6 +31,9 @@ public:
     // The name faults are chosen by, e.g. "tianditu".
     virtual QString name() const = 0;
     virtual QStringList paths() const = 0;
+    // Whether this service answers path; services with variable paths (web
+    // pages, scripts) override it.
+    virtual bool handles(const QString &path) const { return paths().contains(path); }
     virtual SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                              bool emptyResults) const = 0;
 };
