@@ -3,6 +3,8 @@
 #include "collect/InputParsing.h"
 #include "collect/PageHost.h"
 #include "collect/RunView.h"
+#include "places/DistrictExpansion.h"
+#include "places/DivisionList.h"
 #include "sources/SourceTable.h"
 #include "sources/TOBJ360.h"
 #include "sources/TOBJBaidu.h"
@@ -126,6 +128,9 @@ void RunController::caijiClick() {
         }
     }
 
+    // The work list lives in the same file as the listings: pending listings are
+    // committed first so that the work-list connection never waits on them.
+    m_store.flush();
     m_dbconn.clearKeyword();
     const QStringList hybridList = buildWorkList();
     m_dbconn.addKeyword(m_state.dituType, hybridList, m_state.excludeList);
@@ -144,13 +149,27 @@ QStringList RunController::buildWorkList() {
     const SourceInfo *source = sourceInfo(m_state.dituType);
     const bool expand = source && source->expandsDistricts;
     const bool allLevels = m_view.countyLevel();
+    // The list is read once per start. When it cannot be read the user is told, and
+    // the cities are still searched as a whole.
+    std::optional<QStringList> divisionLines;
+    bool divisionListTried = false;
     QStringList hybridList;
     for (int i = 0; i < m_state.cityList.size(); ++i) {
         const QString &city = m_state.cityList[i];
         QStringList districts;
         const QString shortName = expand ? cityShortName(city) : QString();
-        if (!shortName.isEmpty() && m_districtLookup)
-            districts = m_districtLookup(shortName, allLevels);
+        if (!shortName.isEmpty()) {
+            if (!divisionListTried) {
+                divisionListTried = true;
+                QString error;
+                divisionLines =
+                    loadDivisionLines(m_divisionFile.isEmpty() ? divisionFilePath() : m_divisionFile, &error);
+                if (!divisionLines)
+                    m_view.showMessage(error);
+            }
+            if (divisionLines)
+                districts = getDistrictsOfCity(shortName, *divisionLines, allLevels);
+        }
         for (int j = 0; j < m_state.keywordList.size(); ++j) {
             const QString keyword = trimBlanks(m_state.keywordList[j]);
             if (i == 0 && j == 0) {
@@ -284,6 +303,7 @@ void RunController::commonCompletedQuery() {
     m_state.currentDistrict.clear();
     m_state.currentKeyword.clear();
 
+    m_store.flush();
     const std::optional<QStringList> entry = takeNextKeyword(m_dbconn);
     addMemoLog(QStringLiteral("getKeyword= ") + (entry ? entry->value(0) : QString()));
     if (entry) {

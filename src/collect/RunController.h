@@ -27,9 +27,6 @@ class TOBJTian;
 class RunController : public QObject {
     Q_OBJECT
 public:
-    // District and county names of a city (short name), from the division list.
-    using DistrictLookup = std::function<QStringList(const QString &shortCity, bool allLevels)>;
-
     RunController(RunView &view, PageHost &page, const QString &databasePath, QObject *parent = nullptr);
     ~RunController() override;
 
@@ -50,7 +47,9 @@ public:
         m_intake.addRowToTable(title, pMobile, address, zone, industry, X, Y, url);
     }
 
-    void setDistrictLookup(DistrictLookup lookup) { m_districtLookup = std::move(lookup); }
+    // The division list that expands cities into districts; cityarea.txt in the
+    // data folder unless set.
+    void setDivisionFile(const QString &path) { m_divisionFile = path; }
 
     RunState &state() { return m_state; }
     RunView &view() { return m_view; }
@@ -85,7 +84,7 @@ private:
     ListingTableModel m_grid;
     ResultIntake m_intake;
     QTimer m_timer;
-    DistrictLookup m_districtLookup;
+    QString m_divisionFile;
 
     std::unique_ptr<TOBJGaode> m_tobjGaode;
     std::unique_ptr<TOBJ360> m_tobj360;

@@ -1,13 +1,61 @@
+#include "collect/RunController.h"
+#include "sources/ServiceEndpoints.h"
+#include "startup/Application.h"
+#include "startup/CommandLine.h"
+#include "startup/HeadlessRunner.h"
+#include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLineParse parsed = parseCommandLine(arguments);
+    if (parsed.helpRequested) {
+        printLine(parsed.helpText);
+        return 0;
+    }
+    if (!parsed.error.isEmpty()) {
+        printLine(parsed.error);
+        printLine(QStringLiteral("Try --help."));
+        return 1;
+    }
+    const CommandLineOptions &options = parsed.options;
+    const bool exportOnly = !options.exports.isEmpty() && options.cities.isEmpty();
+    const bool windowless = options.headless || exportOnly;
+
+    prepareApplication(windowless);
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    configureApplication();
+
+    for (const QString &service : options.services) {
+        const auto override = ServiceEndpoints::parseOverride(service);
+        ServiceEndpoints::instance().setOverride(override.name, override.url);
+    }
+    if (windowless) {
+        // Nothing may wait for a click: messages go to standard error.
+        MessageBox::setHook([](MessageBox::Kind kind, const QString &text) {
+            printLine(
+                (kind == MessageBox::Kind::Critical ? QStringLiteral("错误：") : QStringLiteral("提示：")) +
+                text);
+        });
+    }
+
     TForm1 window;
+    window.setHeadless(windowless);
     if (!window.FormCreate())
         return 1;
+    window.applyOptions(options);
+
+    if (exportOnly)
+        return HeadlessRunner::exportAll(window.controller().dbconn().databasePath(), options.exports);
+    if (options.headless) {
+        HeadlessRunner runner(window, options.exports);
+        const int status = runner.start();
+        return status >= 0 ? status : app.exec();
+    }
     window.show();
     return app.exec();
 }

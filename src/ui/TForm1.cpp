@@ -1,11 +1,15 @@
 #include "ui/TForm1.h"
 
 #include "collect/RunController.h"
+#include "places/DataFolder.h"
+#include "places/DivisionList.h"
 #include "sources/SourceTable.h"
+#include "startup/CommandLine.h"
 #include "store/DBconn.h"
 #include "ui/BannerWidget.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusPanels.h"
+#include "ui/TForm3.h"
 #include "ui/TForm5.h"
 #include "util/MemoLog.h"
 
@@ -65,6 +69,10 @@ TForm1::TForm1(QWidget *parent)
     QFont windowFont = font();
     windowFont.setPixelSize(12);
     setFont(windowFont);
+    TForm3::reportError = [](QWidget *parent, const QString &message) {
+        MessageBox::critical(parent, message);
+    };
+    m_form3 = new TForm3(this);
     m_form5 = new TForm5(this);
     m_controller = std::make_unique<RunController>(*this, *this, defaultDatabasePath());
     m_controller->setObjectName(QStringLiteral("runController"));
@@ -220,6 +228,9 @@ void TForm1::fitToScreen() {
 bool TForm1::FormCreate() {
     m_cityMemo->clear();
     m_keywordMemo->clear();
+    if (dataFolder().isEmpty())
+        resolveDataFolder();
+    writeDivisionFileIfMissing();
     const QString databasePath = m_controller->dbconn().databasePath();
     try {
         m_controller->dbconn().initDB();
@@ -251,7 +262,10 @@ void TForm1::Button12Click() {
     showSettingsDialog();
 }
 
-void TForm1::selectCityLabelClick() {}
+void TForm1::selectCityLabelClick() {
+    m_form3->show();
+    m_form3->raise();
+}
 
 void TForm1::addMemoLog(const QString &line, int level) {
     ::addMemoLog(line, level);
@@ -332,6 +346,10 @@ void TForm1::showMessage(const QString &text) {
 }
 
 void TForm1::showSettingsDialog() {
+    if (m_headless) {
+        MessageBox::information(this, QStringLiteral("腾讯地图需要一个key才能使用"));
+        return;
+    }
     m_form5->show();
     m_form5->raise();
     m_form5->activateWindow();
@@ -346,3 +364,22 @@ void TForm1::navigate(const QString &url) {
 }
 
 void TForm1::executeScript(const QString &) {}
+
+void TForm1::applyOptions(const CommandLineOptions &options) {
+    if (options.source != 0)
+        setCheckedSource(options.source);
+    if (!options.cities.isEmpty())
+        m_cityMemo->setPlainText(options.cities.join(QLatin1Char('\n')));
+    if (!options.keywords.isEmpty())
+        m_keywordMemo->setPlainText(options.keywords.join(QLatin1Char('\n')));
+    if (!options.exclude.isEmpty())
+        m_excludeEdit->setText(options.exclude);
+    m_checkBox1->setChecked(options.noLandline);
+    m_checkBox2->setChecked(options.contactOnly);
+    if (options.noCounty)
+        m_checkBox3->setChecked(false);
+    if (options.dedupByPhone)
+        (*options.dedupByPhone ? m_form5->radioButton4() : m_form5->radioButton3())->setChecked(true);
+    if (!options.key.isEmpty())
+        m_form5->keyEdit()->setText(options.key);
+}

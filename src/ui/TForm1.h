@@ -16,7 +16,9 @@ class QTableView;
 class QWidget;
 class RunController;
 class StatusPanels;
+class TForm3;
 class TForm5;
+struct CommandLineOptions;
 
 // The main window: inputs, options and source choice at the bottom, the result
 // grid above them. It owns the run controller and is the controller's view.
@@ -31,7 +33,14 @@ public:
     bool FormCreate();
 
     RunController &controller() { return *m_controller; }
+    TForm3 &cityDialog() { return *m_form3; }
     TForm5 &settingsDialog() { return *m_form5; }
+
+    // Without a window nothing may wait for a person: the settings dialog is not
+    // shown, its reason is reported as a message instead.
+    void setHeadless(bool headless) { m_headless = headless; }
+    // Fills the inputs and options from the command line.
+    void applyOptions(const CommandLineOptions &options);
 
     // Handlers of the window's controls.
     void caijiClick();
@@ -89,7 +98,9 @@ private:
     void fitToScreen();
 
     std::unique_ptr<RunController> m_controller;
+    TForm3 *m_form3 = nullptr;
     TForm5 *m_form5 = nullptr;
+    bool m_headless = false;
 
     QTableView *m_grid = nullptr;
     QWidget *m_panel2 = nullptr;

@@ -1,0 +1,132 @@
+#include "startup/CommandLine.h"
+
+#include "export/ListingExport.h"
+#include "sources/ServiceEndpoints.h"
+
+#include <QCommandLineParser>
+
+int parseSourceName(const QString &text) {
+    const QString t = text.trimmed().toUpper();
+    if (t.size() != 1)
+        return 0;
+    const QChar c = t[0];
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('G'))
+        return c.unicode() - 'A' + 1;
+    if (c >= QLatin1Char('1') && c <= QLatin1Char('7'))
+        return c.unicode() - '1' + 1;
+    return 0;
+}
+
+CommandLineParse parseCommandLine(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Quorvant collects business listings from the map services of mainland China.\n"
+                       "Without --headless the window opens with the given values filled in."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption headless(
+        QStringLiteral("headless"),
+        QStringLiteral("Run without a window: start the run at once, report progress "
+                       "on standard error and exit when it stops (0 finished, 2 start "
+                       "refused, 1 any other error)."));
+    const QCommandLineOption source(QStringLiteral("source"),
+                                    QStringLiteral("The map service: A..G or 1..7 (数据源A..数据源G)."),
+                                    QStringLiteral("A..G|1..7"));
+    const QCommandLineOption city(
+        QStringLiteral("city"), QStringLiteral("A city to search; repeat for more."), QStringLiteral("NAME"));
+    const QCommandLineOption keyword(QStringLiteral("keyword"),
+                                     QStringLiteral("An industry keyword to search; repeat for more."),
+                                     QStringLiteral("WORD"));
+    const QCommandLineOption exclude(QStringLiteral("exclude"),
+                                     QStringLiteral("Drop listings whose title holds one of these words "
+                                                    "(separated by blanks)."),
+                                     QStringLiteral("WORDS"));
+    const QCommandLineOption noLandline(QStringLiteral("no-landline"),
+                                        QStringLiteral("Keep mobile numbers only (不要座机)."));
+    const QCommandLineOption contactOnly(
+        QStringLiteral("contact-only"),
+        QStringLiteral("Drop listings without a phone (不要没有联系方式的数据)."));
+    const QCommandLineOption noCounty(
+        QStringLiteral("no-county"), QStringLiteral("Search districts only, not counties (采集到县级 off)."));
+    const QCommandLineOption dedup(
+        QStringLiteral("dedup"),
+        QStringLiteral("Duplicate rule: all = title, address and phones; phone = phones "
+                       "only."),
+        QStringLiteral("all|phone"));
+    const QCommandLineOption key(QStringLiteral("key"),
+                                 QStringLiteral("Tencent Maps WebService key for this run (not saved)."),
+                                 QStringLiteral("KEY"));
+    const QCommandLineOption service(
+        QStringLiteral("service"),
+        QStringLiteral("Use another base address for one service for this process only (not saved). NAME is "
+                       "one of: %1.")
+            .arg(ServiceEndpoints::serviceNames().join(QStringLiteral(", "))),
+        QStringLiteral("NAME=URL"));
+    const QCommandLineOption exportFile(
+        QStringLiteral("export"),
+        QStringLiteral("Write the collected listings to FILE (.csv, .xlsx or .vcf) "
+                       "when the run ends, or at once without a run; repeat for "
+                       "more files."),
+        QStringLiteral("FILE"));
+    parser.addOptions({help, headless, source, city, keyword, exclude, noLandline, contactOnly, noCounty,
+                       dedup, key, service, exportFile});
+
+    CommandLineParse result;
+    result.helpText = parser.helpText();
+    if (!parser.parse(arguments)) {
+        result.error = parser.errorText();
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.error = QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first());
+        return result;
+    }
+    result.helpRequested = parser.isSet(help);
+
+    CommandLineOptions &o = result.options;
+    o.headless = parser.isSet(headless);
+    if (parser.isSet(source)) {
+        o.source = parseSourceName(parser.value(source));
+        if (o.source == 0) {
+            result.error =
+                QStringLiteral("--source takes A..G or 1..7, not \"%1\"").arg(parser.value(source));
+            return result;
+        }
+    }
+    o.cities = parser.values(city);
+    o.keywords = parser.values(keyword);
+    o.exclude = parser.value(exclude);
+    o.noLandline = parser.isSet(noLandline);
+    o.contactOnly = parser.isSet(contactOnly);
+    o.noCounty = parser.isSet(noCounty);
+    if (parser.isSet(dedup)) {
+        const QString rule = parser.value(dedup).trimmed().toLower();
+        if (rule != QLatin1String("all") && rule != QLatin1String("phone")) {
+            result.error = QStringLiteral("--dedup takes all or phone, not \"%1\"").arg(parser.value(dedup));
+            return result;
+        }
+        o.dedupByPhone = rule == QLatin1String("phone");
+    }
+    o.key = parser.value(key);
+    o.services = parser.values(service);
+    for (const QString &text : std::as_const(o.services)) {
+        const ServiceEndpoints::ParsedOverride parsed = ServiceEndpoints::parseOverride(text);
+        if (!parsed.isValid()) {
+            result.error = QStringLiteral("--service %1: %2").arg(text, parsed.error);
+            return result;
+        }
+    }
+    o.exports = parser.values(exportFile);
+    for (const QString &file : std::as_const(o.exports)) {
+        if (!exportFormatForPath(file)) {
+            result.error =
+                QStringLiteral("--export %1: the file name must end in .csv, .xlsx or .vcf").arg(file);
+            return result;
+        }
+    }
+    if (!o.exports.isEmpty() && !o.headless && !o.cities.isEmpty()) {
+        result.error = QStringLiteral("--export with a run needs --headless");
+        return result;
+    }
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Options that start a run without clicking (scheduled runs, tests).
+struct CommandLineOptions {
+    bool headless = false;
+    int source = 0; // 1..7, 0 when not given
+    QStringList cities;
+    QStringList keywords;
+    QString exclude;
+    bool noLandline = false;
+    bool contactOnly = false;
+    bool noCounty = false;
+    std::optional<bool> dedupByPhone;
+    QString key;
+    QStringList services; // NAME=URL
+    QStringList exports;  // files
+};
+
+struct CommandLineParse {
+    CommandLineOptions options;
+    QString error; // empty when the arguments are usable
+    bool helpRequested = false;
+    QString helpText;
+};
+
+// Reads the program's arguments (the first one is the program itself).
+CommandLineParse parseCommandLine(const QStringList &arguments);
+
+// "A".."G" or "1".."7", any case; 0 for anything else.
+int parseSourceName(const QString &text);

@@ -1,0 +1,72 @@
+#include "startup/HeadlessRunner.h"
+
+#include "collect/RunController.h"
+#include "export/ListingExport.h"
+#include "ui/TForm1.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+void printLine(const QString &line) {
+    const QByteArray utf8 = line.toUtf8() + '\n';
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
+    std::fflush(stderr);
+}
+
+HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_exportFiles(std::move(exportFiles)) {
+    connect(&window, &TForm1::statusTextChanged, this, [](int panel, const QString &text) {
+        if (panel == 0 || (panel == 1 && !text.isEmpty()))
+            printLine(QStringLiteral("[%1] %2").arg(panel).arg(text));
+    });
+    RunController &run = window.controller();
+    connect(&run, &RunController::searchFinished, this,
+            [](int index, int total, const QString &city, const QString &district, const QString &keyword,
+               qint64 accepted) {
+                printLine(QStringLiteral("[%1/%2] %3 %4 %5: %6")
+                              .arg(index)
+                              .arg(total)
+                              .arg(city, district, keyword)
+                              .arg(accepted));
+            });
+    connect(&run, &RunController::runStopped, this,
+            [this] { finish(exportAll(m_window.controller().dbconn().databasePath(), m_exportFiles)); });
+    connect(&run, &RunController::errorOccurred, this, [this](const QString &message) {
+        printLine(QStringLiteral("错误：") + message);
+        finish(1);
+    });
+}
+
+int HeadlessRunner::start() {
+    m_window.caijiClick();
+    if (m_finished)
+        return 1;
+    if (!m_window.isStopEnabled())
+        return 2;
+    return -1;
+}
+
+void HeadlessRunner::finish(int status) {
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_window.isStopEnabled())
+        m_window.controller().stopBtnClick();
+    QCoreApplication::exit(status);
+}
+
+int HeadlessRunner::exportAll(const QString &databasePath, const QStringList &files) {
+    int status = 0;
+    for (const QString &file : files) {
+        const ExportResult result = exportListings(databasePath, file);
+        if (result.ok()) {
+            printLine(exportSuccessText(result, file));
+        } else {
+            printLine(result.error);
+            status = 1;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class TForm1;
+
+// Drives a run without showing the window: starts it as the start button would,
+// prints the run's status, intake messages and one line per finished search on
+// standard error, writes the export files when the run stops and ends the event
+// loop with the exit status (0 finished, 2 start refused, 1 any other error).
+class HeadlessRunner : public QObject {
+    Q_OBJECT
+public:
+    HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject *parent = nullptr);
+
+    // Starts the run. Returns the exit status when the run did not start (the
+    // event loop is not needed then), or -1 while the run goes on.
+    int start();
+
+    // Writes every export file; the exit status of that step.
+    static int exportAll(const QString &databasePath, const QStringList &files);
+
+private:
+    void finish(int status);
+
+    TForm1 &m_window;
+    QStringList m_exportFiles;
+    bool m_finished = false;
+};
+
+// Prints one line on standard error, UTF-8.
+void printLine(const QString &line);

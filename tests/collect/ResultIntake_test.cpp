@@ -1,0 +1,179 @@
+#include "FakeRunView.h"
+#include "collect/ListingTableModel.h"
+#include "collect/ResultIntake.h"
+#include "collect/RunState.h"
+#include "store/DBconn.h"
+#include "store/ListingStore.h"
+#include "store/SQLiteWrapper.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString M = QStringLiteral("13800138000");
+const QString N = QStringLiteral("13912345678");
+const QString L = QStringLiteral("020-87654321");
+
+class ResultIntakeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DBconn(path).initDB();
+        state.dataSourceLabel = QStringLiteral("数据源C");
+        state.dituType = 3;
+    }
+
+    void add(const QString &title, const QString &phone, const QString &address = QStringLiteral("某路1号")) {
+        intake.addRowToTable(title, phone, address, QStringLiteral("广州市"), QStringLiteral("餐饮 "),
+                             QStringLiteral("113.1"), QStringLiteral("23.1"), QStringLiteral("http://x/1"));
+    }
+
+    qint64 storedRows() {
+        store.flush();
+        TSQLiteDatabase db(path);
+        return db.getTable(QStringLiteral("SELECT count(*) AS n FROM ditudata"))
+            .fieldAsInteger(QStringLiteral("n"));
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("dwz.db"));
+    RunState state;
+    FakeRunView view;
+    ListingTableModel grid;
+    ListingStore store{path};
+    ResultIntake intake{state, view, grid, store};
+};
+
+TEST(SplitPhoneText, SeparatesMobilesFromLandlines) {
+    struct Case {
+        QString text, mobiles, landlines;
+    };
+    const Case cases[] = {
+        {M + ";" + L, M + " ", L},
+        {M + "/" + N, M + " " + N + " ", ""},
+        {L + "(" + M + ")", M + " ", L + " ()"},
+        {M + "，" + N + "|" + L, M + " " + N + " ", "  " + L},
+        {"", "", ""},
+        {"0" + M, M + " ", "0"}, // the match may sit inside an item
+        {"12345", "", "12345"},  // too short for a mobile
+        {QStringLiteral("１３８００１３８０００"), "",
+         QStringLiteral("１３８００１３８０００")}, // full-width digits are no match
+    };
+    for (const Case &c : cases) {
+        const SplitPhones split = splitPhoneText(c.text);
+        EXPECT_EQ(split.mobiles, c.mobiles) << c.text.toStdString();
+        EXPECT_EQ(split.landlines.trimmed(), c.landlines.trimmed()) << c.text.toStdString();
+    }
+}
+
+TEST_F(ResultIntakeTest, WritesTheGridRowAndCountsIt) {
+    add(QStringLiteral(" 老王餐厅 "), QStringLiteral("电话：") + M + ";" + L);
+    EXPECT_EQ(view.counter, "1");
+    EXPECT_EQ(intake.filledRows(), 1);
+    EXPECT_EQ(grid.gridRowCount(), 2) << "the first listing fills the empty row";
+    const QStringList expected = {"",      "1",       "老王餐厅",   M,           L, "某路1号", "广州市",
+                                  "餐饮 ", "数据源C", "113.1,23.1", "http://x/1"};
+    for (int column = 0; column < ListingTableModel::columnCountValue; ++column)
+        EXPECT_EQ(grid.cell(1, column), expected[column]) << "column " << column;
+    EXPECT_EQ(state.lastTitle, " 老王餐厅 ");
+    EXPECT_EQ(storedRows(), 1);
+}
+
+TEST_F(ResultIntakeTest, PhoneLabelsAndSourceSpecificCleanups) {
+    add("a", QStringLiteral("电话:") + M);
+    EXPECT_EQ(grid.cell(1, 3), M);
+    state.dituType = 2; // 360 Maps decorates its titles and addresses
+    intake.addRowToTable(QStringLiteral("某某餐厅 - 详情>>"), N, QStringLiteral("地址：中山路"), "c", "k", "",
+                         "", "");
+    EXPECT_EQ(grid.cell(2, 2), QStringLiteral("某某餐厅"));
+    EXPECT_EQ(grid.cell(2, 5), QStringLiteral("中山路"));
+    EXPECT_EQ(grid.cell(2, 9), QString()) << "no coordinates without both values";
+}
+
+TEST_F(ResultIntakeTest, FiltersDropWithTheirMessages) {
+    struct Case {
+        bool contactOnly, noLandline;
+        QString title, phone, exclude;
+        bool accepted;
+        QString status1;
+    };
+    const Case cases[] = {
+        {false, false, "暂无店", "暂无", "", false, ""},
+        {false, false, "", M, "", false, ""},
+        {true, false, "无号码店", " ", "", false, "过滤没有联系方式数据：无号码店"},
+        {true, false, "标签店", "电话:", "", true, ""},
+        {true, true, "标签店2", "电话:", "", false, "过滤座机数据：标签店2 "},
+        {false, true, "座机店", L, "", false, "过滤座机数据：座机店 " + L},
+        {false, true, "双号店", M + " " + L, "", true, ""},
+        {false, false, "某某店", M, "店", false, ""},
+        {false, false, "某某馆", N, "店 ", true, ""}, // an empty exclude word matches nothing
+        {false, false, "空号店", "", "", true, ""},
+    };
+    for (const Case &c : cases) {
+        view.optContactOnly = c.contactOnly;
+        view.optNoLandline = c.noLandline;
+        state.excludeList = c.exclude.isEmpty() ? QStringList() : QStringList(c.exclude.split(' '));
+        view.panels[1].clear();
+        const QString before = view.counter;
+        add(c.title, c.phone, c.title); // the address differs per case so nothing is a duplicate
+        EXPECT_EQ(view.counter != before, c.accepted) << c.title.toStdString();
+        EXPECT_EQ(view.panels[1], c.status1) << c.title.toStdString();
+    }
+    // With the no-landline option only the mobile number is kept.
+    ASSERT_EQ(grid.cell(2, 2), QStringLiteral("双号店"));
+    EXPECT_EQ(grid.cell(2, 3), M);
+    EXPECT_EQ(grid.cell(2, 4), QString());
+}
+
+TEST_F(ResultIntakeTest, WholeRecordRuleDropsOnlyExactRepeats) {
+    add("店", M + ";" + L);
+    add("店", M + ";" + L);
+    EXPECT_EQ(view.counter, "1");
+    EXPECT_EQ(view.panels[1], "去重：店");
+    add("店", M + ";" + L, QStringLiteral("另一路"));
+    EXPECT_EQ(view.counter, "2");
+}
+
+TEST_F(ResultIntakeTest, PhoneRuleIgnoresTitleAndAddressAndChangesTakeEffectAtOnce) {
+    view.optDedupByPhone = true;
+    add("甲", M);
+    add("乙", M, "别处");
+    EXPECT_EQ(view.counter, "1");
+    add("丙", "", "无号");
+    add("丁", "", "无号2");
+    EXPECT_EQ(view.counter, "3") << "listings without any phone are never duplicates by phone";
+    view.optDedupByPhone = false;
+    add("乙", M, "别处");
+    EXPECT_EQ(view.counter, "4");
+}
+
+TEST_F(ResultIntakeTest, GridKeepsFiveThousandRowsWhileDitudataKeepsEverything) {
+    for (int i = 1; i <= ResultIntake::maxGridRows; ++i)
+        add(QStringLiteral("店%1").arg(i), "");
+    EXPECT_EQ(intake.filledRows(), 5000);
+    EXPECT_EQ(grid.gridRowCount(), 5001);
+
+    add(QStringLiteral("第5001家"), "");
+    EXPECT_EQ(intake.filledRows(), 1);
+    EXPECT_EQ(grid.gridRowCount(), 2);
+    EXPECT_EQ(grid.cell(1, 1), "1");
+    EXPECT_EQ(grid.cell(1, 2), QStringLiteral("第5001家"));
+    EXPECT_EQ(view.counter, "5001") << "the counter goes on counting";
+
+    add(QStringLiteral("店1"), "");
+    EXPECT_EQ(view.counter, "5001") << "a listing shown before the grid emptied is still a duplicate";
+    EXPECT_EQ(storedRows(), 5001);
+}
+
+TEST_F(ResultIntakeTest, ClearGridResetsNumberingAndCounter) {
+    add("a", M);
+    add("b", N);
+    intake.clearGrid();
+    EXPECT_EQ(view.counter, "0");
+    EXPECT_EQ(grid.gridRowCount(), 2);
+    add("c", "");
+    EXPECT_EQ(grid.cell(1, 1), "1");
+    EXPECT_EQ(view.counter, "1");
+}
+
+} // namespace

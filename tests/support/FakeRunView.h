@@ -1,0 +1,77 @@
+#pragma once
+
+#include "collect/PageHost.h"
+#include "collect/RunView.h"
+
+#include <QStringList>
+#include <QVector>
+
+// A main window without widgets: inputs are plain members, everything the run
+// shows or asks is recorded.
+class FakeRunView : public RunView {
+public:
+    int source = 1;
+    QString cityText;
+    QString keywordText;
+    QString exclude;
+    bool optNoLandline = false;
+    bool optContactOnly = false;
+    bool optCountyLevel = true;
+    bool optDedupByPhone = false;
+    QString key;
+    QStringList dialogCitiesWithProvince;
+    QStringList dialogCitiesNameOnly;
+
+    QString caption = QStringLiteral("开始采集");
+    bool startEnabled = true;
+    bool stopEnabled = false;
+    QString panels[3];
+    QVector<QPair<int, QString>> statusHistory;
+    QString counter = QStringLiteral("0");
+    QStringList messages;
+    int settingsShown = 0;
+    bool browserPanelVisible = false;
+
+    int checkedSource() const override { return source; }
+    QString cityMemoText() const override { return cityText; }
+    QString keywordMemoText() const override { return keywordText; }
+    QString excludeText() const override { return exclude; }
+    bool noLandline() const override { return optNoLandline; }
+    bool contactOnly() const override { return optContactOnly; }
+    bool countyLevel() const override { return optCountyLevel; }
+    bool dedupByPhone() const override { return optDedupByPhone; }
+    QString tencentKey() const override { return key; }
+    QStringList selectedCities(bool withProvince) const override {
+        return withProvince ? dialogCitiesWithProvince : dialogCitiesNameOnly;
+    }
+    QString startCaption() const override { return caption; }
+    void setStartButton(const QString &c, bool enabled) override {
+        caption = c;
+        startEnabled = enabled;
+    }
+    bool isStopEnabled() const override { return stopEnabled; }
+    void setStopEnabled(bool enabled) override { stopEnabled = enabled; }
+    QString statusText(int panel) const override { return panels[panel]; }
+    void setStatusText(int panel, const QString &text) override {
+        panels[panel] = text;
+        statusHistory.append({panel, text});
+    }
+    QString counterText() const override { return counter; }
+    void setCounterText(const QString &text) override { counter = text; }
+    void showMessage(const QString &text) override { messages.append(text); }
+    void showSettingsDialog() override { ++settingsShown; }
+    void setBrowserPanelVisible(bool visible) override { browserPanelVisible = visible; }
+};
+
+// A browser that records what the run asks of it.
+class FakePage : public PageHost {
+public:
+    bool exists = true;
+    QStringList navigations;
+    QStringList scripts;
+
+    bool browserExists() const override { return exists; }
+    void navigate(const QString &url) override { navigations.append(url); }
+    void executeScript(const QString &script) override { scripts.append(script); }
+    QString readJqlite() override { return {}; }
+};
