@@ -9,7 +9,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -199,6 +203,41 @@ TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
     QTimer::singleShot(600, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_FALSE(calledBack);
+}
+
+TEST(HttpClientTls, RejectsACertificateTheSystemDoesNotTrust) {
+    QTemporaryDir folder;
+    const QString cert = folder.filePath(QStringLiteral("cert.pem"));
+    const QString key = folder.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        GTEST_SKIP() << "openssl could not make a test certificate";
+
+    MapSimProcess tlsSimulator({QStringLiteral("--tls-cert"), cert, QStringLiteral("--tls-key"), key});
+    ASSERT_TRUE(tlsSimulator.isRunning());
+    HttpClient client;
+    const HttpResponse response =
+        client.getBlocking(QStringLiteral("https://127.0.0.1:%1/_sim/echo").arg(tlsSimulator.port()));
+    EXPECT_FALSE(response.ok);
+    EXPECT_EQ(response.status, 0);
+    EXPECT_TRUE(response.error.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
+        << response.error.toStdString();
+    // The same server answers a client that skips the check, so the failure
+    // above is the certificate check and not a broken server.
+    QNetworkAccessManager lenient;
+    QNetworkReply *reply = lenient.get(
+        QNetworkRequest(QUrl(QStringLiteral("https://127.0.0.1:%1/_sim/echo").arg(tlsSimulator.port()))));
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply] { reply->ignoreSslErrors(); });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
+    delete reply;
 }
 
 TEST_F(HttpClientTest, WorksOnAWorkerThreadWithItsOwnClient) {

@@ -51,10 +51,17 @@ void consumeCountedFault(SimFaults &faults) {
         faults.http500 = false;
 }
 
+std::unique_ptr<httplib::Server> makeServer(const SimSettings &settings) {
+    if (settings.tlsCertFile.isEmpty() || settings.tlsKeyFile.isEmpty())
+        return std::make_unique<httplib::Server>();
+    return std::make_unique<httplib::SSLServer>(settings.tlsCertFile.toLocal8Bit().constData(),
+                                                settings.tlsKeyFile.toLocal8Bit().constData());
+}
+
 } // namespace
 
 MapSimulator::MapSimulator(SimSettings settings)
-    : m_server(std::make_unique<httplib::Server>())
+    : m_server(makeServer(settings))
     , m_settings(std::move(settings)) {
     // A client that gave up (a time-out, a cancelled request) closes its end
     // while an answer is still being written; that must not end the process.
@@ -75,6 +82,8 @@ void MapSimulator::addService(std::unique_ptr<SimService> service) {
 }
 
 int MapSimulator::bind() {
+    if (!m_server->is_valid())
+        return -1; // e.g. an unreadable certificate
     const int wanted = settings().port;
     const std::string host = "127.0.0.1";
     if (wanted == 0)

@@ -61,6 +61,10 @@ QString SimSettings::apply(const QString &option, const QString &value) {
         totalByKeyword.insert(value.left(equals).trimmed(), count);
     } else if (option == QLatin1String("key")) {
         tencentKey = value;
+    } else if (option == QLatin1String("tls-cert")) {
+        tlsCertFile = value;
+    } else if (option == QLatin1String("tls-key")) {
+        tlsKeyFile = value;
     } else if (option == QLatin1String("fault")) {
         return applyFault(faults, value);
     } else if (option == QLatin1String("clear-faults")) {
@@ -109,6 +113,8 @@ QString SimSettings::usage() {
                           "                         malformed, drop, empty, none\n"
                           "                         SERVICE: tianditu, tencent (repeatable)\n"
                           "  --clear-faults         remove every fault\n"
+                          "  --tls-cert FILE        with --tls-key: serve https with this PEM certificate\n"
+                          "  --tls-key FILE         the certificate's PEM private key\n"
                           "\n"
                           "Control paths (never logged):\n"
                           "  /_sim/requests         the requests received so far, one target per line\n"

@@ -25,6 +25,8 @@ struct SimSettings {
     QHash<QString, int> totalByKeyword; // keyword (trimmed) -> listings per query
     QString tencentKey = QString::fromLatin1(defaultTencentKey);
     QHash<QString, SimFaults> faults; // service name -> faults
+    QString tlsCertFile;              // with tlsKeyFile: serve https instead of http
+    QString tlsKeyFile;
 
     int totalFor(const QString &keyword) const { return totalByKeyword.value(keyword.trimmed(), total); }
     SimFaults faultsFor(const QString &service) const { return faults.value(service); }

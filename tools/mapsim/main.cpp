@@ -23,7 +23,9 @@ int main(int argc, char **argv) {
     MapSimulator simulator(settings);
     const int port = simulator.bind();
     if (port < 0) {
-        std::fprintf(stderr, "quorvant-mapsim: cannot listen on 127.0.0.1:%d\n", settings.port);
+        std::fprintf(stderr,
+                     "quorvant-mapsim: cannot listen on 127.0.0.1:%d or cannot load the certificate\n",
+                     settings.port);
         return 1;
     }
     std::printf("%d\n", port);
