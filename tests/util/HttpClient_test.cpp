@@ -69,6 +69,7 @@ TEST_F(HttpClientTest, SendsTheHeaderProfileAndNoRefererAtFirst) {
     EXPECT_EQ(headers.value(QStringLiteral("user-agent")).toString(), QLatin1String(HttpProfile::userAgent));
     EXPECT_FALSE(headers.contains(QStringLiteral("referer")));
     EXPECT_FALSE(headers.contains(QStringLiteral("cookie")));
+    EXPECT_FALSE(echoHeaders(client).contains(QStringLiteral("cookie"))) << "the echo's cookie was kept";
 }
 
 TEST_F(HttpClientTest, RefererBecomesTheLastSuccessfulUrl) {

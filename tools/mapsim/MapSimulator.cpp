@@ -131,6 +131,8 @@ const SimService *MapSimulator::serviceFor(const QString &path) const {
 void MapSimulator::handle(const httplib::Request &request, httplib::Response &response) {
     const SimRequest simRequest = simRequestOf(request);
     if (simRequest.path == QLatin1String("/_sim/echo")) {
+        // The cookie lets clients show that they do not keep cookies.
+        response.set_header("Set-Cookie", "mapsim=1; Path=/");
         send(response, 200, echoOf(request), "application/json; charset=utf-8");
         return;
     }
