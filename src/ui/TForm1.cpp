@@ -7,6 +7,7 @@
 #include "startup/CommandLine.h"
 #include "store/DBconn.h"
 #include "ui/BannerWidget.h"
+#include "ui/ExportCommand.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusPanels.h"
 #include "ui/TForm3.h"
@@ -121,7 +122,7 @@ QWidget *TForm1::buildBottomPanel() {
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFixedHeight(bottomPanelHeight);
 
-    panel->setStyleSheet(QStringLiteral("QRadioButton, QCheckBox { spacing: 2px; }"));
+    panel->setStyleSheet(QStringLiteral("QRadioButton { spacing: 1px; } QCheckBox { spacing: 2px; }"));
     auto *group = new QButtonGroup(panel);
     for (int i = 0; i < 7; ++i) {
         const SourceInfo *source = sourceInfo(i + 1);
@@ -173,9 +174,16 @@ QWidget *TForm1::buildBottomPanel() {
     m_resultNumLabel->setMinimumWidth(120);
     m_resultNumLabel->adjustSize();
 
-    place(new QPushButton(QStringLiteral("导出到CSV"), panel), "Button1", {354, 95, 75, 25});
-    place(new QPushButton(QStringLiteral("导出到Excel"), panel), "Button3", {439, 95, 75, 25});
-    place(new QPushButton(QStringLiteral("导出到vcf"), panel), "Button6", {523, 95, 75, 25});
+    m_export = new ExportCommand(*this);
+    const std::tuple<const char *, const char *, Geometry, ExportFormat> exportButtons[] = {
+        {"导出到CSV", "Button1", {354, 95, 75, 25}, ExportFormat::Csv},
+        {"导出到Excel", "Button3", {439, 95, 75, 25}, ExportFormat::Xlsx},
+        {"导出到vcf", "Button6", {523, 95, 75, 25}, ExportFormat::VCard},
+    };
+    for (const auto &[caption, name, geometry, format] : exportButtons) {
+        auto *button = place(new QPushButton(QString::fromUtf8(caption), panel), name, geometry);
+        connect(button, &QPushButton::clicked, this, [this, format = format] { m_export->exportTo(format); });
+    }
     auto *vcfHelp = placeLabel(panel, "Label7", QStringLiteral("??"), 611, 100,
                                QStringLiteral("color: green; text-decoration: underline;"));
     vcfHelp->setCursor(Qt::WhatsThisCursor);
@@ -308,8 +316,8 @@ bool TForm1::dedupByPhone() const {
 QString TForm1::tencentKey() const {
     return m_form5->keyEdit()->text();
 }
-QStringList TForm1::selectedCities(bool) const {
-    return {};
+QStringList TForm1::selectedCities(bool withProvince) const {
+    return m_form3->getSelectedCity(withProvince);
 }
 QString TForm1::startCaption() const {
     return m_caiji->text();

@@ -14,6 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QTableView;
 class QWidget;
+class ExportCommand;
 class RunController;
 class StatusPanels;
 class TForm3;
@@ -35,6 +36,7 @@ public:
     RunController &controller() { return *m_controller; }
     TForm3 &cityDialog() { return *m_form3; }
     TForm5 &settingsDialog() { return *m_form5; }
+    ExportCommand &exportCommand() { return *m_export; }
 
     // Without a window nothing may wait for a person: the settings dialog is not
     // shown, its reason is reported as a message instead.
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<RunController> m_controller;
     TForm3 *m_form3 = nullptr;
     TForm5 *m_form5 = nullptr;
+    ExportCommand *m_export = nullptr;
     bool m_headless = false;
 
     QTableView *m_grid = nullptr;

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A temporary working folder for one test: the current folder, its own dwz.db
-// (QUORVANT_DB) and its own data folder (XDG_DATA_HOME), never the user's.
+// A temporary working folder for one test: the current folder and its own dwz.db
+// (QUORVANT_DB), never the user's. The data folder belongs to the test program.
 class TestWorkspace {
 public:
     TestWorkspace();
@@ -17,11 +17,9 @@ public:
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
     QString databasePath() const { return filePath(QStringLiteral("dwz.db")); }
-    QString dataHome() const { return filePath(QStringLiteral("xdg")); }
 
 private:
     QTemporaryDir m_dir;
     QString m_previousFolder;
     QByteArray m_previousDb;
-    QByteArray m_previousDataHome;
 };

@@ -1,0 +1,287 @@
+#include "TestWorkspace.h"
+#include "collect/ListingTableModel.h"
+#include "collect/RunController.h"
+#include "store/SQLiteWrapper.h"
+#include "ui/ExportCommand.h"
+#include "ui/FileDialog.h"
+#include "ui/MessageBox.h"
+#include "ui/StatusPanels.h"
+#include "ui/TForm1.h"
+#include "ui/TForm3.h"
+#include "ui/TForm5.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TForm1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageBox::setHook([this](MessageBox::Kind, const QString &text) { messages.append(text); });
+        window = std::make_unique<TForm1>();
+        ASSERT_TRUE(window->FormCreate());
+    }
+    void TearDown() override {
+        window.reset();
+        MessageBox::setHook({});
+    }
+
+    // Controls of the main window itself, not of its dialogs (which reuse some names).
+    template <typename W> W *child(const char *name) {
+        W *widget = window->centralWidget()->findChild<W *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    QStringList queued() {
+        TSQLiteDatabase db(workspace.databasePath());
+        TSQLiteTable t =
+            db.getTable(QStringLiteral("SELECT keyword FROM keywordMeta WHERE type=1 ORDER BY id"));
+        QStringList entries;
+        for (; !t.eof(); t.next())
+            entries.append(t.fieldAsString(QStringLiteral("keyword")));
+        return entries;
+    }
+
+    TestWorkspace workspace;
+    QStringList messages;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(TForm1Test, ControlsSitWhereTheLayoutPutsThem) {
+    struct Expected {
+        const char *name;
+        QRect geometry;
+        const char *caption;
+    };
+    const Expected controls[] = {
+        {"GaodeRadioBtn", {3, 6, 69, 17}, "数据源A"},
+        {"RadioBtn360", {74, 6, 59, 17}, "数据源B"},
+        {"BaiduRadioBtn", {139, 6, 64, 17}, "数据源C"},
+        {"SogouRadioBtn", {209, 6, 64, 17}, "数据源D"},
+        {"TengxunRadioBtn", {280, 6, 65, 17}, "数据源E"},
+        {"TubaRadioBtn", {352, 6, 58, 18}, "数据源F"},
+        {"TianRadioBtn", {421, 6, 58, 17}, "数据源G"},
+        {"CheckBox1", {2, 172, 70, 17}, "不要座机"},
+        {"CheckBox2", {81, 172, 152, 17}, "不要没有联系方式的数据"},
+        {"CheckBox3", {245, 174, 81, 13}, "采集到县级"},
+        {"caiji", {354, 31, 75, 26}, "开始采集"},
+        {"stopBtn", {449, 31, 75, 26}, "停止采集"},
+        {"Button1", {354, 95, 75, 25}, "导出到CSV"},
+        {"Button3", {439, 95, 75, 25}, "导出到Excel"},
+        {"Button6", {523, 95, 75, 25}, "导出到vcf"},
+        {"clearBtn", {354, 126, 51, 25}, "清空"},
+        {"Button12", {411, 126, 75, 25}, "参数设置"},
+    };
+    for (const Expected &e : controls) {
+        auto *button = child<QAbstractButton>(e.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->geometry(), e.geometry) << e.name;
+        EXPECT_EQ(button->text(), QString::fromUtf8(e.caption)) << e.name;
+    }
+    EXPECT_EQ(child<QPlainTextEdit>("cityMemo")->geometry(), QRect(3, 28, 134, 52));
+    EXPECT_EQ(child<QPlainTextEdit>("keywordMemo")->geometry(), QRect(3, 88, 134, 52));
+    EXPECT_EQ(child<QLineEdit>("excludeEdit")->geometry(), QRect(3, 147, 134, 21));
+    EXPECT_EQ(child<StatusPanels>("StatusBar1")->geometry(), QRect(1, 192, 1119, 19));
+    EXPECT_EQ(child<QLabel>("Label7")->toolTip(),
+              QStringLiteral("vcf文件又叫Vcard文件，用于导入到手机通讯录"));
+    EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "0");
+    EXPECT_TRUE(child<QRadioButton>("GaodeRadioBtn")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("CheckBox3")->isChecked());
+    EXPECT_FALSE(child<QPushButton>("stopBtn")->isEnabled());
+    EXPECT_EQ(window->size(), QSize(1109, 628));
+    EXPECT_EQ(window->windowTitle(), "Quorvant V4.5.9");
+    EXPECT_FALSE(child<QWidget>("Panel2")->isVisible());
+}
+
+TEST_F(TForm1Test, CaptionsFitTheirControls) {
+    window->show();
+    auto *panel = child<QWidget>("Panel1");
+    for (QAbstractButton *button : panel->findChildren<QAbstractButton *>()) {
+        // Push buttons have a minimum width of their own; their text is what must fit.
+        const int needed = qobject_cast<QPushButton *>(button)
+                               ? button->fontMetrics().horizontalAdvance(button->text()) + 6
+                               : button->sizeHint().width();
+        EXPECT_LE(needed, button->width())
+            << button->objectName().toStdString() << " " << button->text().toStdString();
+    }
+}
+
+TEST_F(TForm1Test, GridHasElevenColumnsWithHiddenOnes) {
+    auto *grid = child<QTableView>("StringGrid1");
+    ASSERT_EQ(grid->model()->columnCount(), 11);
+    EXPECT_EQ(grid->model()->rowCount(), 1) << "header and one empty row";
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    EXPECT_TRUE(grid->isColumnHidden(10));
+    EXPECT_EQ(grid->columnWidth(9), 1);
+    const int widths[] = {0, 50, 200, 150, 150, 150, 90, 90, 50};
+    for (int c = 1; c <= 8; ++c) {
+        EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
+        EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal).toString(), ListingTableModel::headers()[c]);
+    }
+}
+
+TEST_F(TForm1Test, StartAndStopThroughTheButtons) {
+    child<QRadioButton>("BaiduRadioBtn")->setChecked(true);
+    // Typed as an input method would commit the text.
+    child<QPlainTextEdit>("cityMemo")->insertPlainText(QStringLiteral("北京市"));
+    child<QPlainTextEdit>("keywordMemo")->insertPlainText(QStringLiteral("餐饮"));
+    auto *status = child<StatusPanels>("StatusBar1");
+    QSignalSpy statusChanges(status, &StatusPanels::panelTextChanged);
+    QTest::mouseClick(child<QPushButton>("caiji"), Qt::LeftButton);
+
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+    EXPECT_FALSE(child<QPushButton>("caiji")->isEnabled());
+    EXPECT_EQ(child<QPushButton>("caiji")->text(), "正在采集");
+    EXPECT_TRUE(child<QPushButton>("stopBtn")->isEnabled());
+    EXPECT_EQ(status->panelText(0), "正在采集：北京市 餐饮");
+    QStringList panel0;
+    for (const QList<QVariant> &change : statusChanges)
+        if (change[0].toInt() == 0)
+            panel0.append(change[1].toString());
+    EXPECT_EQ(panel0, (QStringList{"初始化城市", "初始化关键词", "正在采集", "正在采集：北京市 餐饮"}));
+    const QStringList entries = queued();
+    ASSERT_EQ(entries.size(), 16);
+    EXPECT_EQ(entries.first(), "北京市@@@东城区@@@餐饮");
+    EXPECT_TRUE(window->controller().timer().isActive());
+
+    QTest::mouseClick(child<QPushButton>("stopBtn"), Qt::LeftButton);
+    EXPECT_EQ(status->panelText(0), "已完成");
+    EXPECT_TRUE(child<QPushButton>("caiji")->isEnabled());
+    EXPECT_EQ(child<QPushButton>("caiji")->text(), "开始采集");
+    EXPECT_FALSE(window->controller().timer().isActive());
+}
+
+TEST_F(TForm1Test, TickedProvinceInTheCityDialogIsSearched) {
+    TForm3 &dialog = window->cityDialog();
+    dialog.initCityTreeview();
+    QTreeWidgetItem *hebei = nullptr;
+    for (int i = 0; i < dialog.treeView()->topLevelItemCount(); ++i)
+        if (dialog.treeView()->topLevelItem(i)->text(0).startsWith(QStringLiteral("河北")))
+            hebei = dialog.treeView()->topLevelItem(i);
+    ASSERT_NE(hebei, nullptr);
+    TForm3::SetChecked(hebei, true);
+    dialog.tvToggleCheckbox(hebei, true);
+
+    child<QRadioButton>("BaiduRadioBtn")->setChecked(true);
+    child<QCheckBox>("CheckBox3")->setChecked(false);
+    child<QPlainTextEdit>("keywordMemo")->setPlainText(QStringLiteral("餐饮"));
+    window->caijiClick();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" ").toStdString();
+    EXPECT_EQ(window->controller().state().currentCity, QStringLiteral("河北省 石家庄市"));
+    const QStringList entries = queued();
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.first(), QStringLiteral("河北省 石家庄市@@@长安区@@@餐饮"));
+    EXPECT_TRUE(entries.contains(QStringLiteral("河北省 衡水市@@@@@@餐饮")));
+    window->stopBtnClick();
+}
+
+TEST_F(TForm1Test, ClearEmptiesGridCounterAndTables) {
+    RunController &run = window->controller();
+    run.addRowToTable(QStringLiteral("店"), QStringLiteral("13800138000"), QStringLiteral("路"), "c", "k", "",
+                      "", "");
+    EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "1");
+    QTest::mouseClick(child<QPushButton>("clearBtn"), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "0");
+    EXPECT_EQ(run.grid().gridRowCount(), 2);
+    TSQLiteDatabase db(workspace.databasePath());
+    EXPECT_EQ(db.getTable("SELECT count(*) AS n FROM ditudata").fieldAsInteger("n"), 0);
+    run.addRowToTable(QStringLiteral("店"), QStringLiteral("13800138000"), QStringLiteral("路"), "c", "k", "",
+                      "", "");
+    EXPECT_EQ(run.grid().cell(1, 1), "1");
+}
+
+TEST_F(TForm1Test, SettingsButtonFillsTheShippedKeyOnlyWhenEmpty) {
+    QFile defaults(QStringLiteral(QUORVANT_BUILD_DIR "/defaults.ini"));
+    ASSERT_TRUE(defaults.exists()) << "defaults.ini ships beside the executable";
+    QLineEdit *key = window->settingsDialog().keyEdit();
+    key->clear();
+    window->Button12Click();
+    EXPECT_EQ(key->text(), QStringLiteral("HQ2NM-VX8TR-PC4LW-JY6DE-RB3KS-MG9FU"));
+    EXPECT_TRUE(window->settingsDialog().isVisible());
+    key->setText(QStringLiteral("MYKEY-12345"));
+    window->Button12Click();
+    EXPECT_EQ(key->text(), QStringLiteral("MYKEY-12345"));
+    EXPECT_FALSE(QFile::exists(window->settingsDialog().settingsFile())) << "nothing is saved by opening";
+}
+
+TEST_F(TForm1Test, ExportButtonWritesWhatWasCollected) {
+    RunController &run = window->controller();
+    run.addRowToTable(QStringLiteral("店,甲"), QStringLiteral("13800138000"), QStringLiteral("路"), "c", "k",
+                      "", "", "");
+    const QString target = workspace.filePath(QStringLiteral("out.csv"));
+    FileDialog::setNextFileName(target);
+    QSignalSpy done(&window->exportCommand(), &ExportCommand::finished);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(done.wait(10000));
+    QFile csv(target);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().contains(QStringLiteral("\"店,甲\"").toUtf8()));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("1"))) << messages.first().toStdString();
+}
+
+TEST(TForm5Settings, SavedValuesComeBackAtTheNextStart) {
+    TestWorkspace workspace;
+    {
+        TForm5 first;
+        EXPECT_TRUE(first.radioButton3()->isChecked());
+        EXPECT_TRUE(first.keyEdit()->text().isEmpty());
+        first.keyEdit()->setText(QStringLiteral("  ABCDE-12345  "));
+        first.radioButton4()->setChecked(true);
+        first.show();
+        first.saveBtnClick();
+        EXPECT_FALSE(first.isVisible());
+    }
+    TForm5 second;
+    EXPECT_EQ(second.keyEdit()->text(), QStringLiteral("ABCDE-12345"));
+    EXPECT_TRUE(second.radioButton4()->isChecked());
+    second.keyEdit()->setText(QStringLiteral("EDITED-NOT-SAVED"));
+    TForm5 third;
+    EXPECT_EQ(third.keyEdit()->text(), QStringLiteral("ABCDE-12345"))
+        << "closing without Save keeps the file";
+}
+
+TEST(TForm5Settings, RuleValuesOtherThanOneMeanPhoneOnly) {
+    const std::pair<const char *, bool> cases[] = {{"1", false}, {"2", true}, {"3", true}, {"abc", false}};
+    for (const auto &[value, phoneOnly] : cases) {
+        TestWorkspace workspace;
+        QDir().mkpath(workspace.filePath("app"));
+        QFile ini(workspace.filePath("app/app.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[A]\nquchongType=") + value + "\n");
+        ini.close();
+        TForm5 dialog;
+        EXPECT_EQ(dialog.radioButton4()->isChecked(), phoneOnly) << value;
+    }
+}
+
+TEST(TForm5Settings, AFailedSaveSaysWhyAndKeepsTheDialogOpen) {
+    TestWorkspace workspace;
+    QStringList errors;
+    MessageBox::setHook([&](MessageBox::Kind, const QString &text) { errors.append(text); });
+    TForm5 dialog;
+    // The settings file's place is taken by a folder: nothing can be written there.
+    QDir().mkpath(dialog.settingsFile());
+    dialog.show();
+    dialog.saveBtnClick();
+    MessageBox::setHook({});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Unable to write to ")))
+        << errors.first().toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+} // namespace
