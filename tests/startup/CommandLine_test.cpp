@@ -1,0 +1,64 @@
+#include "startup/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CommandLineParse parse(QStringList args) {
+    args.prepend(QStringLiteral("quorvant"));
+    return parseCommandLine(args);
+}
+
+TEST(CommandLine, ReadsEveryRunOption) {
+    const CommandLineParse p =
+        parse({"--headless",     "--source",    "c",         "--city",
+               "北京市",         "--city",      "上海市",    "--keyword",
+               "餐饮",           "--exclude",   "店 超市",   "--no-landline",
+               "--contact-only", "--no-county", "--dedup",   "phone",
+               "--key",          "K-1",         "--service", "tianditu=http://127.0.0.1:8080",
+               "--export",       "a.csv",       "--export",  "b.XLSX"});
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    const CommandLineOptions &o = p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.source, 3);
+    EXPECT_EQ(o.cities, (QStringList{"北京市", "上海市"}));
+    EXPECT_EQ(o.keywords, QStringList{"餐饮"});
+    EXPECT_EQ(o.exclude, "店 超市");
+    EXPECT_TRUE(o.noLandline && o.contactOnly && o.noCounty);
+    EXPECT_EQ(o.dedupByPhone, true);
+    EXPECT_EQ(o.key, "K-1");
+    EXPECT_EQ(o.services, QStringList{"tianditu=http://127.0.0.1:8080"});
+    EXPECT_EQ(o.exports, (QStringList{"a.csv", "b.XLSX"}));
+}
+
+TEST(CommandLine, SourceNamesAndNumbers) {
+    const std::pair<const char *, int> cases[] = {{"A", 1}, {"g", 7}, {"1", 1},  {"7", 7},
+                                                  {"H", 0}, {"8", 0}, {"AB", 0}, {"", 0}};
+    for (const auto &[text, number] : cases)
+        EXPECT_EQ(parseSourceName(QString::fromLatin1(text)), number) << text;
+}
+
+TEST(CommandLine, RejectsWhatItCannotUse) {
+    const QStringList bad[] = {
+        {"--source", "X"},
+        {"--dedup", "title"},
+        {"--service", "nosuch=http://127.0.0.1"},
+        {"--service", "tianditu=ftp://x"},
+        {"--export", "out.txt"},
+        {"--city", "北京", "--export", "a.csv"}, // a windowed run cannot export by itself
+        {"--frobnicate"},
+        {"stray"},
+    };
+    for (const QStringList &args : bad)
+        EXPECT_FALSE(parse(args).error.isEmpty()) << args.join(' ').toStdString();
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    const CommandLineParse p = parse({"--help"});
+    EXPECT_TRUE(p.helpRequested);
+    for (const char *option : {"--headless", "--source", "--city", "--keyword", "--exclude", "--no-landline",
+                               "--contact-only", "--no-county", "--dedup", "--key", "--service", "--export"})
+        EXPECT_TRUE(p.helpText.contains(QString::fromLatin1(option))) << option;
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "TestWorkspace.h"
+#include "store/DBconn.h"
+#include "store/SQLiteWrapper.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    QString errorOutput;
+};
+
+// Runs the real program without a window in the workspace.
+RunResult runQuorvant(const TestWorkspace &workspace, const QStringList &arguments, int timeoutMs = 30000) {
+    QProcess process;
+    process.setWorkingDirectory(workspace.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVANT_DB"), workspace.databasePath());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), workspace.filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUORVANT_EXE), arguments);
+    RunResult result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.errorOutput = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+TEST(Headless, RefusedStartPrintsTheMessageAndExitsTwo) {
+    TestWorkspace workspace;
+    const struct {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{"--headless", "--keyword", "餐饮"}, "请选择城市或者输入城市"},
+        {{"--headless", "--city", "北京市"}, "请输入关键词"},
+        {{"--headless", "--source", "E", "--city", "北京", "--keyword", "餐饮", "--key", "short"},
+         "腾讯地图需要一个key才能使用"},
+    };
+    for (const auto &c : cases) {
+        const RunResult r = runQuorvant(workspace, c.args);
+        EXPECT_EQ(r.exitCode, 2) << r.errorOutput.toStdString();
+        EXPECT_TRUE(r.errorOutput.contains(QString::fromUtf8(c.message))) << r.errorOutput.toStdString();
+    }
+}
+
+TEST(Headless, BadArgumentsExitOneWithAHint) {
+    TestWorkspace workspace;
+    const RunResult r = runQuorvant(workspace, {"--source", "Z"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.errorOutput.contains("--source")) << r.errorOutput.toStdString();
+}
+
+TEST(Headless, StartedRunQueuesItsWorkAndReportsStatus) {
+    TestWorkspace workspace;
+    // Stopped from outside after the start: a run without a driver never ends by itself.
+    QProcess process;
+    process.setWorkingDirectory(workspace.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVANT_DB"), workspace.databasePath());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), workspace.filePath(QStringLiteral("data")));
+    process.setProcessEnvironment(env);
+    process.setReadChannel(QProcess::StandardError);
+    process.start(QStringLiteral(QUORVANT_EXE),
+                  {"--headless", "--source", "C", "--city", "北京市", "--keyword", "餐饮", "--no-county"});
+    QString output;
+    while (!output.contains(QStringLiteral("正在采集：北京市 餐饮")) && process.waitForReadyRead(20000))
+        output += QString::fromUtf8(process.readAllStandardError());
+    process.kill();
+    process.waitForFinished();
+    EXPECT_TRUE(output.contains(QStringLiteral("[0] 初始化城市"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[0] 正在采集：北京市 餐饮"))) << output.toStdString();
+
+    DBconn db(workspace.databasePath());
+    const auto first = takeNextKeyword(db);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->value(0), QStringLiteral("北京市@@@东城区@@@餐饮"));
+    EXPECT_EQ(first->value(1), "3");
+}
+
+TEST(Headless, ExportWithoutARunWritesWhatIsKept) {
+    TestWorkspace workspace;
+    DBconn(workspace.databasePath()).initDB();
+    {
+        TSQLiteDatabase db(workspace.databasePath());
+        db.execSQL(
+            QStringLiteral("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,keyword,"
+                           "datasource,x,y) VALUES('2026-12-12 10:00:00','老王餐厅','13800138000','020-1','',"
+                           "'某路','','广州市','餐饮 ','数据源G','113.1','23.1')"));
+    }
+    const QString csv = workspace.filePath(QStringLiteral("out.csv"));
+    const QString vcf = workspace.filePath(QStringLiteral("out.vcf"));
+    const RunResult r = runQuorvant(workspace, {"--export", csv, "--export", vcf});
+    EXPECT_EQ(r.exitCode, 0) << r.errorOutput.toStdString();
+    QFile csvFile(csv);
+    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csvFile.readAll().contains(QStringLiteral("老王餐厅").toUtf8()));
+    EXPECT_TRUE(QFile::exists(vcf));
+
+    const RunResult missingFolder =
+        runQuorvant(workspace, {"--export", workspace.filePath(QStringLiteral("no/such/folder/out.xlsx"))});
+    EXPECT_EQ(missingFolder.exitCode, 1) << missingFolder.errorOutput.toStdString();
+}
+
+} // namespace
