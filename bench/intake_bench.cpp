@@ -23,27 +23,33 @@ void addListing(ResultIntake &intake, int i) {
                          QStringLiteral("23.%1").arg(i), QStringLiteral("http://127.0.0.1/poi/%1").arg(i));
 }
 
+// Intake over a fresh dwz.db in a temporary folder.
+struct IntakeRig {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("dwz.db"));
+    bool ready = (DBconn(path).initDB(), true);
+    RunState run;
+    FakeRunView view;
+    ListingTableModel grid;
+    ListingStore store{path};
+    ResultIntake intake{run, view, grid, store};
+
+    void fill(int from, int to) {
+        for (int i = from; i < to; ++i)
+            addListing(intake, i);
+        store.flush();
+    }
+};
+
 // 20,000 new listings arrive in a run that already holds 5,000, duplicate test on.
 void BM_Intake20kOnto5k(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("dwz.db"));
-        DBconn(path).initDB();
-        RunState run;
-        FakeRunView view;
-        ListingTableModel grid;
-        ListingStore store(path);
-        ResultIntake intake(run, view, grid, store);
-        for (int i = 0; i < 5000; ++i)
-            addListing(intake, i);
-        store.flush();
+        IntakeRig rig;
+        rig.fill(0, 5000);
         state.ResumeTiming();
-
-        for (int i = 5000; i < 25000; ++i)
-            addListing(intake, i);
-        store.flush();
-        benchmark::DoNotOptimize(view.counter);
+        rig.fill(5000, 25000);
+        benchmark::DoNotOptimize(rig.view.counter);
     }
     state.SetItemsProcessed(state.iterations() * 20000);
 }
@@ -51,21 +57,10 @@ BENCHMARK(BM_Intake20kOnto5k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same 20,000 listings arriving twice: every second one is a duplicate.
 void BM_IntakeDuplicates(benchmark::State &state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dwz.db"));
-    DBconn(path).initDB();
-    RunState run;
-    FakeRunView view;
-    ListingTableModel grid;
-    ListingStore store(path);
-    ResultIntake intake(run, view, grid, store);
-    for (int i = 0; i < 20000; ++i)
-        addListing(intake, i);
-    store.flush();
-    for (auto _ : state) {
-        for (int i = 0; i < 20000; ++i)
-            addListing(intake, i);
-    }
+    IntakeRig rig;
+    rig.fill(0, 20000);
+    for (auto _ : state)
+        rig.fill(0, 20000);
     state.SetItemsProcessed(state.iterations() * 20000);
 }
 BENCHMARK(BM_IntakeDuplicates)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,4 +1,5 @@
 #include "FakeRunView.h"
+#include "WorkListReader.h"
 #include "collect/InputParsing.h"
 #include "collect/RunController.h"
 #include "store/SQLiteWrapper.h"
@@ -22,16 +23,6 @@ protected:
         view.cityText = cities;
         view.keywordText = keywords;
         run.caijiClick();
-    }
-
-    QStringList queued() {
-        TSQLiteDatabase db(path);
-        TSQLiteTable t =
-            db.getTable(QStringLiteral("SELECT keyword FROM keywordMeta WHERE type=1 ORDER BY id"));
-        QStringList entries;
-        for (; !t.eof(); t.next())
-            entries.append(t.fieldAsString(QStringLiteral("keyword")));
-        return entries;
     }
 
     QTemporaryDir dir;
@@ -99,13 +90,13 @@ TEST_F(RunControllerTest, StartSetsUpTheRunAndQueuesCityMajorWork) {
     EXPECT_EQ(run.state().currentKeyword, "餐饮");
     EXPECT_EQ(view.panels[0], "正在采集：北京市 餐饮");
     EXPECT_TRUE(page.navigations.isEmpty()) << "Tianditu has no start page";
-    EXPECT_EQ(queued(), (QStringList{"北京市@@@@@@装修", "上海市@@@@@@餐饮", "上海市@@@@@@装修"}));
+    EXPECT_EQ(queuedEntries(path), (QStringList{"北京市@@@@@@装修", "上海市@@@@@@餐饮", "上海市@@@@@@装修"}));
 }
 
 TEST_F(RunControllerTest, DistrictsFollowEachCityLevelSearch) {
     view.optCountyLevel = true;
     start(3, "北京市", "餐饮\n装修");
-    const QStringList entries = queued();
+    const QStringList entries = queuedEntries(path);
     ASSERT_EQ(entries.size(), 16 + 1 + 16);
     EXPECT_EQ(entries[0], "北京市@@@东城区@@@餐饮") << "the first pair is current, its districts are queued";
     EXPECT_EQ(entries[16], "北京市@@@@@@装修");
@@ -119,7 +110,7 @@ TEST_F(RunControllerTest, MissingDivisionListIsReportedAndCitiesAreStillSearched
     start(3, "北京市\n上海市", "餐饮");
     EXPECT_EQ(view.messages.size(), 1);
     EXPECT_TRUE(view.stopEnabled);
-    EXPECT_EQ(queued(), QStringList{"上海市@@@@@@餐饮"});
+    EXPECT_EQ(queuedEntries(path), QStringList{"上海市@@@@@@餐饮"});
 }
 
 TEST_F(RunControllerTest, AdvanceWalksTheListAndStopsWhenItIsEmpty) {
@@ -201,7 +192,7 @@ TEST_F(RunControllerTest, StopResetsButtonsAndIgnoresFurtherTicks) {
     EXPECT_EQ(view.panels[0], "已完成");
     EXPECT_EQ(view.panels[1], "");
     EXPECT_FALSE(run.state().runActive);
-    EXPECT_EQ(queued().size(), 0);
+    EXPECT_EQ(queuedEntries(path).size(), 0);
     run.clearBtnClick();
     EXPECT_EQ(view.counter, "0");
 }
@@ -253,7 +244,7 @@ TEST_F(RunControllerTest, CityBoxParsingFollowsTheSource) {
 
 TEST_F(RunControllerTest, EmptyCityFromMapbarShortNameEndsTheRunAtItsTurn) {
     start(6, "北京市\n内蒙古包头市", "餐饮");
-    QStringList entries = queued();
+    QStringList entries = queuedEntries(path);
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.last(), "@@@@@@餐饮");
     while (view.stopEnabled)

@@ -13,14 +13,19 @@ struct RunResult {
     QString errorOutput;
 };
 
-// Runs the real program without a window in the workspace.
-RunResult runQuorvant(const TestWorkspace &workspace, const QStringList &arguments, int timeoutMs = 30000) {
-    QProcess process;
+// The program works in the workspace, with its database and data folder there.
+void placeInWorkspace(QProcess &process, const TestWorkspace &workspace) {
     process.setWorkingDirectory(workspace.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUORVANT_DB"), workspace.databasePath());
     env.insert(QStringLiteral("XDG_DATA_HOME"), workspace.filePath(QStringLiteral("data")));
     process.setProcessEnvironment(env);
+}
+
+// Runs the real program without a window in the workspace.
+RunResult runQuorvant(const TestWorkspace &workspace, const QStringList &arguments, int timeoutMs = 30000) {
+    QProcess process;
+    placeInWorkspace(process, workspace);
     process.start(QStringLiteral(QUORVANT_EXE), arguments);
     RunResult result;
     if (!process.waitForFinished(timeoutMs)) {
@@ -62,11 +67,7 @@ TEST(Headless, StartedRunQueuesItsWorkAndReportsStatus) {
     TestWorkspace workspace;
     // Stopped from outside after the start: a run without a driver never ends by itself.
     QProcess process;
-    process.setWorkingDirectory(workspace.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUORVANT_DB"), workspace.databasePath());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), workspace.filePath(QStringLiteral("data")));
-    process.setProcessEnvironment(env);
+    placeInWorkspace(process, workspace);
     process.setReadChannel(QProcess::StandardError);
     process.start(QStringLiteral(QUORVANT_EXE),
                   {"--headless", "--source", "C", "--city", "北京市", "--keyword", "餐饮", "--no-county"});

@@ -1,4 +1,5 @@
 #include "TestWorkspace.h"
+#include "WorkListReader.h"
 #include "collect/ListingTableModel.h"
 #include "collect/RunController.h"
 #include "store/SQLiteWrapper.h"
@@ -43,16 +44,6 @@ protected:
         W *widget = window->centralWidget()->findChild<W *>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;
-    }
-
-    QStringList queued() {
-        TSQLiteDatabase db(workspace.databasePath());
-        TSQLiteTable t =
-            db.getTable(QStringLiteral("SELECT keyword FROM keywordMeta WHERE type=1 ORDER BY id"));
-        QStringList entries;
-        for (; !t.eof(); t.next())
-            entries.append(t.fieldAsString(QStringLiteral("keyword")));
-        return entries;
     }
 
     TestWorkspace workspace;
@@ -152,7 +143,7 @@ TEST_F(TForm1Test, StartAndStopThroughTheButtons) {
         if (change[0].toInt() == 0)
             panel0.append(change[1].toString());
     EXPECT_EQ(panel0, (QStringList{"初始化城市", "初始化关键词", "正在采集", "正在采集：北京市 餐饮"}));
-    const QStringList entries = queued();
+    const QStringList entries = queuedEntries(workspace.databasePath());
     ASSERT_EQ(entries.size(), 16);
     EXPECT_EQ(entries.first(), "北京市@@@东城区@@@餐饮");
     EXPECT_TRUE(window->controller().timer().isActive());
@@ -181,7 +172,7 @@ TEST_F(TForm1Test, TickedProvinceInTheCityDialogIsSearched) {
     window->caijiClick();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" ").toStdString();
     EXPECT_EQ(window->controller().state().currentCity, QStringLiteral("河北省 石家庄市"));
-    const QStringList entries = queued();
+    const QStringList entries = queuedEntries(workspace.databasePath());
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.first(), QStringLiteral("河北省 石家庄市@@@长安区@@@餐饮"));
     EXPECT_TRUE(entries.contains(QStringLiteral("河北省 衡水市@@@@@@餐饮")));
