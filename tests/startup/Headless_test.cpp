@@ -96,14 +96,20 @@ TEST(Headless, ExportWithoutARunWritesWhatIsKept) {
                            "datasource,x,y) VALUES('2026-12-12 10:00:00','老王餐厅','13800138000','020-1','',"
                            "'某路','','广州市','餐饮 ','数据源G','113.1','23.1')"));
     }
-    const QString csv = workspace.filePath(QStringLiteral("out.csv"));
-    const QString vcf = workspace.filePath(QStringLiteral("out.vcf"));
-    const RunResult r = runQuorvant(workspace, {"--export", csv, "--export", vcf});
+    const QStringList files = {workspace.filePath(QStringLiteral("out.csv")),
+                               workspace.filePath(QStringLiteral("out.xlsx")),
+                               workspace.filePath(QStringLiteral("out.vcf"))};
+    const RunResult r =
+        runQuorvant(workspace, {"--export", files[0], "--export", files[1], "--export", files[2]});
     EXPECT_EQ(r.exitCode, 0) << r.errorOutput.toStdString();
-    QFile csvFile(csv);
+    for (const QString &file : files) {
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_TRUE(r.errorOutput.contains(QStringLiteral("已导出 1 条数据到 ") + file))
+            << r.errorOutput.toStdString();
+    }
+    QFile csvFile(files[0]);
     ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csvFile.readAll().contains(QStringLiteral("老王餐厅").toUtf8()));
-    EXPECT_TRUE(QFile::exists(vcf));
 
     const RunResult missingFolder =
         runQuorvant(workspace, {"--export", workspace.filePath(QStringLiteral("no/such/folder/out.xlsx"))});
