@@ -62,6 +62,10 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                        "one of: %1.")
             .arg(ServiceEndpoints::serviceNames().join(QStringLiteral(", "))),
         QStringLiteral("NAME=URL"));
+    const QCommandLineOption simulate(
+        QStringLiteral("simulate"),
+        QStringLiteral("Use the bundled map-service simulator (quorvant-mapsim) instead of the real "
+                       "services, for this process only; without --key its Tencent key is used."));
     const QCommandLineOption exportFile(
         QStringLiteral("export"),
         QStringLiteral("Write the collected listings to FILE (.csv, .xlsx or .vcf) "
@@ -69,7 +73,7 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                        "more files."),
         QStringLiteral("FILE"));
     parser.addOptions({help, headless, source, city, keyword, exclude, noLandline, contactOnly, noCounty,
-                       dedup, key, service, exportFile});
+                       dedup, key, service, simulate, exportFile});
 
     CommandLineParse result;
     result.helpText = parser.helpText();
@@ -116,6 +120,7 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
             return result;
         }
     }
+    o.simulate = parser.isSet(simulate);
     o.exports = parser.values(exportFile);
     for (const QString &file : std::as_const(o.exports)) {
         if (!exportFormatForPath(file)) {

@@ -16,8 +16,9 @@ struct CommandLineOptions {
     bool noCounty = false;
     std::optional<bool> dedupByPhone;
     QString key;
-    QStringList services; // NAME=URL
-    QStringList exports;  // files
+    QStringList services;  // NAME=URL
+    bool simulate = false; // every service from the bundled simulator
+    QStringList exports;   // files
 };
 
 struct CommandLineParse {

@@ -3,6 +3,7 @@
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
 #include "startup/HeadlessRunner.h"
+#include "startup/SimulatorProcess.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 
@@ -22,7 +23,7 @@ int main(int argc, char **argv) {
         printLine(QStringLiteral("Try --help."));
         return 1;
     }
-    const CommandLineOptions &options = parsed.options;
+    CommandLineOptions options = parsed.options;
     const bool exportOnly = !options.exports.isEmpty() && options.cities.isEmpty();
     const bool windowless = options.headless || exportOnly;
 
@@ -30,6 +31,20 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     configureApplication();
 
+    // Declared after the application, so the simulator goes before it.
+    SimulatorProcess simulator;
+    if (options.simulate) {
+        QString error;
+        if (!simulator.start(QCoreApplication::applicationDirPath(), &error)) {
+            printLine(error);
+            return 1;
+        }
+        ServiceEndpoints::instance().setOverrideForAll(simulator.baseUrl());
+        printLine(QStringLiteral("模拟服务：") + simulator.baseUrl());
+        if (options.key.isEmpty())
+            options.key = SimulatorProcess::tencentKey();
+    }
+    // A --service given as well still wins for its service.
     for (const QString &service : options.services) {
         const auto override = ServiceEndpoints::parseOverride(service);
         ServiceEndpoints::instance().setOverride(override.name, override.url);
@@ -48,6 +63,8 @@ int main(int argc, char **argv) {
     if (!window.FormCreate())
         return 1;
     window.applyOptions(options);
+    if (options.simulate)
+        window.setWindowTitle(SimulatorProcess::simulationTitle(window.windowTitle()));
 
     if (exportOnly)
         return HeadlessRunner::exportAll(window.controller().dbconn().databasePath(), options.exports);

@@ -1,5 +1,8 @@
 #include "MapSimulator.h"
 
+#include "MapbarService.h"
+#include "So360Service.h"
+#include "SogouService.h"
 #include "TencentService.h"
 #include "TiandituService.h"
 
@@ -45,10 +48,18 @@ QByteArray echoOf(const httplib::Request &request) {
     return QJsonDocument(echo).toJson(QJsonDocument::Compact);
 }
 
-// A fault limited to a number of requests wears off as they come in.
-void consumeCountedFault(SimFaults &faults) {
+// A fault limited to a number of requests wears off as they come in; one that
+// waits for a number of requests first lets them through unharmed. Returns the
+// faults that apply to the request at hand.
+SimFaults consumeCountedFault(SimFaults &faults) {
+    if (faults.healthyLeft > 0) {
+        --faults.healthyLeft;
+        return SimFaults();
+    }
+    const SimFaults current = faults;
     if (faults.http500 && faults.http500Left > 0 && --faults.http500Left == 0)
         faults.http500 = false;
+    return current;
 }
 
 std::unique_ptr<httplib::Server> makeServer(const SimSettings &settings) {
@@ -68,6 +79,9 @@ MapSimulator::MapSimulator(SimSettings settings)
     std::signal(SIGPIPE, SIG_IGN);
     addService(std::make_unique<TiandituService>());
     addService(std::make_unique<TencentService>());
+    addService(std::make_unique<So360Service>());
+    addService(std::make_unique<SogouService>());
+    addService(std::make_unique<MapbarService>());
     m_server->Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
         handle(request, response);
     });
@@ -143,18 +157,18 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
     }
     const SimService *service = serviceFor(simRequest.path);
     SimSettings snapshot;
+    SimFaults faults;
     {
         std::lock_guard lock(m_mutex);
         m_log.append(simRequest.target);
         snapshot = m_settings;
         if (service)
-            consumeCountedFault(m_settings.faults[service->name()]);
+            faults = consumeCountedFault(m_settings.faults[service->name()]);
     }
     if (!service) {
         send(response, 404, "not found\n", plainText);
         return;
     }
-    const SimFaults faults = snapshot.faultsFor(service->name());
     if (faults.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
     if (faults.dropConnection) {

@@ -11,15 +11,21 @@ bool readCount(const QString &text, int *value) {
     return true;
 }
 
-// "SERVICE=MODE" with MODE one of delay:N, http500, http500:N, malformed, drop,
-// empty, none.
+// "SERVICE=MODE[@N]" with MODE one of delay:N, http500, http500:N, malformed,
+// drop, empty, none; "@N" lets the next N requests through unharmed first.
 QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
     const qsizetype equals = value.indexOf(u'=');
     if (equals <= 0)
         return QStringLiteral("--fault expects SERVICE=MODE, got \"%1\"").arg(value);
     const QString service = value.left(equals);
-    const QString mode = value.mid(equals + 1);
+    QString mode = value.mid(equals + 1);
     SimFaults &fault = faults[service];
+    const qsizetype at = mode.indexOf(u'@');
+    if (at >= 0) {
+        if (!readCount(mode.mid(at + 1), &fault.healthyLeft))
+            return QStringLiteral("--fault %1: bad count \"%2\"").arg(service, mode.mid(at + 1));
+        mode.truncate(at);
+    }
     if (mode.startsWith(QLatin1String("delay:"))) {
         if (!readCount(mode.mid(6), &fault.delayMs))
             return QStringLiteral("--fault %1: bad delay \"%2\"").arg(service, mode.mid(6));
@@ -110,7 +116,8 @@ QString SimSettings::usage() {
                           "  --total-for WORD=N     listings per query for the keyword WORD\n"
                           "  --key KEY              the Tencent key that is accepted (default %2)\n"
                           "  --fault SERVICE=MODE   MODE: delay:MS, http500, http500:N (the next N only),\n"
-                          "                         malformed, drop, empty, none\n"
+                          "                         malformed, drop, empty, none; MODE@N: after N\n"
+                          "                         unharmed requests\n"
                           "                         SERVICE: tianditu, tencent (repeatable)\n"
                           "  --clear-faults         remove every fault\n"
                           "  --tls-cert FILE        with --tls-key: serve https with this PEM certificate\n"

@@ -13,6 +13,7 @@ struct SimFaults {
     int http500Left = 0;        // with http500: only this many more requests fail; 0 means all
     bool malformedJson = false; // the answer is cut off halfway
     bool emptyResults = false;  // the result arrays are empty, counts stay
+    int healthyLeft = 0;        // this many more requests are answered normally first
 };
 
 // Everything the command line (or /_sim/config) can set.

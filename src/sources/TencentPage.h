@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One place of a Tencent WebService answer. x is the longitude and y the
+// latitude, the order every other source hands over.
+struct TencentPlace {
+    QString title;
+    QString tel;
+    QString address;
+    QString x;
+    QString y;
+};
+
+// What one answer of the place search yields.
+struct TencentPage {
+    bool accepted = false;    // "query ok", JSON and a "data" member
+    std::optional<int> count; // the service's total for the query, when given
+    QList<TencentPlace> places;
+};
+
+// The search address: base address, path, keyword, region, key, page (from 1),
+// 20 places per page; percent-encoded.
+QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QString &keyword,
+                         const QString &key, int pageIndex);
+
+// Reads one answer; null elements of "data" are left out.
+TencentPage parseTencentPage(const QString &body);
+
+// text with every occurrence of the key parameter's value replaced by ***, for
+// diagnostic lines.
+QString maskTencentKey(const QString &text);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One point of interest of a Tianditu answer, as its texts stand (untrimmed).
+// The coordinates stay empty unless "lonlat" splits into exactly two pieces.
+struct TiandituPoi {
+    QString name;
+    QString phone;
+    QString address;
+    QString longitude;
+    QString latitude;
+};
+
+// The query address of one page: the service's base address, path /data/qpoi,
+// the search JSON in postStr, not yet URL-encoded.
+QString tiandituQueryUrl(const QString &baseUrl, const QString &searchText, int start, int count);
+
+// The pois of one answer in array order, JSON null elements left out. An empty
+// list when the text is not JSON or has no non-empty "pois" array.
+QList<TiandituPoi> parseTiandituPois(const QString &body);
+
+// Longitude and latitude from "lng lat"; a double blank counts as one, once.
+// False (and nothing set) unless exactly two pieces result.
+bool splitLonLat(const QString &lonlat, QString *longitude, QString *latitude);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "MapSimulator.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// The map-service simulator inside the test process, on a free loopback port.
+// Only for test programs that link quorvant_mapsim.
+class SimServer {
+public:
+    explicit SimServer(const QStringList &arguments = {}) {
+        SimSettings settings;
+        m_error = settings.parseArguments(arguments);
+        m_simulator = std::make_unique<MapSimulator>(settings);
+        if (m_error.isEmpty())
+            m_port = m_simulator->start();
+    }
+    ~SimServer() {
+        if (m_port > 0)
+            m_simulator->stop();
+    }
+    SimServer(const SimServer &) = delete;
+    SimServer &operator=(const SimServer &) = delete;
+
+    bool isRunning() const { return m_port > 0; }
+    QString error() const { return m_error; }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    // Path and query of every service request so far.
+    QStringList requestLog() const { return m_simulator->requestLog(); }
+    SimSettings settings() const { return m_simulator->settings(); }
+
+private:
+    std::unique_ptr<MapSimulator> m_simulator;
+    QString m_error;
+    int m_port = -1;
+};
