@@ -1,5 +1,7 @@
 #include "sources/SourceTable.h"
 
+#include "sources/ServiceEndpoints.h"
+
 #include <QDir>
 
 namespace {
@@ -22,12 +24,13 @@ QString sourceStartPage(int dituType) {
     case 1:
         return QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/cef_300_percent.pak");
     case 2:
-        return QStringLiteral("https://map.so.com/old");
+        return ServiceEndpoints::instance().baseUrl(QStringLiteral("so360")) + QStringLiteral("/old");
     case 3:
-        return QStringLiteral("http://map.baidu.com/");
+        return ServiceEndpoints::instance().baseUrl(QStringLiteral("baidu")) + QStringLiteral("/");
     case 4:
-        return QStringLiteral("http://map.sogou.com/");
+        return ServiceEndpoints::instance().baseUrl(QStringLiteral("sogou")) + QStringLiteral("/");
     default:
+        // Mapbar navigates for every search itself; the others need no page.
         return {};
     }
 }
