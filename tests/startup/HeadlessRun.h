@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ListingRows.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+// One run of the real program, `quorvant --headless …`, in a folder of its own
+// with its own database and data folder. The diagnostic lines are switched on.
+struct HeadlessRun {
+    int exitCode = -1;
+    bool exitedNormally = false;
+    QString output; // standard error: status lines and diagnostic lines
+
+    QStringList run(const QStringList &arguments, int timeoutMs = 120000) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVANT_DB"), databasePath());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvant.memo.debug=true"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir.path());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(QUORVANT_EXE), QStringList{QStringLiteral("--headless")} + arguments);
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        exitedNormally = process.exitStatus() == QProcess::NormalExit;
+        exitCode = process.exitCode();
+        output = QString::fromUtf8(process.readAllStandardError());
+        return storedListingRows(databasePath());
+    }
+
+    // How often a diagnostic or status line occurs in the output.
+    int lines(const QString &text) const { return int(output.count(text)); }
+    QString databasePath() const { return dir.filePath(QStringLiteral("dwz.db")); }
+
+    QTemporaryDir dir;
+};

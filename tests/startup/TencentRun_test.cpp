@@ -1,0 +1,110 @@
+#include "HeadlessRun.h"
+#include "SimServer.h"
+
+#include "CityTable.h"
+#include "ListingGenerator.h"
+#include "util/UrlEncode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString simKey = QStringLiteral("TEST-TENCENT-KEY-42");
+// Long and without a blank: not split into districts, so one pair per keyword.
+const QString wholeCity = QStringLiteral("巴音郭楞蒙古自治州");
+
+// What intake keeps of the first `count` listings of each keyword, in run order.
+QStringList expectedRows(const QList<QPair<QString, int>> &keywords, const QString &scratch) {
+    QString city, district;
+    splitRegion(wholeCity, &city, &district);
+    const auto asSent = [](double v) {
+        return QString::number(coordinateText(v).toDouble(), 'g', 15);
+    };
+    QList<OfferedListing> offered;
+    for (const auto &[keyword, count] : keywords) {
+        for (int i = 0; i < count; ++i) {
+            const SimListing l = simListing({city, district, keyword}, i);
+            offered.append({l.name, l.phone, l.address, wholeCity, keyword + u' ', asSent(l.longitude),
+                            asSent(l.latitude)});
+        }
+    }
+    return acceptedListingRows(offered, QStringLiteral("数据源E"), scratch);
+}
+
+QStringList tencentArguments(const SimServer &sim, const QString &key, const QStringList &keywords) {
+    QStringList arguments{QStringLiteral("--source=E"), QStringLiteral("--service=tencent=") + sim.baseUrl(),
+                          QStringLiteral("--key=") + key, QStringLiteral("--city=") + wholeCity};
+    for (const QString &keyword : keywords)
+        arguments << QStringLiteral("--keyword=") + keyword;
+    return arguments;
+}
+
+// Requests of the log that searched for keyword, with or without its trailing blank.
+int requestsFor(const QStringList &log, const QString &keyword) {
+    const QString plain = QStringLiteral("keyword=") + urlEncodeText(keyword) + u'&';
+    const QString blank = QStringLiteral("keyword=") + urlEncodeText(keyword + u' ') + u'&';
+    return int(std::count_if(log.begin(), log.end(), [&](const QString &line) {
+        return line.contains(plain) || line.contains(blank);
+    }));
+}
+
+TEST(TencentRun, TotalsOf17And45And1000TakeOneThreeAndTenPages) {
+    SimServer sim({QStringLiteral("--key=") + simKey, QStringLiteral("--total-for=餐饮=17"),
+                   QStringLiteral("--total-for=装修=45"), QStringLiteral("--total-for=酒店=1000")});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    const QStringList stored = headless.run(tencentArguments(
+        sim, simKey, {QStringLiteral("餐饮"), QStringLiteral("装修"), QStringLiteral("酒店")}));
+
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
+    EXPECT_EQ(headless.lines(QStringLiteral("find it dead")), 0) << "every pair ends on its own";
+    const QStringList log = sim.requestLog();
+    EXPECT_EQ(requestsFor(log, QStringLiteral("餐饮")), 1);
+    EXPECT_EQ(requestsFor(log, QStringLiteral("装修")), 3);
+    EXPECT_EQ(requestsFor(log, QStringLiteral("酒店")), 10);
+    EXPECT_EQ(stored,
+              expectedRows(
+                  {{QStringLiteral("餐饮"), 17}, {QStringLiteral("装修"), 45}, {QStringLiteral("酒店"), 200}},
+                  headless.dir.path()));
+    EXPECT_EQ(headless.lines(QStringLiteral("key=***")), 14) << "one diagnostic line per page, key masked";
+    EXPECT_EQ(headless.lines(simKey), 0);
+}
+
+TEST(TencentRun, AWrongKeyEndsEachPairThroughTheWatchdog) {
+    SimServer sim({QStringLiteral("--key=") + simKey});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    const QString wrongKey = QStringLiteral("WRONG-KEY-0000");
+    const QStringList stored =
+        headless.run(tencentArguments(sim, wrongKey, {QStringLiteral("餐饮"), QStringLiteral("装修")}));
+
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
+    EXPECT_EQ(headless.lines(QStringLiteral("find it dead")), 2);
+    const QStringList log = sim.requestLog();
+    EXPECT_EQ(requestsFor(log, QStringLiteral("餐饮")), 1);
+    EXPECT_EQ(requestsFor(log, QStringLiteral("装修")), 1);
+    EXPECT_TRUE(stored.isEmpty());
+    EXPECT_EQ(headless.lines(wrongKey), 0) << "the key appears in request addresses only";
+}
+
+class TencentFaultTest : public ::testing::TestWithParam<const char *> {};
+
+// Page 1 comes through, pages 2 and 3 break: the run keeps page 1 and ends.
+TEST_P(TencentFaultTest, KeepsWhatItTookAndStillEnds) {
+    SimServer sim({QStringLiteral("--key=") + simKey, QStringLiteral("--total=45"),
+                   QStringLiteral("--fault=tencent=%1@1").arg(QLatin1String(GetParam()))});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    const QStringList stored = headless.run(tencentArguments(sim, simKey, {QStringLiteral("餐饮")}));
+    EXPECT_TRUE(headless.exitedNormally);
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
+    EXPECT_EQ(stored, expectedRows({{QStringLiteral("餐饮"), 20}}, headless.dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TencentFaultTest,
+                         ::testing::Values("http500", "malformed", "drop", "empty", "delay:1500"));
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "HeadlessRun.h"
+#include "SimServer.h"
+
+#include "ListingGenerator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What intake keeps of the simulator's listings for these pairs, in run order.
+QStringList expectedRows(const QList<QPair<QString, QString>> &pairs, int total, const QString &scratch) {
+    QList<OfferedListing> offered;
+    for (const auto &[city, keyword] : pairs) {
+        for (int i = 0; i < total; ++i) {
+            const SimListing l = simListing({city, QString(), keyword}, i);
+            offered.append({l.name, l.phone, l.address, city, keyword + u' ', coordinateText(l.longitude),
+                            coordinateText(l.latitude)});
+        }
+    }
+    return acceptedListingRows(offered, QStringLiteral("数据源G"), scratch);
+}
+
+QStringList tiandituArguments(const SimServer &sim, const QStringList &cities, const QStringList &keywords) {
+    QStringList arguments{QStringLiteral("--source=G"),
+                          QStringLiteral("--service=tianditu=") + sim.baseUrl()};
+    for (const QString &city : cities)
+        arguments << QStringLiteral("--city=") + city;
+    for (const QString &keyword : keywords)
+        arguments << QStringLiteral("--keyword=") + keyword;
+    return arguments;
+}
+
+TEST(TiandituRun, TwoCitiesTwoKeywordsCollectWhatIntakeAcceptsAndEndThroughTheWatchdog) {
+    constexpr int total = 7;
+    SimServer sim({QStringLiteral("--total=%1").arg(total)});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    const QStringList stored =
+        headless.run(tiandituArguments(sim, {QStringLiteral("广州市"), QStringLiteral("深圳市")},
+                                       {QStringLiteral("餐饮"), QStringLiteral("装修")}));
+
+    EXPECT_TRUE(headless.exitedNormally);
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
+    EXPECT_EQ(headless.lines(QStringLiteral("find it dead")), 4);
+    EXPECT_EQ(stored, expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")},
+                                    {QStringLiteral("广州市"), QStringLiteral("装修")},
+                                    {QStringLiteral("深圳市"), QStringLiteral("餐饮")},
+                                    {QStringLiteral("深圳市"), QStringLiteral("装修")}},
+                                   total, headless.dir.path()));
+    EXPECT_TRUE(sim.requestLog().contains(
+        "/data/qpoi?postStr=%7B%22yingjiType%22:0,%22sourceType%22:0,%22keyWord%22:"
+        "%22%E5%B9%BF%E5%B7%9E%E5%B8%82%20%20%E9%A4%90%E9%A5%AE%20%22,%22level%22:10,"
+        "%22mapBound%22:%22110.87265,21.82071,114.38828,22.27131%22,%22queryType%22:1,"
+        "%22start%22:600,%22count%22:300,%22queryTerminal%22:10000%7D&type=query"));
+}
+
+class TiandituFaultTest : public ::testing::TestWithParam<const char *> {};
+
+// The first page comes through; every later one breaks. The run still ends
+// normally and keeps what it took.
+TEST_P(TiandituFaultTest, KeepsWhatItTookAndStillEnds) {
+    constexpr int total = 7;
+    SimServer sim({QStringLiteral("--total=%1").arg(total),
+                   QStringLiteral("--fault=tianditu=%1@1").arg(QLatin1String(GetParam()))});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    const QStringList stored =
+        headless.run(tiandituArguments(sim, {QStringLiteral("广州市")}, {QStringLiteral("餐饮")}));
+    EXPECT_TRUE(headless.exitedNormally);
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
+    EXPECT_EQ(headless.lines(QStringLiteral("find it dead")), 1);
+    EXPECT_GE(sim.requestLog().size(), 2);
+    EXPECT_EQ(stored,
+              expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, total, headless.dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TiandituFaultTest,
+                         ::testing::Values("http500", "malformed", "drop", "empty", "delay:2500"));
+
+} // namespace
