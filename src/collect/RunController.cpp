@@ -5,6 +5,7 @@
 #include "collect/RunView.h"
 #include "places/DistrictExpansion.h"
 #include "places/DivisionList.h"
+#include "sources/AmapSettings.h"
 #include "sources/SourceTable.h"
 #include "sources/TOBJ360.h"
 #include "sources/TOBJBaidu.h"
@@ -13,10 +14,9 @@
 #include "sources/TOBJTengxunAPI.h"
 #include "sources/TOBJTian.h"
 #include "sources/TOBJTuba.h"
+#include "sources/TickCount.h"
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
-
-#include <QElapsedTimer>
 
 namespace {
 const QString startCaptionIdle = QStringLiteral("开始采集");
@@ -28,16 +28,7 @@ constexpr int tencentSource = 5;
 constexpr int mapbarSource = 6;
 constexpr int tiandituSource = 7;
 constexpr int minimumKeyLength = 10;
-
-quint32 millisecondTick() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    // Taken as an unsigned 32-bit count so that differences survive the wrap-around.
-    return static_cast<quint32>(clock.elapsed());
-}
+constexpr int amapSource = 1;
 } // namespace
 
 RunController::RunController(RunView &view, PageHost &page, const QString &databasePath, QObject *parent)
@@ -79,6 +70,12 @@ void RunController::caijiClick() {
     const int checked = m_view.checkedSource();
     if (checked == tencentSource && trimBlanks(m_view.tencentKey()).size() < minimumKeyLength) {
         m_view.showSettingsDialog();
+        return;
+    }
+    // The AMap page cannot load its API without the user's key.
+    if (checked == amapSource && AmapSettings::amapKey().isEmpty()) {
+        m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在 app/app.ini 的 [services] 中"
+                                          "填写 amapKey（以及 amapSecurityCode）后再开始采集"));
         return;
     }
     m_view.setBrowserPanelVisible(false);
@@ -124,7 +121,7 @@ void RunController::caijiClick() {
             startPage = sourceStartPage(source->dituType);
             m_state.dataSourceLabel = QString::fromUtf8(source->label);
             if (source->dituType == 1)
-                m_state.amapPageLoadTick = millisecondTick();
+                m_state.amapPageLoadTick = tickCount();
         }
     }
 

@@ -1,5 +1,105 @@
 #include "sources/TOBJGaode.h"
 
+#include "collect/PageHost.h"
+#include "collect/RunController.h"
+#include "collect/RunView.h"
+#include "sources/AmapScripts.h"
+#include "sources/ServiceEndpoints.h"
+#include "sources/SourceTable.h"
+#include "sources/TickCount.h"
+#include "util/TextHelpers.h"
+
+#include <QThread>
+
+namespace {
+constexpr int amapSource = 1;
+constexpr int areaFieldCount = 5;
+
+QString webBase() {
+    return ServiceEndpoints::instance().baseUrl(QStringLiteral("amapWeb"));
+}
+} // namespace
+
+TOBJGaode::TOBJGaode(RunController &run, Clock clock)
+    : SourceDriver(run)
+    , m_clock(clock ? std::move(clock) : Clock(tickCount)) {}
+
 void TOBJGaode::ProcessGaoDeDitu() {
-    // The step machine of this source is not in this build yet: its ticks do nothing.
+    try {
+        tick();
+    } catch (...) {
+        // The tick is lost, the run goes on with the next one.
+        m_run.view().showMessage(QStringLiteral("软件遇到异常"));
+    }
+}
+
+void TOBJGaode::tick() {
+    RunState &state = m_run.state();
+    PageHost &page = m_run.page();
+
+    // The API's page grows with every search; a fresh one every three minutes.
+    const quint32 now = m_clock();
+    if (static_cast<quint32>(now - state.amapPageLoadTick) > reloadAfterMs) {
+        state.amapPageLoadTick = now;
+        page.navigate(QStringLiteral("about:blank"));
+        QThread::msleep(reloadPauseMs);
+        page.navigate(sourceStartPage(amapSource));
+        return;
+    }
+
+    detectDead();
+    if (state.runStep >= -1 && state.runStep <= 1) {
+        // The next page goes out whether or not the previous one has answered.
+        ++state.amapPageIndex;
+        page.executeScript(
+            amapCitySearchScript(state.amapPageIndex, state.currentCity, state.currentKeyword, webBase()));
+    }
+    if (state.runStep == 5)
+        page.executeScript(amapAreaSearchScript(state.currentCity));
+    if (state.runStep == 3) {
+        state.amapPageIndex = 0;
+        if (state.searchAreaList.isEmpty()) {
+            m_run.commonCompletedQuery();
+            return;
+        }
+        takeNextArea();
+    }
+    if (state.runStep == 4) {
+        ++state.amapPageIndex;
+        m_run.view().setStatusText(0, QStringLiteral("正在采集：") + state.currentCity + QLatin1Char(' ') +
+                                          state.currentDistrict + QLatin1Char(' ') + state.currentKeyword);
+        page.executeScript(amapNearbySearchScript(state.amapPageIndex, state.currentKeyword,
+                                                  state.amapAreaLng, state.amapAreaLat, state.amapAreaCity,
+                                                  webBase()));
+    }
+    if (state.runStep == 20)
+        m_run.commonCompletedQuery();
+}
+
+void TOBJGaode::takeNextArea() {
+    RunState &state = m_run.state();
+    // city@area@name@lng@lat; an entry whose name holds an "@" is skipped.
+    const QStringList fields = splitString(state.searchAreaList.takeFirst(), QStringLiteral("@"));
+    if (fields.size() != areaFieldCount)
+        return;
+    state.amapAreaCity = fields[0];
+    state.currentDistrict = fields[2];
+    state.amapAreaLng = fields[3];
+    state.amapAreaLat = fields[4];
+    state.runStep = 4;
+}
+
+void TOBJGaode::detectDead() {
+    RunState &state = m_run.state();
+    const QString count = m_run.view().counterText();
+    if (state.runStep == state.lastWatchedStep && count == state.lastResultCountText)
+        ++state.sameContentCount;
+    else
+        state.sameContentCount = 0;
+    if (state.sameContentCount > watchdogLimit) {
+        state.sameContentCount = 0;
+        m_run.commonCompletedQuery();
+    }
+    state.lastWatchedStep = state.runStep;
+    state.lastResultCountText = count;
 }

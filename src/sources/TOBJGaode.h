@@ -2,11 +2,34 @@
 
 #include "sources/SourceDriver.h"
 
+#include <QtGlobal>
+#include <functional>
+
 // Source driver for AMap, through its JavaScript API hosted in a local page.
+// A keyword is searched city-wide page by page; when the city reports 800
+// results or more, the driver asks for the city's business areas and searches
+// around each of them instead.
 class TOBJGaode : public SourceDriver {
 public:
-    using SourceDriver::SourceDriver;
+    using Clock = std::function<quint32()>;
+
+    // clock gives the millisecond tick count the page reload is timed with.
+    explicit TOBJGaode(RunController &run, Clock clock = nullptr);
 
     // Called once per tick of the run timer while a run on this source is active.
+    // Any failure inside is reported with a message box and the run goes on.
     void ProcessGaoDeDitu();
+    // The source's own watchdog: ends a search after more than 30 ticks in which
+    // neither the step nor the accepted count changed.
+    void detectDead();
+
+    static constexpr quint32 reloadAfterMs = 180000;
+    static constexpr int watchdogLimit = 30;
+    static constexpr int reloadPauseMs = 100;
+
+private:
+    void tick();
+    void takeNextArea();
+
+    Clock m_clock;
 };
