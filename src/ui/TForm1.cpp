@@ -1,5 +1,8 @@
 #include "ui/TForm1.h"
 
+#include "browser/HiddenBrowser.h"
+#include "browser/JqliteLibrary.h"
+#include "collect/CapturedRequestList.h"
 #include "collect/RunController.h"
 #include "places/DataFolder.h"
 #include "places/DivisionList.h"
@@ -110,6 +113,8 @@ void TForm1::buildControls() {
     refresh->setObjectName(QStringLiteral("Button2"));
     refresh->move(4, 4);
     m_panel2->hide();
+    m_browser = std::make_unique<HiddenBrowser>(*m_controller, CapturedRequestList::shared(), m_panel2);
+    connect(refresh, &QPushButton::clicked, m_browser.get(), &HiddenBrowser::reload);
 
     InitDataQQTable();
     setWindowTitle(QStringLiteral("Quorvant V") + QStringLiteral("4.5.9"));
@@ -261,7 +266,9 @@ void TForm1::stopBtnClick() {
 }
 
 void TForm1::clearBtnClick() {
-    m_controller->guarded([this] { m_controller->clearBtnClick(); });
+    // The Baidu capture goes with the collected listings, but not during a run.
+    if (m_controller->guarded([this] { m_controller->clearBtnClick(); }) && !isStopEnabled())
+        CapturedRequestList::shared().clear();
 }
 
 void TForm1::Button12Click() {
@@ -367,11 +374,25 @@ void TForm1::setBrowserPanelVisible(bool visible) {
     m_panel2->setVisible(visible);
 }
 
-void TForm1::navigate(const QString &url) {
-    addMemoLog(QStringLiteral("navigate ") + url, 2);
+bool TForm1::browserExists() const {
+    return m_browser != nullptr;
 }
 
-void TForm1::executeScript(const QString &) {}
+void TForm1::navigate(const QString &url) {
+    m_browser->navigate(url);
+}
+
+void TForm1::executeScript(const QString &script) {
+    m_browser->executeScript(script);
+}
+
+QString TForm1::readJqlite() {
+    return ::readJqlite().value_or(QString());
+}
+
+void TForm1::closeBrowserWindow() {
+    m_browser->closeBrowserWindow();
+}
 
 void TForm1::applyOptions(const CommandLineOptions &options) {
     if (options.source != 0)

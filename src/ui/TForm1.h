@@ -15,6 +15,7 @@ class QRadioButton;
 class QTableView;
 class QWidget;
 class ExportCommand;
+class HiddenBrowser;
 class RunController;
 class StatusPanels;
 class TForm3;
@@ -78,11 +79,13 @@ public:
     void showSettingsDialog() override;
     void setBrowserPanelVisible(bool visible) override;
 
-    // PageHost: no embedded browser in this build; navigation and scripts go nowhere.
-    bool browserExists() const override { return true; }
+    // PageHost: the hidden browser in Panel2.
+    bool browserExists() const override;
     void navigate(const QString &url) override;
     void executeScript(const QString &script) override;
-    QString readJqlite() override { return {}; }
+    QString readJqlite() override;
+    void closeBrowserWindow() override;
+    HiddenBrowser *browser() const { return m_browser.get(); }
 
     static constexpr int clientWidth = 1109;
     static constexpr int clientHeight = 628;
@@ -100,6 +103,8 @@ private:
     void fitToScreen();
 
     std::unique_ptr<RunController> m_controller;
+    // Declared after the controller: the browser's handlers use it until the end.
+    std::unique_ptr<HiddenBrowser> m_browser;
     TForm3 *m_form3 = nullptr;
     TForm5 *m_form5 = nullptr;
     ExportCommand *m_export = nullptr;

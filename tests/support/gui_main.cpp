@@ -1,3 +1,5 @@
+#include "startup/Application.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@ int main(int argc, char **argv) {
     // one of its own, never the user's.
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    // The same process-wide set-up as the program (the browser's schemes, say).
+    prepareApplication(false);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

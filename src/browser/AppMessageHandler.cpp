@@ -1,0 +1,88 @@
+#include "browser/AppMessageHandler.h"
+
+#include "collect/RunController.h"
+
+namespace {
+// A step of -2 means a navigation was issued and its page is still loading:
+// reports from the old page must not move the new one's step.
+constexpr int navigationPending = -2;
+// At this step the page's ids are not a reason to restart the list phase.
+constexpr int keepStepOnListId = 22;
+constexpr int listIdStep = 5;
+constexpr int pageEndPenalty = 10;
+
+struct AppFunction {
+    const char *name;
+    int argumentCount;
+};
+// In the order the handler compares them.
+constexpr AppFunction appFunctions[] = {
+    {"updateStep", 1}, {"setListId", 1}, {"setDataRow", 6}, {"checkPageEnd", 1}, {"setSearchArea", 5},
+};
+} // namespace
+
+int AppMessageHandler::argumentCount(const QString &name) {
+    for (const AppFunction &function : appFunctions) {
+        if (name == QLatin1String(function.name))
+            return function.argumentCount;
+    }
+    return -1;
+}
+
+bool AppMessageHandler::handle(const QString &name, const QStringList &args) {
+    const int count = argumentCount(name);
+    if (count < 0 || args.size() < count)
+        return false;
+    if (name == QLatin1String("updateStep"))
+        return updateStep(args[0]);
+    if (name == QLatin1String("setListId"))
+        return setListId(args[0]);
+    if (name == QLatin1String("setDataRow"))
+        return setDataRow(args);
+    if (name == QLatin1String("checkPageEnd"))
+        return checkPageEnd(args[0]);
+    return setSearchArea(args);
+}
+
+bool AppMessageHandler::updateStep(const QString &step) {
+    RunState &state = m_run.state();
+    if (state.runStep == navigationPending)
+        return true;
+    bool ok = false;
+    const int value = step.toInt(&ok, 10);
+    // A step that is no decimal number is ignored.
+    if (ok)
+        state.runStep = value;
+    return true;
+}
+
+bool AppMessageHandler::setListId(const QString &ids) {
+    if (ids.isEmpty())
+        return false;
+    RunState &state = m_run.state();
+    if (state.runStep != keepStepOnListId)
+        state.runStep = listIdStep;
+    return true;
+}
+
+bool AppMessageHandler::setDataRow(const QStringList &args) {
+    const RunState &state = m_run.state();
+    m_run.addRowToTable(args[0], args[1], args[2], state.currentCity, state.currentKeyword + QLatin1Char(' '),
+                        args[4], args[5], args[3]);
+    // Intake decides about the listing; the message itself counts as unhandled.
+    return false;
+}
+
+bool AppMessageHandler::checkPageEnd(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    // Without a next-page link the search has reached its last page.
+    if (!text.contains(QStringLiteral("下一页")))
+        m_run.state().sameContentCount += pageEndPenalty;
+    return true;
+}
+
+bool AppMessageHandler::setSearchArea(const QStringList &args) {
+    m_run.state().searchAreaList.append(args.mid(0, 5).join(QLatin1Char('@')));
+    return true;
+}

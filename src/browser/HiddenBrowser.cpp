@@ -1,0 +1,109 @@
+#include "browser/HiddenBrowser.h"
+
+#include "browser/AppBridge.h"
+#include "browser/JqliteLibrary.h"
+#include "browser/LoadEndRule.h"
+#include "browser/LocalScheme.h"
+#include "browser/QuietWebPage.h"
+#include "browser/SearchRequestCapture.h"
+#include "collect/RunController.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
+#include <QWidget>
+
+namespace {
+const QString blankPage = QStringLiteral("about:blank");
+// Below the panel's refresh button.
+constexpr int viewTop = 34;
+} // namespace
+
+QString HiddenBrowser::cacheFolder() {
+    return QDir::current().absoluteFilePath(QStringLiteral("cache"));
+}
+
+HiddenBrowser::HiddenBrowser(RunController &run, CapturedRequestList &captured, QWidget *panel,
+                             QObject *parent)
+    : QObject(parent)
+    , m_run(run)
+    , m_messages(run) {
+    m_profile = new QWebEngineProfile(QStringLiteral("Quorvant"), this);
+    m_profile->setPersistentStoragePath(cacheFolder());
+    m_profile->setCachePath(cacheFolder());
+    m_localScheme = new LocalSchemeHandler(QCoreApplication::applicationDirPath(), this);
+    m_profile->installUrlSchemeHandler(LocalSchemeHandler::schemeName(), m_localScheme);
+    m_capture = new SearchRequestCapture(run.state(), captured, this);
+    m_profile->setUrlRequestInterceptor(m_capture);
+    m_profile->scripts()->insert(appBridgeScript());
+
+    m_view = new QWebEngineView(panel);
+    m_view->setObjectName(QStringLiteral("Chromium1"));
+    if (panel)
+        m_view->setGeometry(0, viewTop, panel->width(), qMax(0, panel->height() - viewTop));
+    m_page = new QuietWebPage(m_profile, m_view);
+    m_bridge = new AppBridge(this);
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject(AppBridge::channelName(), m_bridge);
+    m_page->setWebChannel(m_channel);
+    m_view->setPage(m_page);
+    // Certificate errors keep the engine's default: the request is refused.
+
+    connect(m_bridge, &AppBridge::messageReceived, this, &HiddenBrowser::Chromium1ProcessMessageReceived);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &HiddenBrowser::Chromium1LoadEnd);
+    // Nobody sees the pages, yet they must run at full speed: Chromium slows the
+    // timers of hidden pages down to about one a minute, which would starve the
+    // sources' scripts. The page stays visible to itself while its panel is hidden.
+    connect(m_page, &QWebEnginePage::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            m_page->setVisible(true);
+    });
+    navigate(blankPage);
+    // Set once the first load has created the page in the engine: earlier it is lost.
+    m_page->setVisible(true);
+}
+
+HiddenBrowser::~HiddenBrowser() {
+    // The page must go before its profile.
+    delete m_view;
+    m_view = nullptr;
+    m_page = nullptr;
+}
+
+void HiddenBrowser::navigate(const QString &url) {
+    m_page->load(QUrl(url));
+}
+
+void HiddenBrowser::executeScript(const QString &script) {
+    m_page->runJavaScript(script);
+}
+
+void HiddenBrowser::closeBrowserWindow() {
+    navigate(blankPage);
+}
+
+void HiddenBrowser::reload() {
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void HiddenBrowser::Chromium1LoadEnd(bool ok) {
+    switch (applyLoadEnd(m_run.state())) {
+    case LoadEndScript::Jqlite:
+        if (const std::optional<QString> library = readJqlite())
+            executeScript(*library);
+        break;
+    case LoadEndScript::SaveDollar:
+        executeScript(QStringLiteral("aaa=$;"));
+        break;
+    case LoadEndScript::None:
+        break;
+    }
+    Q_EMIT loadEnded(ok);
+}
+
+void HiddenBrowser::Chromium1ProcessMessageReceived(const QString &name, const QStringList &args) {
+    m_messages.handle(name, args);
+}

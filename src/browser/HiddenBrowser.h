@@ -1,0 +1,65 @@
+#pragma once
+
+#include "browser/AppMessageHandler.h"
+
+#include <QObject>
+#include <QString>
+
+class AppBridge;
+class LocalSchemeHandler;
+class QWebChannel;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+class QWidget;
+class RunController;
+class SearchRequestCapture;
+class CapturedRequestList;
+
+// The embedded browser the page-driving sources steer: the view `Chromium1` in
+// the window's hidden panel, with a profile of its own whose disk cache and
+// storage live in "cache" under the working folder. It gives the pages their
+// `app` object, runs the load-end rules, serves the "local" scheme and captures
+// the Baidu page's search request.
+class HiddenBrowser : public QObject {
+    Q_OBJECT
+public:
+    HiddenBrowser(RunController &run, CapturedRequestList &captured, QWidget *panel,
+                  QObject *parent = nullptr);
+    ~HiddenBrowser() override;
+
+    QWebEngineView *view() const { return m_view; }
+    QWebEnginePage *page() const { return m_page; }
+    QWebEngineProfile *profile() const { return m_profile; }
+    AppBridge *bridge() const { return m_bridge; }
+
+    // Loads an address in the main frame; returns at once.
+    void navigate(const QString &url);
+    // Runs a script in the main frame; returns at once. Scripts run in the order
+    // they were given; their errors stay in the page.
+    void executeScript(const QString &script);
+    // Blanks the page of a stopped run.
+    void closeBrowserWindow();
+    void reload();
+
+    // The folder the profile keeps its cache and storage in.
+    static QString cacheFolder();
+
+Q_SIGNALS:
+    // A page has finished loading and the load-end rules have run.
+    void loadEnded(bool ok);
+
+private:
+    void Chromium1LoadEnd(bool ok);
+    void Chromium1ProcessMessageReceived(const QString &name, const QStringList &args);
+
+    RunController &m_run;
+    AppMessageHandler m_messages;
+    QWebEngineProfile *m_profile = nullptr;
+    QWebEnginePage *m_page = nullptr;
+    QWebEngineView *m_view = nullptr;
+    QWebChannel *m_channel = nullptr;
+    AppBridge *m_bridge = nullptr;
+    LocalSchemeHandler *m_localScheme = nullptr;
+    SearchRequestCapture *m_capture = nullptr;
+};

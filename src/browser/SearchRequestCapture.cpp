@@ -1,0 +1,49 @@
+#include "browser/SearchRequestCapture.h"
+
+#include "collect/CapturedRequestList.h"
+#include "collect/RunState.h"
+#include "sources/ServiceEndpoints.h"
+
+#include <QUrl>
+#include <QWebEngineUrlRequestInfo>
+
+namespace {
+constexpr int baiduSource = 3;
+// Above this step the driver has typed and sent the search; earlier requests
+// of the page are not the search's.
+constexpr int searchSentAfterStep = 2;
+
+const QString searchPath = QStringLiteral("/?newmap=1&reqflag=pcmap&biz=1&from=webmap&da_par=");
+} // namespace
+
+bool isBaiduSearchRequest(const QString &url, const QString &authority) {
+    if (!url.contains(QStringLiteral("//") + authority + searchPath))
+        return false;
+    return url.contains(QStringLiteral("qt=con")) || url.contains(QStringLiteral("qt=s&"));
+}
+
+SearchRequestCapture::SearchRequestCapture(const RunState &state, CapturedRequestList &captured,
+                                           QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent)
+    , m_state(state)
+    , m_captured(captured) {}
+
+void SearchRequestCapture::interceptRequest(QWebEngineUrlRequestInfo &info) {
+    // Qt calls a profile's interceptor on the GUI thread, the thread that owns the
+    // run state.
+    consider(info.requestUrl().toString(QUrl::FullyEncoded));
+}
+
+bool SearchRequestCapture::consider(const QString &url) {
+    // Every request of every page comes here: the two cheap tests go first.
+    if (m_state.dituType != baiduSource || m_state.runStep <= searchSentAfterStep)
+        return false;
+    // The base address may come from the settings file: look it up only for
+    // addresses that already carry the search path.
+    if (!url.contains(searchPath))
+        return false;
+    const QString authority = QUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("baidu"))).authority();
+    if (authority.isEmpty() || !isBaiduSearchRequest(url, authority))
+        return false;
+    return m_captured.offer(url);
+}
