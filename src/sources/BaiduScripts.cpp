@@ -1,0 +1,20 @@
+#include "sources/BaiduScripts.h"
+
+#include "util/JsEscape.h"
+
+QString baiduAliasScript() {
+    return QStringLiteral("if(!$j){var $j=$.noConflict();    $=aaa;};");
+}
+
+QString baiduLibraryCheckScript() {
+    return QStringLiteral("if(!$j){app.updateStep(\"20\");}");
+}
+
+QString baiduSearchScript(const QString &searchText) {
+    return QStringLiteral("$j(\"#sole-input\").val(\"") + jsStringContent(searchText) +
+           QStringLiteral("\");$j(\"#search-button\").click();app.updateStep(\"15\");");
+}
+
+QString baiduNextPageScript() {
+    return QStringLiteral("if($j(\"a[tid=toNextPage]\").length>0){$j(\"a[tid=toNextPage]\")[0].click();}");
+}

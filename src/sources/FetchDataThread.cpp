@@ -1,0 +1,129 @@
+#include "sources/FetchDataThread.h"
+
+#include "collect/RunController.h"
+#include "sources/BaiduMercator.h"
+#include "sources/BaiduPaging.h"
+#include "sources/JsonText.h"
+#include "sources/WorkerHandOff.h"
+#include "util/Http.h"
+#include "util/HttpClient.h"
+#include "util/HttpProfile.h"
+#include "util/TextHelpers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+
+namespace {
+const QString stopResult = QStringLiteral("stop");
+} // namespace
+
+FetchDataThread::FetchDataThread(QString purl, std::shared_ptr<WorkerHandOff> handOff)
+    : xxurl(std::move(purl))
+    , m_handOff(std::move(handOff)) {
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+FetchDataThread *FetchDataThread::Create(const QString &purl, std::shared_ptr<WorkerHandOff> handOff) {
+    auto *worker = new FetchDataThread(purl, std::move(handOff));
+    worker->start();
+    return worker;
+}
+
+void FetchDataThread::abort() {
+    m_aborted = true;
+    QMutexLocker lock(&m_clientLock);
+    if (m_client)
+        QMetaObject::invokeMethod(m_client, &HttpClient::abortAll, Qt::QueuedConnection);
+}
+
+void FetchDataThread::run() {
+    fetchPages();
+}
+
+void FetchDataThread::fetchPages() {
+    if (isBaiduFirstPageRequest(xxurl)) {
+        fetchPage(xxurl);
+        return;
+    }
+    QString previous;
+    int repeats = 0;
+    for (int page = 0; page <= lastPageNumber && !m_aborted; ++page) {
+        xxurl = baiduPageUrl(xxurl, page, baiduTimeStampSeconds());
+        const QString result = fetchPage(xxurl);
+        if (result == stopResult)
+            return;
+        // The same first title (or none) four times in a row: past the last page.
+        repeats = result == previous ? repeats + 1 : 0;
+        previous = result;
+        if (repeats >= repeatsBeforeEnd)
+            return;
+    }
+}
+
+QString FetchDataThread::download(const QString &url) {
+    HttpClient client;
+    {
+        QMutexLocker lock(&m_clientLock);
+        m_client = &client;
+    }
+    const QString body = m_aborted ? QString() : httpGetWithRetry(client, url, HttpProfile::attempts);
+    QMutexLocker lock(&m_clientLock);
+    m_client = nullptr;
+    return body;
+}
+
+QString FetchDataThread::fetchPage(const QString &url) {
+    QString result;
+    try {
+        handOverPage(download(url), result);
+    } catch (...) {
+        // A bad escape or coordinate ends the page; what was handed over stays.
+    }
+    return result;
+}
+
+void FetchDataThread::handOverPage(const QString &body, QString &result) {
+    // An answer of another kind (a city choice, say), whatever else it carries.
+    if (body.startsWith(QLatin1String("{\"result\":")))
+        return;
+    QString text = decodeUnicodeEscapes(body);
+    text.remove(QStringLiteral("\\\""));
+    text.remove(QStringLiteral("\\/"));
+    const QJsonValue content =
+        QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("content"));
+    if (!content.isArray())
+        return;
+    const QJsonArray listings = content.toArray();
+    for (const QJsonValue &element : listings) {
+        if (element.isNull())
+            continue;
+        const QJsonObject listing = element.toObject();
+        xxname = jsonText(listing.value(QStringLiteral("name")));
+        xxtel = jsonText(listing.value(QStringLiteral("tel")));
+        xxaddress = jsonText(listing.value(QStringLiteral("addr")));
+        X = jsonText(listing.value(QStringLiteral("x")));
+        Y = jsonText(listing.value(QStringLiteral("y")));
+        xxxuid.clear();
+        if (!X.isEmpty() && !Y.isEmpty()) {
+            const QString converted = convertMercator(X, Y);
+            X = converted.section(QLatin1Char('@'), 0, 0);
+            Y = converted.section(QLatin1Char('@'), 1);
+        }
+        if (m_aborted || !m_handOff->mayHandOver()) {
+            result = stopResult;
+            return;
+        }
+        handOverBlocking(*m_handOff, [this](RunController &run) { deliverRow(run); });
+        if (result.isEmpty())
+            result = xxname;
+    }
+}
+
+void FetchDataThread::deliverRow(RunController &run) {
+    // City and keyword are the ones current at the moment of the hand-over.
+    const RunState &state = run.state();
+    run.addRowToTable(xxname, xxtel, xxaddress, state.currentCity, state.currentKeyword + QLatin1Char(' '), X,
+                      Y, QString());
+}
