@@ -1,7 +1,5 @@
 #include "browser/JqliteLibrary.h"
 
-#include "util/MemoLog.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -36,7 +34,8 @@ std::optional<QString> readJoinedLines(const QString &path) {
 std::optional<QString> readJqlite() {
     const QString path = jqlitePath(QDir::currentPath(), QCoreApplication::applicationDirPath());
     std::optional<QString> text = path.isEmpty() ? std::nullopt : readJoinedLines(path);
+    // An installation fault, not a page's: worth a warning even with diagnostics off.
     if (!text)
-        addMemoLog(QStringLiteral("jqlite: no readable library file, injection skipped"), 2);
+        qWarning("jqlite: no readable library file in libs/, the working folder or beside the program");
     return text;
 }
