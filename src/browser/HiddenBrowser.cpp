@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QWebChannel>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
@@ -69,8 +70,6 @@ HiddenBrowser::HiddenBrowser(RunController &run, CapturedRequestList &captured, 
 HiddenBrowser::~HiddenBrowser() {
     // The page must go before its profile.
     delete m_view;
-    m_view = nullptr;
-    m_page = nullptr;
 }
 
 void HiddenBrowser::navigate(const QString &url) {

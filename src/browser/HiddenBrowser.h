@@ -3,14 +3,15 @@
 #include "browser/AppMessageHandler.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 class AppBridge;
 class LocalSchemeHandler;
 class QWebChannel;
-class QWebEnginePage;
 class QWebEngineProfile;
-class QWebEngineView;
 class QWidget;
 class RunController;
 class SearchRequestCapture;
@@ -56,8 +57,9 @@ private:
     RunController &m_run;
     AppMessageHandler m_messages;
     QWebEngineProfile *m_profile = nullptr;
-    QWebEnginePage *m_page = nullptr;
-    QWebEngineView *m_view = nullptr;
+    // Owned by the panel; gone early if the panel goes first.
+    QPointer<QWebEnginePage> m_page;
+    QPointer<QWebEngineView> m_view;
     QWebChannel *m_channel = nullptr;
     AppBridge *m_bridge = nullptr;
     LocalSchemeHandler *m_localScheme = nullptr;

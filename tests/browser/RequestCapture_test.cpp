@@ -43,4 +43,12 @@ TEST_F(RequestCaptureTest, PageSearchRequestIsCapturedOnlyAfterTheSearchWasSent)
     EXPECT_TRUE(captured.isEmpty());
 }
 
+TEST_F(RequestCaptureTest, RequestsMadeByThePageScriptsAreSeenToo) {
+    state().runStep = 16;
+    ASSERT_TRUE(load("about:blank"));
+    browser->executeScript("new Image().src = '" + searchUrl("qt=con&c=1&pn=1&nn=10") + "';");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !captured.isEmpty(); }, 5000));
+    EXPECT_EQ(captured.takeAll(), QStringList{searchUrl("qt=con&c=1&pn=1&nn=10")});
+}
+
 } // namespace
