@@ -1,8 +1,5 @@
 #include "MapSimulator.h"
 
-#include "MapbarService.h"
-#include "So360Service.h"
-#include "SogouService.h"
 #include "TencentService.h"
 #include "TiandituService.h"
 
@@ -79,9 +76,6 @@ MapSimulator::MapSimulator(SimSettings settings)
     std::signal(SIGPIPE, SIG_IGN);
     addService(std::make_unique<TiandituService>());
     addService(std::make_unique<TencentService>());
-    addService(std::make_unique<So360Service>());
-    addService(std::make_unique<SogouService>());
-    addService(std::make_unique<MapbarService>());
     m_server->Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
         handle(request, response);
     });
