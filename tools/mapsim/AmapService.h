@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SimService.h"
+
+// AMap's JavaScript API for the AMap host page: GET /maps?v=…&key=KEY is a
+// script defining AMap.service, AMap.plugin, AMap.PlaceSearch,
+// AMap.DistrictSearch and AMap.LngLat. The API's searches come back to the
+// simulator as JSONP calls (callback=NAME):
+//   /v3/place/text?keywords=&city=&page=&offset=        city-wide search
+//   /v3/place/around?keywords=&location=LNG,LAT&page=&offset=   nearby search
+//   /v3/config/district?keywords=CITY                   business areas
+// Big cities (北京市, 上海市, 广州市, 深圳市) report at least 800 results for a
+// city-wide search, so the driver goes on to their business areas. A request
+// without a key is refused as AMap refuses it.
+class AmapService : public SimService {
+public:
+    QString name() const override { return QStringLiteral("amap"); }
+    QStringList paths() const override {
+        return {QStringLiteral("/maps"), QStringLiteral("/v3/place/text"), QStringLiteral("/v3/place/around"),
+                QStringLiteral("/v3/config/district")};
+    }
+    SimAnswer answer(const SimRequest &request, const SimSettings &settings,
+                     bool emptyResults) const override;
+
+    // The lowest count a big city reports for a city-wide search.
+    static constexpr int bigCityCount = 800;
+    static bool isBigCity(const QString &city);
+};
