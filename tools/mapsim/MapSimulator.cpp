@@ -2,6 +2,9 @@
 
 #include "AmapService.h"
 #include "BaiduService.h"
+#include "MapbarService.h"
+#include "So360Service.h"
+#include "SogouService.h"
 #include "TencentService.h"
 #include "TiandituService.h"
 
@@ -78,6 +81,9 @@ MapSimulator::MapSimulator(SimSettings settings)
     std::signal(SIGPIPE, SIG_IGN);
     addService(std::make_unique<TiandituService>());
     addService(std::make_unique<TencentService>());
+    addService(std::make_unique<So360Service>());
+    addService(std::make_unique<SogouService>());
+    addService(std::make_unique<MapbarService>());
     addService(std::make_unique<AmapService>());
     addService(std::make_unique<BaiduService>());
     m_server->Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
