@@ -1,0 +1,114 @@
+#include "FakeRunView.h"
+#include "ListingRows.h"
+#include "TestWorkspace.h"
+#include "browser/HiddenBrowser.h"
+#include "browser/JqliteLibrary.h"
+#include "collect/CapturedRequestList.h"
+#include "collect/RunController.h"
+#include "sources/BaiduMercator.h"
+#include "sources/ServiceEndpoints.h"
+
+#include "BaiduCoordinates.h"
+#include "BaiduService.h"
+#include "ListingGenerator.h"
+#include "SimSettings.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// The simulator's Baidu page and search answers alone on a port of their own:
+// both live at "/", which the shared simulator may give to another service.
+class BaiduServer {
+public:
+    explicit BaiduServer(int total) {
+        m_settings.total = total;
+        m_server.Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
+            SimRequest simRequest;
+            simRequest.target = QString::fromStdString(request.target);
+            const qsizetype question = simRequest.target.indexOf(u'?');
+            simRequest.path = question < 0 ? simRequest.target : simRequest.target.left(question);
+            if (question >= 0)
+                simRequest.query.setQuery(simRequest.target.mid(question + 1));
+            const SimAnswer answer = m_service.answer(simRequest, m_settings, false);
+            response.status = answer.status;
+            response.set_content(answer.body.constData(), size_t(answer.body.size()),
+                                 answer.contentType.constData());
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~BaiduServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    SimSettings m_settings;
+    BaiduService m_service;
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+class BrowserPage : public PageHost {
+public:
+    HiddenBrowser *browser = nullptr;
+    bool browserExists() const override { return browser != nullptr; }
+    void navigate(const QString &url) override { browser->navigate(url); }
+    void executeScript(const QString &script) override { browser->executeScript(script); }
+    QString readJqlite() override { return ::readJqlite().value_or(QString()); }
+};
+
+TEST(BaiduRun, TwoCitiesCollectEveryListingWithConvertedCoordinates) {
+    constexpr int total = 25;
+    BaiduServer server(total);
+    ServiceEndpoints::instance().setOverride(QStringLiteral("baidu"), server.baseUrl());
+    TestWorkspace workspace;
+    QTemporaryDir scratch;
+    FakeRunView view;
+    BrowserPage page;
+    RunController run{view, page, workspace.databasePath()};
+    run.dbconn().initDB();
+    // No division list: the cities are searched as a whole.
+    run.setDivisionFile(workspace.filePath(QStringLiteral("missing.txt")));
+    CapturedRequestList::shared().clear();
+    auto browser = std::make_unique<HiddenBrowser>(run, CapturedRequestList::shared(), nullptr);
+    page.browser = browser.get();
+
+    view.source = 3;
+    view.cityText = QStringLiteral("南京市\n杭州市");
+    view.keywordText = QStringLiteral("餐饮");
+    run.caijiClick();
+    ASSERT_TRUE(view.stopEnabled);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.stopEnabled; }, 120000));
+    EXPECT_EQ(view.panels[0], "已完成");
+
+    QList<OfferedListing> offered;
+    for (const QString &city : {QStringLiteral("南京市"), QStringLiteral("杭州市")}) {
+        for (int i = 0; i < total; ++i) {
+            const SimListing l = simListing({city, QString(), QStringLiteral("餐饮")}, i);
+            const BaiduMercatorPoint point = baiduMercatorOf(l.longitude, l.latitude);
+            const QStringList lngLat =
+                convertMercator(QString::number(point.x), QString::number(point.y)).split(u'@');
+            // What the service sent, converted back: the listing's own point.
+            EXPECT_NEAR(lngLat[0].toDouble(), l.longitude, 2e-6);
+            EXPECT_NEAR(lngLat[1].toDouble(), l.latitude, 2e-6);
+            offered.append({l.name, l.phone, l.address, city, QStringLiteral("餐饮 "), lngLat[0], lngLat[1]});
+        }
+    }
+    EXPECT_EQ(storedListingRows(workspace.databasePath()),
+              acceptedListingRows(offered, QStringLiteral("数据源C"), scratch.path()));
+
+    page.browser = nullptr;
+    browser.reset();
+    ServiceEndpoints::instance().clearOverrides();
+}
+
+} // namespace
