@@ -24,11 +24,12 @@ const char pageScript[] = R"js(
   var city = "";
   var text = "";
   var searches = 0;
-  function load(page, all) {
+  function load(page, all, stalled) {
     var request = new XMLHttpRequest();
     request.open("GET", "/sogou/search?q=" + encodeURIComponent(text) + "&city=" + encodeURIComponent(city) +
                  "&pn=" + page + "&all=" + (all ? 1 : 0));
     request.onload = function () {
+      if (stalled) return;
       var answer = JSON.parse(request.responseText);
       city = answer.city;
       cityBox.textContent = answer.label;
@@ -44,13 +45,14 @@ const char pageScript[] = R"js(
   document.getElementById("map_submit").addEventListener("click", function () {
     text = query.value;
     result.textContent = "正在加载数据...";
-    // In the stall mode every stallEvery-th search (a place name is none) never
-    // comes back; submitting it again helps.
+    // In the stall mode the answer to every stallEvery-th search (a place name
+    // is none) never shows; submitting it again helps.
+    var stalled = false;
     if (stallEvery > 0 && text.charAt(text.length - 1) === " ") {
       searches += 1;
-      if (searches % stallEvery === 0) return;
+      stalled = searches % stallEvery === 0;
     }
-    load(1, false);
+    load(1, false, stalled);
   });
   result.addEventListener("click", function (event) {
     var target = event.target;

@@ -26,7 +26,7 @@
 // optional; the answer is the mode in effect): whether the page is served at
 // "/", whether its own $ is jQuery-style or a plain element lookup without
 // noConflict, and whether every Nth search submitted in a page stays on
-// "正在加载数据" (0: none).
+// "正在加载数据" (0: none; its request is made, the answer is dropped).
 class SogouService : public SimService {
 public:
     QString name() const override { return QStringLiteral("sogou"); }
