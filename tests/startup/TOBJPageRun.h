@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeRunView.h"
+#include "HeadlessRun.h"
 #include "ListingRows.h"
 #include "SimServer.h"
 #include "TestWorkspace.h"
@@ -96,10 +97,20 @@ protected:
         }
         return acceptedListingRows(offered, sourceLabel, scratch.path());
     }
+    // The same run by the program itself, `quorvant --headless`, at the source's
+    // own pace; returns the listings it kept.
+    QStringList collectHeadless(HeadlessRun &headless, const QString &source, const QString &serviceName) {
+        QStringList arguments{QStringLiteral("--source=") + source, QStringLiteral("--no-county"),
+                              QStringLiteral("--keyword=") + keyword,
+                              QStringLiteral("--service=%1=%2").arg(serviceName, sim.baseUrl())};
+        for (const QString &city : cities)
+            arguments << QStringLiteral("--city=") + city;
+        return headless.run(arguments, 240000);
+    }
     QStringList storedRows() { return storedListingRows(workspace.databasePath()); }
     QString divisionFile() const { return scratch.filePath(QStringLiteral("cityarea.txt")); }
 
-    const QStringList cities{QStringLiteral("莱芜市"), QStringLiteral("鹤壁市")};
+    QStringList cities{QStringLiteral("莱芜市"), QStringLiteral("鹤壁市")};
     const QString keyword = QStringLiteral("餐饮");
     SimServer sim{{QStringLiteral("--total=%1").arg(total)}};
     TestWorkspace workspace;
