@@ -130,7 +130,8 @@ TEST_P(TencentPagingTest, TakesThePagesTheTotalCallsFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, TencentPagingTest,
-                         ::testing::Values(TotalCase{17, 1}, TotalCase{45, 3}, TotalCase{1000, 10}));
+                         ::testing::Values(TotalCase{17, 1}, TotalCase{45, 3}, TotalCase{1000, 10}),
+                         [](const auto &info) { return "Total" + std::to_string(info.param.total); });
 
 TEST(TOBJTengxunAPI, AWrongKeyEndsThePairThroughTheWatchdog) {
     TencentRun t({});

@@ -14,6 +14,7 @@ QString announcedSimulator(const QString &output) {
 }
 
 struct SimulateCase {
+    const char *name;
     const char *source;
     const char *city;
     const char *label;
@@ -43,7 +44,8 @@ TEST_P(SimulateTest, RunsAgainstTheBundledSimulatorAndStopsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, SimulateTest,
-                         ::testing::Values(SimulateCase{"G", "广州市", "数据源G"},
-                                           SimulateCase{"E", "巴音郭楞蒙古自治州", "数据源E"}));
+                         ::testing::Values(SimulateCase{"Tianditu", "G", "广州市", "数据源G"},
+                                           SimulateCase{"Tencent", "E", "巴音郭楞蒙古自治州", "数据源E"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
