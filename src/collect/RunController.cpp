@@ -72,12 +72,6 @@ void RunController::caijiClick() {
         m_view.showSettingsDialog();
         return;
     }
-    // The AMap page cannot load its API without the user's key.
-    if (checked == amapSource && AmapSettings::amapKey().isEmpty()) {
-        m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在 app/app.ini 的 [services] 中"
-                                          "填写 amapKey（以及 amapSecurityCode）后再开始采集"));
-        return;
-    }
     m_view.setBrowserPanelVisible(false);
     m_view.setStatusText(0, QStringLiteral("初始化城市"));
     initInputCity();
@@ -91,6 +85,13 @@ void RunController::caijiClick() {
     }
     if (m_state.keywordList.isEmpty()) {
         m_view.showMessage(QStringLiteral("请输入关键词"));
+        m_view.setStatusText(0, QString());
+        return;
+    }
+    // The AMap page cannot load its API without the user's key.
+    if (checked == amapSource && AmapSettings::amapKey().isEmpty()) {
+        m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在 app/app.ini 的 [services] 中"
+                                          "填写 amapKey（以及 amapSecurityCode）后再开始采集"));
         m_view.setStatusText(0, QString());
         return;
     }

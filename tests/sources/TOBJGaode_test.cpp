@@ -282,6 +282,7 @@ TEST(AmapStart, AnEmptyKeyIsRefusedWithAMessage) {
     EXPECT_FALSE(view.stopEnabled);
     ASSERT_EQ(view.messages.size(), 1);
     EXPECT_TRUE(view.messages[0].contains("amapKey")) << view.messages[0].toStdString();
+    EXPECT_EQ(view.panels[0], "");
     EXPECT_TRUE(page.navigations.isEmpty());
 
     {
