@@ -7,6 +7,8 @@
 #include "browser/QuietWebPage.h"
 #include "browser/SearchRequestCapture.h"
 #include "collect/RunController.h"
+#include "sources/AmapHostPage.h"
+#include "util/MemoLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -51,6 +54,8 @@ HiddenBrowser::HiddenBrowser(RunController &run, CapturedRequestList &captured, 
     m_channel->registerObject(AppBridge::channelName(), m_bridge);
     m_page->setWebChannel(m_channel);
     m_view->setPage(m_page);
+    // The AMap host page is a local file that loads the map API from its host.
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     // Certificate errors keep the engine's default: the request is refused.
 
     connect(m_bridge, &AppBridge::messageReceived, this, &HiddenBrowser::Chromium1ProcessMessageReceived);
@@ -73,7 +78,31 @@ HiddenBrowser::~HiddenBrowser() {
 }
 
 void HiddenBrowser::navigate(const QString &url) {
-    m_page->load(QUrl(url));
+    const QUrl target(url);
+    if (isAmapHostPage(target)) {
+        loadAmapHostPage(target);
+        return;
+    }
+    m_page->load(target);
+}
+
+void HiddenBrowser::loadAmapHostPage(const QUrl &address) {
+    // Chromium would offer a file ending in .pak as a download: the page is handed
+    // over as HTML, with its own address as the base so that reloads and relative
+    // references behave as for the file. It sits in the working folder or, as
+    // shipped, beside the program.
+    QString html = amapHostPageHtml(address);
+    if (html.isEmpty()) {
+        const QString shipped =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(amapHostPageName));
+        html = amapHostPageHtml(QUrl::fromLocalFile(shipped));
+    }
+    if (html.isEmpty()) {
+        addMemoLog(QStringLiteral("AMap host page not found: ") + address.toString());
+        m_page->load(QUrl(blankPage));
+        return;
+    }
+    m_page->setHtml(html, address);
 }
 
 void HiddenBrowser::executeScript(const QString &script) {

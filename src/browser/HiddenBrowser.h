@@ -51,6 +51,7 @@ Q_SIGNALS:
     void loadEnded(bool ok);
 
 private:
+    void loadAmapHostPage(const QUrl &address);
     void Chromium1LoadEnd(bool ok);
     void Chromium1ProcessMessageReceived(const QString &name, const QStringList &args);
 

@@ -86,4 +86,20 @@ TEST_F(PageDrivingTest, PagesOfTheHiddenViewCountAsVisible) {
     EXPECT_EQ(evaluate("document.visibilityState").toString(), "visible");
 }
 
+TEST_F(PageDrivingTest, AmapHostPageIsShownAsAPageNotADownload) {
+    const QByteArray hostPage = R"(<!DOCTYPE html><html><head><title>host</title></head><body>
+<script>window.apiBase = "{{AMAP_API}}"; window.security = "{{AMAP_SECURITY_CODE}}";</script></body></html>)";
+    QFile file(workspace.filePath("cef_300_percent.pak"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(hostPage);
+    file.close();
+    const QString address = QUrl::fromLocalFile(file.fileName()).toString();
+    state().dituType = 1;
+    ASSERT_TRUE(load(address));
+    EXPECT_EQ(browser->page()->url(), QUrl(address)) << "the page keeps its file address as its base";
+    EXPECT_EQ(evaluate("document.title").toString(), "host");
+    EXPECT_TRUE(evaluate("window.apiBase").toString().startsWith("http")) << "the fields are filled in";
+    EXPECT_EQ(evaluate("typeof jQuery").toString(), "function") << "load-end rules ran";
+}
+
 } // namespace
