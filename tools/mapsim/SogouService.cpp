@@ -45,6 +45,8 @@ const char pageScript[] = R"js(
   document.getElementById("map_submit").addEventListener("click", function () {
     text = query.value;
     result.textContent = "正在加载数据...";
+    // A place name switches the city at once; the label follows with the answer.
+    if (text.charAt(text.length - 1) !== " ") city = text.split(" ").pop();
     // In the stall mode the answer to every stallEvery-th search (a place name
     // is none) never shows; submitting it again helps.
     var stalled = false;
