@@ -118,6 +118,7 @@ void HiddenBrowser::reload() {
 }
 
 void HiddenBrowser::Chromium1LoadEnd(bool ok) {
+    m_loadedOnce = true;
     switch (applyLoadEnd(m_run.state())) {
     case LoadEndScript::Jqlite:
         if (const std::optional<QString> library = readJqlite())

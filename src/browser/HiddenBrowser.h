@@ -46,12 +46,16 @@ public:
     // The folder the profile keeps its cache and storage in.
     static QString cacheFolder();
 
+    // True once the first page (about:blank, opened at creation) has loaded.
+    bool hasLoadedOnce() const { return m_loadedOnce; }
+
 Q_SIGNALS:
     // A page has finished loading and the load-end rules have run.
     void loadEnded(bool ok);
 
 private:
     void loadAmapHostPage(const QUrl &address);
+    bool m_loadedOnce = false;
     void Chromium1LoadEnd(bool ok);
     void Chromium1ProcessMessageReceived(const QString &name, const QStringList &args);
 

@@ -1,10 +1,13 @@
 #include "startup/HeadlessRunner.h"
 
+#include "browser/HiddenBrowser.h"
 #include "collect/RunController.h"
 #include "export/ListingExport.h"
 #include "ui/TForm1.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
 
 void printLine(const QString &line) {
@@ -40,12 +43,25 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
 }
 
 int HeadlessRunner::start() {
+    waitForFirstPage();
     m_window.caijiClick();
     if (m_finished)
         return 1;
     if (!m_window.isStopEnabled())
         return 2;
     return -1;
+}
+
+void HeadlessRunner::waitForFirstPage() {
+    // The browser opens about:blank when it is created. A run started before that
+    // load has ended would see its late load end as the first page of the run.
+    HiddenBrowser *browser = m_window.browser();
+    if (!browser || browser->hasLoadedOnce())
+        return;
+    QEventLoop loop;
+    connect(browser, &HiddenBrowser::loadEnded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(firstPageTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void HeadlessRunner::finish(int status) {

@@ -22,6 +22,8 @@ public:
     static int exportAll(const QString &databasePath, const QStringList &files);
 
 private:
+    static constexpr int firstPageTimeoutMs = 10000;
+    void waitForFirstPage();
     void finish(int status);
 
     TForm1 &m_window;
