@@ -1,10 +1,15 @@
 #include "startup/SimulatorProcess.h"
 
+#include "sources/AmapSettings.h"
+#include "sources/ServiceEndpoints.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 
+#ifdef __linux__
 #include <csignal>
 #include <sys/prctl.h>
+#endif
 
 namespace {
 constexpr int startTimeoutMs = 10000;
@@ -21,6 +26,10 @@ QString SimulatorProcess::tencentKey() {
     return QStringLiteral("QUORVANT-SIMULATED-KEY");
 }
 
+QString SimulatorProcess::amapKey() {
+    return QStringLiteral("QUORVANT-SIMULATED-AMAP-KEY");
+}
+
 QString SimulatorProcess::simulationTitle(const QString &title) {
     return title + QStringLiteral(" (模拟)");
 }
@@ -32,7 +41,9 @@ bool SimulatorProcess::start(const QString &folder, QString *error) {
     // Its own messages still reach the terminal.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Should this program die without cleaning up, the simulator goes with it.
+#ifdef __linux__
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#endif
     m_process.start();
     if (!m_process.waitForStarted(startTimeoutMs)) {
         *error = QStringLiteral("cannot start %1: %2").arg(program, m_process.errorString());
@@ -54,4 +65,12 @@ bool SimulatorProcess::start(const QString &folder, QString *error) {
 
 QString SimulatorProcess::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void SimulatorProcess::useForAllServices() const {
+    ServiceEndpoints &endpoints = ServiceEndpoints::instance();
+    endpoints.setOverrideForAll(baseUrl());
+    endpoints.setOverride(QStringLiteral("sogou"), QStringLiteral("http://localhost:%1").arg(m_port));
+    if (AmapSettings::amapKey().isEmpty())
+        AmapSettings::setOverride(amapKey(), QString());
 }

@@ -39,7 +39,7 @@ int main(int argc, char **argv) {
             printLine(error);
             return 1;
         }
-        ServiceEndpoints::instance().setOverrideForAll(simulator.baseUrl());
+        simulator.useForAllServices();
         printLine(QStringLiteral("模拟服务：") + simulator.baseUrl());
         if (options.key.isEmpty())
             options.key = SimulatorProcess::tencentKey();

@@ -45,7 +45,12 @@ TEST_P(SimulateTest, RunsAgainstTheBundledSimulatorAndStopsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, SimulateTest,
                          ::testing::Values(SimulateCase{"Tianditu", "G", "广州市", "数据源G"},
-                                           SimulateCase{"Tencent", "E", "巴音郭楞蒙古自治州", "数据源E"}),
+                                           SimulateCase{"Tencent", "E", "巴音郭楞蒙古自治州", "数据源E"},
+                                           // Needs an AMap key, which the simulated run supplies.
+                                           SimulateCase{"Amap", "A", "东莞市", "数据源A"},
+                                           // Baidu and Sogou both start at "/" of the one simulator.
+                                           SimulateCase{"Baidu", "C", "东莞市", "数据源C"},
+                                           SimulateCase{"Sogou", "D", "东莞市", "数据源D"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

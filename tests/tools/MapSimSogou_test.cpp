@@ -114,4 +114,19 @@ TEST_F(MapSimSogouTest, HomeModeServesThePageAtTheRoot) {
     }
 }
 
+// One simulator serves both pages that start at "/": Sogou's under the host
+// name localhost, Baidu's under 127.0.0.1.
+TEST_F(MapSimSogouTest, HostNameChoosesBetweenTheRootPages) {
+    HttpClient http;
+    QString localhost = simulator->url(QStringLiteral("/"));
+    localhost.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    const HttpResponse sogou = http.getBlocking(localhost);
+    ASSERT_TRUE(sogou.ok) << sogou.error.toStdString();
+    EXPECT_TRUE(sogou.body.contains(QStringLiteral("id=\"cityBox\"")));
+
+    const QString baidu = get(QStringLiteral("/"));
+    EXPECT_TRUE(baidu.contains(QStringLiteral("sole-input")));
+    EXPECT_FALSE(baidu.contains(QStringLiteral("id=\"cityBox\"")));
+}
+
 } // namespace

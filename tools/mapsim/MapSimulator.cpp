@@ -28,6 +28,11 @@ SimRequest simRequestOf(const httplib::Request &request) {
     simRequest.path = question < 0 ? simRequest.target : simRequest.target.left(question);
     if (question >= 0)
         simRequest.query.setQuery(simRequest.target.mid(question + 1));
+    QString host = QString::fromStdString(request.get_header_value("Host")).toLower();
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon >= 0 && !host.endsWith(u']'))
+        host.truncate(colon);
+    simRequest.host = host;
     return simRequest;
 }
 
@@ -138,9 +143,9 @@ QStringList MapSimulator::requestLog() const {
     return m_log;
 }
 
-const SimService *MapSimulator::serviceFor(const QString &path) const {
+const SimService *MapSimulator::serviceFor(const SimRequest &request) const {
     for (const auto &service : m_services) {
-        if (service->handles(path))
+        if (service->handles(request))
             return service.get();
     }
     return nullptr;
@@ -159,7 +164,7 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
             send(response, 404, "unknown control path\n", plainText);
         return;
     }
-    const SimService *service = serviceFor(simRequest.path);
+    const SimService *service = serviceFor(simRequest);
     SimSettings snapshot;
     SimFaults faults;
     {

@@ -43,7 +43,7 @@ public:
 private:
     void handle(const httplib::Request &request, httplib::Response &response);
     bool handleControl(const SimRequest &request, httplib::Response &response);
-    const SimService *serviceFor(const QString &path) const;
+    const SimService *serviceFor(const SimRequest &request) const;
 
     std::unique_ptr<httplib::Server> m_server;
     std::vector<std::unique_ptr<SimService>> m_services;

@@ -11,6 +11,7 @@ struct SimSettings;
 struct SimRequest {
     QString path;
     QString target;  // path and query exactly as received
+    QString host;    // the Host header without its port, lower case
     QUrlQuery query; // the raw query; read values with QUrl::FullyDecoded
 
     QString param(const QString &name) const { return query.queryItemValue(name, QUrl::FullyDecoded); }
@@ -33,7 +34,7 @@ public:
     virtual QStringList paths() const = 0;
     // Whether this service answers path; services with variable paths (web
     // pages, scripts) override it.
-    virtual bool handles(const QString &path) const { return paths().contains(path); }
+    virtual bool handles(const SimRequest &request) const { return paths().contains(request.path); }
     virtual SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                              bool emptyResults) const = 0;
 };

@@ -24,7 +24,7 @@
 //
 // Modes, chosen with /sogou/mode?home=0|1&dollar=jquery|plain&stall=N (each
 // optional; the answer is the mode in effect): whether the page is served at
-// "/", whether its own $ is jQuery-style or a plain element lookup without
+// "/" under every host name, whether its own $ is jQuery-style or a plain element lookup without
 // noConflict, and whether every Nth search submitted in a page stays on
 // "正在加载数据" (0: none; its request is made, the answer is dropped).
 class SogouService : public SimService {
@@ -33,8 +33,11 @@ public:
     QStringList paths() const override {
         return {QStringLiteral("/sogou/"), QStringLiteral("/sogou/search"), QStringLiteral("/sogou/mode")};
     }
-    bool handles(const QString &path) const override {
-        return (m_home && path == QLatin1String("/")) || paths().contains(path);
+    // The home page under the host name "localhost" lets one simulator serve
+    // Sogou and Baidu, which both start at "/", side by side.
+    bool handles(const SimRequest &request) const override {
+        const bool home = m_home || request.host == QLatin1String("localhost");
+        return (home && request.path == QLatin1String("/")) || paths().contains(request.path);
     }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
