@@ -116,6 +116,44 @@ TEST_F(MapSimFaultsTest, CountedHttp500WearsOff) {
     EXPECT_EQ(client->get(tencentPath).status, 200);
 }
 
+TEST_F(MapSimFaultsTest, PeriodicFaultHarmsEveryNthRequestOnly) {
+    ASSERT_TRUE(client->configure(QStringLiteral("fault=tencent=http500%253")));
+    QList<int> statuses;
+    for (int i = 0; i < 6; ++i)
+        statuses.append(client->get(tencentPath).status);
+    EXPECT_EQ(statuses, (QList<int>{200, 200, 500, 200, 200, 500}));
+}
+
+// Pages get a throwing first script, scripts throw at once, JSON stays valid.
+TEST_F(MapSimFaultsTest, ScriptErrorThrowsInPagesAndScriptsOnly) {
+    ASSERT_TRUE(client->configure(QStringLiteral("fault=so360=throw&fault=amap=throw&fault=tencent=throw")));
+    const QString thrown = QStringLiteral("throw new Error(");
+    const QString page = client->get(QStringLiteral("/old")).body;
+    const qsizetype firstScript = page.indexOf(QStringLiteral("<script"));
+    ASSERT_GE(firstScript, 0);
+    EXPECT_EQ(firstScript, page.indexOf(QStringLiteral("<script>") + thrown));
+    EXPECT_GT(firstScript, page.indexOf(QStringLiteral("<head>")));
+    EXPECT_TRUE(client->get(QStringLiteral("/maps?v=2.0&key=K")).body.startsWith(thrown));
+    EXPECT_EQ(client->getJson(tencentPath)[QStringLiteral("count")].toInt(), 45);
+}
+
+// Only answers that went out unharmed count as served.
+TEST_F(MapSimFaultsTest, ServedListingsComeFromUnharmedAnswersOnly) {
+    ASSERT_TRUE(client->configure(QStringLiteral("fault=tencent=malformed%252")));
+    EXPECT_TRUE(client->get(tencentPath).ok);
+    EXPECT_TRUE(client->get(tencentPath).ok); // cut off, so not served
+    const QStringList lines =
+        client->get(QStringLiteral("/_sim/served")).body.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 20);
+    const QJsonObject first = QJsonDocument::fromJson(lines.first().toUtf8()).object();
+    EXPECT_EQ(first[QStringLiteral("service")].toString(), QStringLiteral("tencent"));
+    EXPECT_EQ(first[QStringLiteral("client")].toString(), QStringLiteral("http"));
+    EXPECT_EQ(first[QStringLiteral("keyword")].toString(), QStringLiteral("酒店"));
+    EXPECT_FALSE(first[QStringLiteral("name")].toString().isEmpty());
+    ASSERT_TRUE(client->clearLog());
+    EXPECT_TRUE(client->get(QStringLiteral("/_sim/served")).body.isEmpty());
+}
+
 TEST_F(MapSimFaultsTest, RequestLogHoldsExactTargetsInOrderUntilCleared) {
     const QString odd = QStringLiteral("/nothing/here?a=%7B%20x%20%7D&b=(1,2)");
     EXPECT_EQ(client->get(odd).status, 404);
@@ -126,7 +164,8 @@ TEST_F(MapSimFaultsTest, RequestLogHoldsExactTargetsInOrderUntilCleared) {
 }
 
 TEST_F(MapSimFaultsTest, ConfigRejectsUnknownOptionsAndModes) {
-    for (const char *query : {"nosuch=1", "fault=tencent=explode", "fault=tencent=delay:x", "total=-3"})
+    for (const char *query :
+         {"nosuch=1", "fault=tencent=explode", "fault=tencent=delay:x", "total=-3", "fault=tencent=drop%250"})
         EXPECT_EQ(client->get(QStringLiteral("/_sim/config?") + QLatin1String(query)).status, 400) << query;
 }
 

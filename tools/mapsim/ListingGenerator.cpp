@@ -53,11 +53,22 @@ QStringList tradeWords(const QString &keyword) {
             keyword + QStringLiteral("工作室")};
 }
 
+thread_local SimServedListings *servedOnThisThread = nullptr;
+
 std::uint64_t querySeed(const SimQuery &query) {
     return SimRandom::hashText(query.city + u'|' + query.district + u'|' + query.keyword.trimmed());
 }
 
 } // namespace
+
+SimServedListings::SimServedListings()
+    : m_outer(servedOnThisThread) {
+    servedOnThisThread = this;
+}
+
+SimServedListings::~SimServedListings() {
+    servedOnThisThread = m_outer;
+}
 
 SimListing simListing(const SimQuery &query, int index) {
     const SimCity city = simCityNamed(query.city);
@@ -95,6 +106,8 @@ SimListing simListing(const SimQuery &query, int index) {
         static_cast<PhoneForm>((index + static_cast<int>(seed % phoneFormCount)) % phoneFormCount);
     listing.phone = phoneText(form, city.areaCode, random);
     listing.id = QString::number(SimRandom::mix(seed, static_cast<std::uint64_t>(index) + 1U), 16).toUpper();
+    if (servedOnThisThread)
+        servedOnThisThread->note(query, listing);
     return listing;
 }
 

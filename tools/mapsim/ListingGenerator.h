@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // What a search asks for. The keyword is compared trimmed, so "餐饮" and
@@ -24,6 +25,28 @@ struct SimListing {
 // Listing number `index` (from 0) of a query: the same query and index always
 // give the same listing; different indexes of one query give different names.
 SimListing simListing(const SimQuery &query, int index);
+
+// While one of these lives on a thread, every listing simListing() makes on
+// that thread is noted with its query: the simulator wraps each answer in one
+// to know which listings it served.
+class SimServedListings {
+public:
+    struct Entry {
+        SimQuery query;
+        SimListing listing;
+    };
+    SimServedListings();
+    ~SimServedListings();
+    SimServedListings(const SimServedListings &) = delete;
+    SimServedListings &operator=(const SimServedListings &) = delete;
+
+    const QList<Entry> &entries() const { return m_entries; }
+    void note(const SimQuery &query, const SimListing &listing) { m_entries.append({query, listing}); }
+
+private:
+    QList<Entry> m_entries;
+    SimServedListings *m_outer;
+};
 
 // Coordinates as the services write them: six decimals.
 QString coordinateText(double value);

@@ -63,10 +63,35 @@ SimFaults consumeCountedFault(SimFaults &faults) {
         --faults.healthyLeft;
         return SimFaults();
     }
+    if (faults.everyNth > 0 && ++faults.seen % faults.everyNth != 0)
+        return SimFaults();
     const SimFaults current = faults;
     if (faults.http500 && faults.http500Left > 0 && --faults.http500Left == 0)
         faults.http500 = false;
     return current;
+}
+
+constexpr char thrownError[] = "throw new Error('mapsim: simulated script error');";
+
+// A page whose first script throws, or a script that throws before anything
+// else; other answers stay as they are.
+QByteArray withScriptError(const QByteArray &body, const QByteArray &contentType) {
+    if (contentType.contains("javascript"))
+        return thrownError + QByteArray("\n") + body;
+    if (!contentType.contains("html"))
+        return body;
+    const QByteArray script = QByteArray("<script>") + thrownError + "</script>";
+    QByteArray page = body;
+    const qsizetype head = page.indexOf("<head>");
+    return head >= 0 ? page.insert(head + 6, script) : page.prepend(script);
+}
+
+// The embedded browser, or one of the program's own HTTP clients.
+QString clientOf(const httplib::Request &request) {
+    return QString::fromStdString(request.get_header_value("User-Agent"))
+                   .contains(QLatin1String("QtWebEngine"))
+               ? QStringLiteral("browser")
+               : QStringLiteral("http");
 }
 
 std::unique_ptr<httplib::Server> makeServer(const SimSettings &settings) {
@@ -190,10 +215,33 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
         send(response, 500, "Internal Server Error\n", plainText);
         return;
     }
+    SimServedListings served;
     SimAnswer answer = service->answer(simRequest, snapshot, faults.emptyResults);
     if (faults.malformedJson)
         answer.body.truncate(answer.body.size() / 2);
+    if (faults.scriptError)
+        answer.body = withScriptError(answer.body, answer.contentType);
+    if (!faults.any() && answer.status == 200)
+        noteServed(service->name(), clientOf(request), served.entries());
     send(response, answer.status, answer.body, answer.contentType.constData());
+}
+
+void MapSimulator::noteServed(const QString &service, const QString &client,
+                              const QList<SimServedListings::Entry> &entries) {
+    if (entries.isEmpty())
+        return;
+    QByteArray lines;
+    for (const auto &[query, listing] : entries) {
+        const QJsonObject line{
+            {QStringLiteral("service"), service},       {QStringLiteral("client"), client},
+            {QStringLiteral("city"), query.city},       {QStringLiteral("district"), query.district},
+            {QStringLiteral("keyword"), query.keyword}, {QStringLiteral("name"), listing.name},
+            {QStringLiteral("phone"), listing.phone},   {QStringLiteral("address"), listing.address},
+        };
+        lines += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    }
+    std::lock_guard lock(m_mutex);
+    m_served += lines;
 }
 
 bool MapSimulator::handleControl(const SimRequest &request, httplib::Response &response) {
@@ -204,7 +252,11 @@ bool MapSimulator::handleControl(const SimRequest &request, httplib::Response &r
     } else if (command == QLatin1String("requests/clear")) {
         std::lock_guard lock(m_mutex);
         m_log.clear();
+        m_served.clear();
         send(response, 200, "ok\n", plainText);
+    } else if (command == QLatin1String("served")) {
+        std::lock_guard lock(m_mutex);
+        send(response, 200, m_served, "application/x-ndjson; charset=utf-8");
     } else if (command == QLatin1String("config")) {
         std::lock_guard lock(m_mutex);
         for (const auto &[option, value] : request.query.queryItems(QUrl::FullyDecoded)) {

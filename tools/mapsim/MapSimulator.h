@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListingGenerator.h"
 #include "SimService.h"
 #include "SimSettings.h"
 
@@ -44,11 +45,14 @@ private:
     void handle(const httplib::Request &request, httplib::Response &response);
     bool handleControl(const SimRequest &request, httplib::Response &response);
     const SimService *serviceFor(const SimRequest &request) const;
+    void noteServed(const QString &service, const QString &client,
+                    const QList<SimServedListings::Entry> &entries);
 
     std::unique_ptr<httplib::Server> m_server;
     std::vector<std::unique_ptr<SimService>> m_services;
     std::thread m_thread;
-    mutable std::mutex m_mutex; // guards m_settings and m_log
+    mutable std::mutex m_mutex; // guards m_settings, m_log and m_served
     SimSettings m_settings;
     QStringList m_log;
+    QByteArray m_served; // one JSON object per listing of an unharmed answer
 };

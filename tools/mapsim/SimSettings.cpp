@@ -11,8 +11,9 @@ bool readCount(const QString &text, int *value) {
     return true;
 }
 
-// "SERVICE=MODE[@N]" with MODE one of delay:N, http500, http500:N, malformed,
-// drop, empty, none; "@N" lets the next N requests through unharmed first.
+// "SERVICE=MODE[@N|%N]" with MODE one of delay:N, http500, http500:N,
+// malformed, drop, empty, throw, none; "@N" lets the next N requests through
+// unharmed first, "%N" harms only every Nth request.
 QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
     const qsizetype equals = value.indexOf(u'=');
     if (equals <= 0)
@@ -25,6 +26,13 @@ QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
         if (!readCount(mode.mid(at + 1), &fault.healthyLeft))
             return QStringLiteral("--fault %1: bad count \"%2\"").arg(service, mode.mid(at + 1));
         mode.truncate(at);
+    }
+    const qsizetype every = mode.indexOf(u'%');
+    if (every >= 0) {
+        if (!readCount(mode.mid(every + 1), &fault.everyNth) || fault.everyNth == 0)
+            return QStringLiteral("--fault %1: bad count \"%2\"").arg(service, mode.mid(every + 1));
+        fault.seen = 0;
+        mode.truncate(every);
     }
     if (mode.startsWith(QLatin1String("delay:"))) {
         if (!readCount(mode.mid(6), &fault.delayMs))
@@ -42,6 +50,8 @@ QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
         fault.dropConnection = true;
     } else if (mode == QLatin1String("empty")) {
         fault.emptyResults = true;
+    } else if (mode == QLatin1String("throw")) {
+        fault.scriptError = true;
     } else if (mode == QLatin1String("none")) {
         fault = SimFaults();
     } else {
@@ -116,16 +126,20 @@ QString SimSettings::usage() {
                           "  --total-for WORD=N     listings per query for the keyword WORD\n"
                           "  --key KEY              the Tencent key that is accepted (default %2)\n"
                           "  --fault SERVICE=MODE   MODE: delay:MS, http500, http500:N (the next N only),\n"
-                          "                         malformed, drop, empty, none; MODE@N: after N\n"
-                          "                         unharmed requests\n"
-                          "                         SERVICE: tianditu, tencent (repeatable)\n"
+                          "                         malformed, drop, empty, throw (pages and scripts\n"
+                          "                         throw), none; MODE@N: after N unharmed requests;\n"
+                          "                         MODE%N: every Nth request only\n"
+                          "                         SERVICE: tianditu, tencent, amap, baidu, sogou,\n"
+                          "                         so360, mapbar (repeatable)\n"
                           "  --clear-faults         remove every fault\n"
                           "  --tls-cert FILE        with --tls-key: serve https with this PEM certificate\n"
                           "  --tls-key FILE         the certificate's PEM private key\n"
                           "\n"
                           "Control paths (never logged):\n"
                           "  /_sim/requests         the requests received so far, one target per line\n"
-                          "  /_sim/requests/clear   forget them\n"
+                          "  /_sim/requests/clear   forget them and the served listings\n"
+                          "  /_sim/served           the listings of every unharmed answer, one JSON\n"
+                          "                         object per line\n"
                           "  /_sim/config?OPTION=VALUE&...  apply options while running\n"
                           "  /_sim/echo             the request line and headers as JSON\n"
                           "  /_sim/redirect?to=PATH answers 302 with Location PATH\n")

@@ -13,7 +13,14 @@ struct SimFaults {
     int http500Left = 0;        // with http500: only this many more requests fail; 0 means all
     bool malformedJson = false; // the answer is cut off halfway
     bool emptyResults = false;  // the result arrays are empty, counts stay
+    bool scriptError = false;   // pages and scripts throw before they do anything
     int healthyLeft = 0;        // this many more requests are answered normally first
+    int everyNth = 0;           // when set, only every Nth request is harmed
+    int seen = 0;               // requests counted for everyNth
+
+    bool any() const {
+        return delayMs > 0 || dropConnection || http500 || malformedJson || emptyResults || scriptError;
+    }
 };
 
 // Everything the command line (or /_sim/config) can set.
