@@ -1,18 +1,13 @@
 #include "sources/FetchDataThread.h"
 
 #include "collect/RunController.h"
-#include "sources/BaiduMercator.h"
+#include "sources/BaiduPage.h"
 #include "sources/BaiduPaging.h"
-#include "sources/JsonText.h"
 #include "sources/WorkerHandOff.h"
 #include "util/Http.h"
 #include "util/HttpClient.h"
 #include "util/HttpProfile.h"
-#include "util/TextHelpers.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMutexLocker>
 
 namespace {
@@ -85,32 +80,16 @@ QString FetchDataThread::fetchPage(const QString &url) {
 }
 
 void FetchDataThread::handOverPage(const QString &body, QString &result) {
-    // An answer of another kind (a city choice, say), whatever else it carries.
-    if (body.startsWith(QLatin1String("{\"result\":")))
-        return;
-    QString text = decodeUnicodeEscapes(body);
-    text.remove(QStringLiteral("\\\""));
-    text.remove(QStringLiteral("\\/"));
-    const QJsonValue content =
-        QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("content"));
-    if (!content.isArray())
-        return;
-    const QJsonArray listings = content.toArray();
-    for (const QJsonValue &element : listings) {
-        if (element.isNull())
-            continue;
-        const QJsonObject listing = element.toObject();
-        xxname = jsonText(listing.value(QStringLiteral("name")));
-        xxtel = jsonText(listing.value(QStringLiteral("tel")));
-        xxaddress = jsonText(listing.value(QStringLiteral("addr")));
-        X = jsonText(listing.value(QStringLiteral("x")));
-        Y = jsonText(listing.value(QStringLiteral("y")));
+    // Each listing is handed over as it stands in the page; a page cut short by a
+    // bad coordinate still hands over the listings before it.
+    const BaiduPage page = parseBaiduPage(body);
+    for (const BaiduListing &listing : page.listings) {
+        xxname = listing.name;
+        xxtel = listing.tel;
+        xxaddress = listing.address;
+        X = listing.x;
+        Y = listing.y;
         xxxuid.clear();
-        if (!X.isEmpty() && !Y.isEmpty()) {
-            const QString converted = convertMercator(X, Y);
-            X = converted.section(QLatin1Char('@'), 0, 0);
-            Y = converted.section(QLatin1Char('@'), 1);
-        }
         if (m_aborted || !m_handOff->mayHandOver()) {
             result = stopResult;
             return;
