@@ -6,6 +6,17 @@
 
 namespace {
 
+// The listing's texts come from the map services and may hold line breaks; on a
+// card line they would end the property early and start a bogus one, so each
+// break (CR LF, CR or LF) becomes one blank.
+QString oneLine(const QString &text) {
+    QString line = text;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line.trimmed();
+}
+
 // Zero stands for "unknown" in the GEO line, so a coordinate that does not parse becomes 0.
 double coordinate(const QString &text) {
     bool ok = false;
@@ -29,7 +40,7 @@ QDateTime collectionTime(const QString &text) {
 TvContact listingContact(const StoredListing &l) {
     TvContact contact;
     contact.vCardVersion = vv30;
-    const QString title = l.title.trimmed();
+    const QString title = oneLine(l.title);
     contact.FirstName = title; // phones that read N rather than FN still get the name
     contact.FullName = title;
     contact.Company = title;
@@ -37,23 +48,25 @@ TvContact listingContact(const StoredListing &l) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     for (const QString &mobile : l.mobile.split(blanks, Qt::SkipEmptyParts))
         contact.PhoneNumbers.append(TvPhone{mobile, {ptCell}, ftHome, false});
-    const QString landline = l.phone.trimmed();
+    const QString landline = oneLine(l.phone);
     if (!landline.isEmpty())
         contact.PhoneNumbers.append(TvPhone{landline, {ptVoice}, ftWork, false});
 
-    if (!l.address.trimmed().isEmpty() || !l.city.trimmed().isEmpty()) {
+    const QString street = oneLine(l.address);
+    const QString city = oneLine(l.city);
+    if (!street.isEmpty() || !city.isEmpty()) {
         TvAddress address;
-        address.Street = l.address.trimmed();
-        address.City = l.city.trimmed();
+        address.Street = street;
+        address.City = city;
         address.AddressType = ftWork;
         contact.Addresses.append(address);
     }
-    contact.WebsiteURL = l.url.trimmed();
+    contact.WebsiteURL = oneLine(l.url);
 
-    const QString keyword = l.keyword.trimmed();
+    const QString keyword = oneLine(l.keyword);
     if (!keyword.isEmpty())
         contact.Note.append(QStringLiteral("关键字：") + keyword);
-    const QString source = l.datasource.trimmed();
+    const QString source = oneLine(l.datasource);
     if (!source.isEmpty())
         contact.Note.append(QStringLiteral("数据源：") + source);
 

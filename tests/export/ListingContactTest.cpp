@@ -1,6 +1,8 @@
 #include "export/ListingContact.h"
+#include "export/VCard.h"
 #include "store/ListingStore.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,3 +89,49 @@ TEST(ListingContact, UnreadableCollectionTimeLeavesRevisionToTheWriter) {
         EXPECT_FALSE(listingContact(l).Updated.isValid()) << text;
     }
 }
+
+// Texts from the map services may hold line breaks. On the card each must stay
+// within its own property line, the break read as a blank.
+struct BrokenLineCase {
+    const char *name;
+    void (*edit)(StoredListing &, const QString &);
+    const char *shown; // how the field's value reads on the card
+};
+
+class ListingLineBreaks : public ::testing::TestWithParam<BrokenLineCase> {};
+
+TEST_P(ListingLineBreaks, StayOnOneCardLine) {
+    for (const QString &broken :
+         {QStringLiteral("甲\r\n乙"), QStringLiteral("甲\n乙"), QStringLiteral("甲\r乙"),
+          QStringLiteral("甲\n\nEND:VCARD\nBEGIN:VCARD\nFN:乙")}) {
+        StoredListing l = listing();
+        GetParam().edit(l, broken);
+        TvCard card;
+        const QString text = card.ContactToString(listingContact(l));
+        EXPECT_FALSE(text.contains(QLatin1Char('\r'))) << GetParam().name;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.count(QStringLiteral("BEGIN:VCARD")), 1) << text.toStdString();
+        EXPECT_EQ(lines.count(QStringLiteral("END:VCARD")), 1) << text.toStdString();
+        static const QRegularExpression propertyLine(QStringLiteral("^[A-Z][A-Z-]*[;:]"));
+        for (const QString &line : lines)
+            EXPECT_TRUE(propertyLine.match(line).hasMatch()) << GetParam().name << ": " << line.toStdString();
+        if (broken == QStringLiteral("甲\r\n乙") || broken == QStringLiteral("甲\n乙"))
+            EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().shown))) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ListingLineBreaks,
+    ::testing::Values(
+        BrokenLineCase{"Title", [](StoredListing &l, const QString &t) { l.title = t; }, "FN:甲 乙\n"},
+        BrokenLineCase{"Landline", [](StoredListing &l, const QString &t) { l.phone = t; },
+                       "TEL;TYPE=VOICE:甲 乙\n"},
+        BrokenLineCase{"Address", [](StoredListing &l, const QString &t) { l.address = t; },
+                       ";;甲 乙;广州市;"},
+        BrokenLineCase{"City", [](StoredListing &l, const QString &t) { l.city = t; }, ";天河路1号;甲 乙;"},
+        BrokenLineCase{"Url", [](StoredListing &l, const QString &t) { l.url = t; }, "URL;WORK:甲 乙\n"},
+        BrokenLineCase{"Keyword", [](StoredListing &l, const QString &t) { l.keyword = t; },
+                       "关键字：甲 乙\\n"},
+        BrokenLineCase{"Source", [](StoredListing &l, const QString &t) { l.datasource = t; },
+                       "数据源：甲 乙\\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
