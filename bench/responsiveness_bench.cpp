@@ -1,0 +1,379 @@
+// How long the GUI thread stays away from its event loop while each of the seven
+// sources runs against the simulator: the real main window (offscreen, with its
+// hidden browser) is started once and drives one run per source the way the
+// headless runner does. Every busy span of the GUI thread is collected and, per
+// source, the number of spans, their median, 99th percentile and maximum are
+// printed. The program exits with 1 when a source misses the goal (p99 under
+// 50 ms, worst under 200 ms), accepts no listing, or the measurement itself
+// fails its check.
+//
+//   export QT_QPA_PLATFORM=offscreen QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox
+//   build/responsiveness_bench [--sources=ABCDEFG] [--seconds=45] [--max-seconds=200]
+//                                  [--total=100000] [--worst=5]
+//
+// A busy span starts when the loop wakes up (QAbstractEventDispatcher::awake, or
+// the first event it delivers: the glib dispatcher signals awake only for calls
+// that do not wait) and ends when the loop is about to wait again
+// (aboutToBlock). Nested event loops end a span too, as they wait as well.
+#include "MapSimulator.h"
+#include "SimSettings.h"
+#include "browser/HiddenBrowser.h"
+#include "collect/RunController.h"
+#include "sources/AmapSettings.h"
+#include "sources/ServiceEndpoints.h"
+#include "startup/Application.h"
+#include "startup/CommandLine.h"
+#include "ui/MessageBox.h"
+#include "ui/TForm1.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr double goalP99Ms = 50.0;
+constexpr double goalMaxMs = 200.0;
+constexpr int firstPageTimeoutMs = 20000;
+constexpr char simulatedAmapKey[] = "RESPONSIVENESS-BENCH-AMAP-KEY";
+
+// Busy spans of the GUI thread, recorded while `recording` is on.
+class BusySpans {
+public:
+    struct Span {
+        qint64 ns;
+        qint64 atMs;     // since the recording started
+        qint64 accepted; // listings accepted by then
+    };
+
+    void attach(QAbstractEventDispatcher *dispatcher) {
+        m_clock.start();
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [this] { wake(); });
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] { block(); });
+    }
+    // The loop is handing out an event: it is awake, whatever it signalled.
+    void wake() {
+        if (m_openedAt < 0)
+            m_openedAt = m_clock.nsecsElapsed();
+    }
+    void block() {
+        if (m_openedAt < 0)
+            return;
+        const qint64 now = m_clock.nsecsElapsed();
+        if (m_recording)
+            m_spans.push_back(
+                {now - m_openedAt, (now - m_startedAt) / 1000000, m_accepted ? m_accepted() : 0});
+        m_openedAt = -1;
+    }
+    void start(std::function<qint64()> accepted) {
+        m_spans.clear();
+        m_accepted = std::move(accepted);
+        m_startedAt = m_clock.nsecsElapsed();
+        m_recording = true;
+    }
+    std::vector<Span> stop() {
+        m_recording = false;
+        m_accepted = nullptr;
+        return std::move(m_spans);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_openedAt = -1;
+    qint64 m_startedAt = 0;
+    bool m_recording = false;
+    std::function<qint64()> m_accepted;
+    std::vector<Span> m_spans;
+};
+
+BusySpans busySpans;
+
+// Marks the loop awake at the first event it delivers after waiting.
+class BenchApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override {
+        busySpans.wake();
+        return QApplication::notify(receiver, event);
+    }
+};
+
+struct SourceRun {
+    char letter;
+    const char *name;
+    QStringList cities;
+    QString keyword;
+    int gridResetsWanted; // run at least until the grid has emptied this often
+};
+
+struct SourceResult {
+    char letter = '?';
+    QString name;
+    std::vector<BusySpans::Span> spans;
+    qint64 accepted = 0;
+    int gridResets = 0;
+    double seconds = 0;
+    bool endedByItself = false;
+    double p50 = 0, p99 = 0, max = 0;
+};
+
+double percentileMs(std::vector<qint64> sortedNs, double share) {
+    if (sortedNs.empty())
+        return 0;
+    const size_t rank = size_t(std::ceil(share * double(sortedNs.size())));
+    return double(sortedNs[std::clamp<size_t>(rank, 1, sortedNs.size()) - 1]) / 1e6;
+}
+
+void waitMs(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The browser opens about:blank when it is created; runs start after that load.
+bool waitForFirstPage(TForm1 &window) {
+    HiddenBrowser *browser = window.browser();
+    if (!browser || browser->hasLoadedOnce())
+        return true;
+    QEventLoop loop;
+    QObject::connect(browser, &HiddenBrowser::loadEnded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(firstPageTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return browser->hasLoadedOnce();
+}
+
+// Checks the measurement: a slot known to hold the thread must show up as a span
+// at least that long.
+bool selfCheck() {
+    constexpr int busyMs = 60;
+    busySpans.start(nullptr);
+    QTimer::singleShot(10, [] { QThread::msleep(busyMs); });
+    waitMs(100);
+    const std::vector<BusySpans::Span> spans = busySpans.stop();
+    qint64 longest = 0;
+    for (const BusySpans::Span &s : spans)
+        longest = std::max(longest, s.ns);
+    std::printf("self-check: a %d ms slot measured as %.1f ms\n", busyMs, double(longest) / 1e6);
+    return longest >= qint64(busyMs) * 1000000 && longest < qint64(busyMs + 100) * 1000000;
+}
+
+SourceResult runSource(TForm1 &window, const SourceRun &source, const QString &tencentKey, int seconds,
+                       int maxSeconds) {
+    SourceResult result;
+    result.letter = source.letter;
+    result.name = QString::fromUtf8(source.name);
+    RunController &run = window.controller();
+
+    CommandLineOptions options;
+    options.source = parseSourceName(QString(QLatin1Char(source.letter)));
+    options.cities = source.cities;
+    options.keywords = {source.keyword};
+    options.key = tencentKey;
+    window.applyOptions(options);
+
+    int gridResets = 0;
+    const QMetaObject::Connection resetCount =
+        QObject::connect(&run.grid(), &QAbstractItemModel::modelReset, [&gridResets] { ++gridResets; });
+    const qint64 acceptedBefore = run.intake().acceptedTotal();
+    bool stopped = false;
+    bool stoppedByUs = false;
+    const QMetaObject::Connection stopWatch =
+        QObject::connect(&run, &RunController::runStopped, [&stopped] { stopped = true; });
+
+    QElapsedTimer clock;
+    busySpans.start([&run, acceptedBefore] { return run.intake().acceptedTotal() - acceptedBefore; });
+    clock.start();
+    // Started from the loop, as a click would be, so that the start is measured too.
+    QTimer::singleShot(0, &window, [&window] { window.caijiClick(); });
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(100);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        const bool longEnough =
+            clock.elapsed() >= qint64(seconds) * 1000 && gridResets >= source.gridResetsWanted;
+        if (!stopped && (longEnough || clock.elapsed() >= qint64(maxSeconds) * 1000)) {
+            stoppedByUs = true;
+            window.stopBtnClick();
+        }
+        if (stopped)
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
+    check.stop();
+    result.spans = busySpans.stop();
+    result.seconds = double(clock.elapsed()) / 1000.0;
+    result.accepted = run.intake().acceptedTotal() - acceptedBefore;
+    result.gridResets = gridResets;
+    result.endedByItself = !stoppedByUs;
+    QObject::disconnect(resetCount);
+    QObject::disconnect(stopWatch);
+
+    // Late answers settle, then the next source starts from an empty table and grid.
+    waitMs(1000);
+    window.clearBtnClick();
+
+    std::vector<qint64> sorted;
+    sorted.reserve(result.spans.size());
+    for (const BusySpans::Span &s : result.spans)
+        sorted.push_back(s.ns);
+    std::sort(sorted.begin(), sorted.end());
+    result.p50 = percentileMs(sorted, 0.50);
+    result.p99 = percentileMs(sorted, 0.99);
+    result.max = sorted.empty() ? 0 : double(sorted.back()) / 1e6;
+    return result;
+}
+
+QByteArray loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
+}
+
+int intOption(const QStringList &args, const QString &name, int fallback) {
+    for (const QString &a : args) {
+        if (a.startsWith(name + QLatin1Char('=')))
+            return a.mid(name.size() + 1).toInt();
+    }
+    return fallback;
+}
+
+QString textOption(const QStringList &args, const QString &name, const QString &fallback) {
+    for (const QString &a : args) {
+        if (a.startsWith(name + QLatin1Char('=')))
+            return a.mid(name.size() + 1);
+    }
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const QString letters =
+        textOption(args, QStringLiteral("--sources"), QStringLiteral("ABCDEFG")).toUpper();
+    const int seconds = intOption(args, QStringLiteral("--seconds"), 45);
+    const int maxSeconds = std::max(seconds, intOption(args, QStringLiteral("--max-seconds"), 200));
+    const int total = intOption(args, QStringLiteral("--total"), 100000);
+    const int worstShown = intOption(args, QStringLiteral("--worst"), 5);
+
+    if (geteuid() == 0 &&
+        !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QLatin1String("--no-sandbox")))
+        std::fprintf(
+            stderr,
+            "running as root: set QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox or the browser will not start\n");
+
+    // A work folder of its own: database, data folder, settings and browser cache.
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+    qputenv("QUORVANT_DB", work.filePath(QStringLiteral("dwz.db")).toUtf8());
+    qputenv("XDG_DATA_HOME", work.filePath(QStringLiteral("data")).toUtf8());
+
+    prepareApplication(true);
+    BenchApplication app(argc, argv);
+    configureApplication();
+    // Only after the application exists: the program's own files are found beside it.
+    QDir::setCurrent(work.path());
+    busySpans.attach(QAbstractEventDispatcher::instance());
+    std::printf("load average at the start: %s\n", loadAverage().constData());
+    std::printf("event dispatcher: %s\n", QAbstractEventDispatcher::instance()->metaObject()->className());
+
+    SimSettings settings;
+    const QString error = settings.parseArguments({QStringLiteral("--total"), QString::number(total)});
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "simulator: %s\n", qPrintable(error));
+        return 1;
+    }
+    MapSimulator simulator(settings);
+    const int port = simulator.start();
+    if (port <= 0) {
+        std::fprintf(stderr, "the simulator did not start\n");
+        return 1;
+    }
+    ServiceEndpoints &endpoints = ServiceEndpoints::instance();
+    endpoints.setOverrideForAll(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    // Sogou and Baidu both start at "/": the simulator tells them apart by host name.
+    endpoints.setOverride(QStringLiteral("sogou"), QStringLiteral("http://localhost:%1").arg(port));
+    AmapSettings::setOverride(QString::fromLatin1(simulatedAmapKey), QString());
+    MessageBox::setHook([](MessageBox::Kind, const QString &text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    });
+
+    TForm1 window;
+    window.setHeadless(true);
+    if (!window.FormCreate())
+        return 1;
+    if (!waitForFirstPage(window)) {
+        std::fprintf(stderr, "the hidden browser never loaded its first page\n");
+        return 1;
+    }
+    const bool measurementWorks = selfCheck();
+
+    const QStringList bigCities{QStringLiteral("广州市"), QStringLiteral("深圳市"), QStringLiteral("东莞市"),
+                                QStringLiteral("佛山市")};
+    const QString food = QStringLiteral("餐饮");
+    const SourceRun all[] = {
+        {'A', "AMap", {QStringLiteral("北京市")}, food, 0},
+        {'B', "360", bigCities, food, 0},
+        {'C', "Baidu", bigCities, food, 0},
+        {'D', "Sogou", bigCities, food, 0},
+        {'E', "Tencent", bigCities, food, 1},
+        {'F', "Mapbar", bigCities, food, 0},
+        {'G', "Tianditu", bigCities, food, 2},
+    };
+
+    std::vector<SourceResult> results;
+    for (const SourceRun &source : all) {
+        if (!letters.contains(QLatin1Char(source.letter)))
+            continue;
+        std::printf("running %c %s ...\n", source.letter, source.name);
+        std::fflush(stdout);
+        results.push_back(runSource(window, source, settings.tencentKey, seconds, maxSeconds));
+    }
+    simulator.stop();
+
+    std::printf("\nGUI-thread busy spans per source (goal: p99 < %.0f ms, max < %.0f ms)\n", goalP99Ms,
+                goalMaxMs);
+    std::printf("%-3s %-9s %8s %9s %10s %8s %8s %8s %8s  %s\n", "src", "name", "seconds", "accepted",
+                "grid-empty", "spans", "p50_ms", "p99_ms", "max_ms", "goal");
+    bool allMet = true;
+    for (const SourceResult &r : results) {
+        const bool met = r.p99 < goalP99Ms && r.max < goalMaxMs && r.accepted > 0;
+        allMet = allMet && met;
+        std::printf("%-3c %-9s %8.1f %9lld %10d %8zu %8.2f %8.2f %8.2f  %s%s\n", r.letter, qPrintable(r.name),
+                    r.seconds, static_cast<long long>(r.accepted), r.gridResets, r.spans.size(), r.p50, r.p99,
+                    r.max, met ? "met" : (r.accepted > 0 ? "MISSED" : "NO LISTINGS"),
+                    r.endedByItself ? " (run ended by itself)" : "");
+    }
+    if (worstShown > 0) {
+        std::printf("\nlongest spans (ms, at ms into the run, listings accepted by then)\n");
+        for (SourceResult &r : results) {
+            std::vector<BusySpans::Span> worst = r.spans;
+            std::sort(worst.begin(), worst.end(), [](const auto &a, const auto &b) { return a.ns > b.ns; });
+            worst.resize(std::min(worst.size(), size_t(worstShown)));
+            std::printf("%c:", r.letter);
+            for (const BusySpans::Span &s : worst)
+                std::printf("  %.1f@%lld/%lld", double(s.ns) / 1e6, static_cast<long long>(s.atMs),
+                            static_cast<long long>(s.accepted));
+            std::printf("\n");
+        }
+    }
+    if (!measurementWorks)
+        std::printf("\nthe measurement failed its self-check\n");
+    std::printf("\nload average at the end: %s\n", loadAverage().constData());
+    return allMet && measurementWorks ? 0 : 1;
+}
