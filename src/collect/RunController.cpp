@@ -29,6 +29,12 @@ constexpr int mapbarSource = 6;
 constexpr int tiandituSource = 7;
 constexpr int minimumKeyLength = 10;
 constexpr int amapSource = 1;
+
+// Whether city + "@@@" + district + "@@@" + keyword splits back into the same three parts.
+bool joinsIntoEntry(const QString &city, const QString &district, const QString &keyword) {
+    const QString entry = city + QStringLiteral("@@@") + district + QStringLiteral("@@@") + keyword;
+    return splitString(entry, QStringLiteral("@@@")) == QStringList{city, district, keyword};
+}
 } // namespace
 
 RunController::RunController(RunView &view, PageHost &page, const QString &databasePath, QObject *parent)
@@ -88,6 +94,13 @@ void RunController::caijiClick() {
         m_view.setStatusText(0, QString());
         return;
     }
+    // Work-list entries are joined with "@@@": a name that would split wrongly is
+    // refused before anything starts.
+    if (const QString bad = firstUnsplittableInput(); !bad.isNull()) {
+        m_view.showMessage(QStringLiteral("城市或关键词不能含有“@@@”，城市也不能以“@”结尾：") + bad);
+        m_view.setStatusText(0, QString());
+        return;
+    }
     // The AMap page cannot load its API without the user's key.
     if (checked == amapSource && AmapSettings::amapKey().isEmpty()) {
         m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在 app/app.ini 的 [services] 中"
@@ -98,6 +111,16 @@ void RunController::caijiClick() {
     if (m_view.startCaption() != startCaptionIdle)
         return;
 
+    try {
+        startRun(checked);
+    } catch (...) {
+        // A run the database refused to set up must not be left half started.
+        abandonStart();
+        throw;
+    }
+}
+
+void RunController::startRun(int checked) {
     m_timer.start();
     m_view.setStartButton(startCaptionRunning, true);
     m_view.setStatusText(0, startCaptionRunning);
@@ -143,6 +166,28 @@ void RunController::caijiClick() {
         m_page.navigate(startPage);
 }
 
+void RunController::abandonStart() {
+    m_timer.stop();
+    m_state.runActive = false;
+    m_view.setStopEnabled(false);
+    m_view.setStartButton(startCaptionIdle, true);
+    m_view.setStatusText(0, QString());
+    m_searchIndex = 0;
+}
+
+QString RunController::firstUnsplittableInput() const {
+    for (const QString &city : m_state.cityList) {
+        if (!joinsIntoEntry(trimBlanks(city), QString(), QStringLiteral("x")) ||
+            !joinsIntoEntry(city, QString(), QStringLiteral("x")))
+            return city;
+    }
+    for (const QString &keyword : m_state.keywordList) {
+        if (!joinsIntoEntry(QStringLiteral("x"), QString(), trimBlanks(keyword)))
+            return keyword;
+    }
+    return QString();
+}
+
 QStringList RunController::buildWorkList() {
     const SourceInfo *source = sourceInfo(m_state.dituType);
     const bool expand = source && source->expandsDistricts;
@@ -176,8 +221,15 @@ QStringList RunController::buildWorkList() {
             } else {
                 hybridList.append(trimBlanks(city) + QStringLiteral("@@@@@@") + keyword);
             }
-            for (const QString &district : districts)
-                hybridList.append(city + QStringLiteral("@@@") + district + QStringLiteral("@@@") + keyword);
+            for (const QString &district : districts) {
+                // A name from an edited division list that would not split back is left out;
+                // the city-level search still covers it.
+                if (joinsIntoEntry(city, district, keyword))
+                    hybridList.append(city + QStringLiteral("@@@") + district + QStringLiteral("@@@") +
+                                      keyword);
+                else
+                    addMemoLog(QStringLiteral("district skipped: ") + district);
+            }
         }
     }
     return hybridList;

@@ -73,6 +73,11 @@ Q_SIGNALS:
     void errorOccurred(const QString &message);
 
 private:
+    void startRun(int checked);
+    void abandonStart();
+    // The first city or keyword that would not survive the "@@@" join of a
+    // work-list entry; a null text when all of them do.
+    QString firstUnsplittableInput() const;
     QStringList buildWorkList();
     void beginSearchProgress();
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 // The resource sits in a static library: without an explicit reference the linker
 // would drop it. Q_INIT_RESOURCE has to be used outside any namespace.
@@ -28,6 +29,20 @@ QStringList splitLines(const QString &text) {
     if (normalised.endsWith(QLatin1Char('\n')))
         normalised.chop(1);
     return normalised.split(QLatin1Char('\n'));
+}
+
+// The text of a file that starts with a UTF-8 byte-order mark, or that holds
+// non-ASCII bytes and is valid UTF-8 throughout; nothing otherwise.
+std::optional<QString> decodeUtf8(const QByteArray &bytes) {
+    static const QByteArray bom = QByteArrayLiteral("\xEF\xBB\xBF");
+    const bool marked = bytes.startsWith(bom);
+    if (!marked && std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return std::nullopt;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(marked ? bytes.mid(bom.size()) : bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
 }
 
 void setError(QString *error, const QString &message) {
@@ -56,6 +71,11 @@ std::optional<QStringList> loadDivisionLines(const QString &path, QString *error
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
         return std::nullopt;
     }
+    const QByteArray bytes = file.readAll();
+    // A list edited and saved by a current editor is usually UTF-8. GBK text with
+    // Chinese in it is practically never valid UTF-8, so such a file is read as UTF-8.
+    if (const std::optional<QString> utf8 = decodeUtf8(bytes))
+        return splitLines(*utf8);
     QStringDecoder gbk("GBK");
     if (!gbk.isValid()) {
         setError(
@@ -63,6 +83,5 @@ std::optional<QStringList> loadDivisionLines(const QString &path, QString *error
             QStringLiteral("无法读取文件 \"%1\"：缺少 GBK 解码器。").arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }
-    const QString text = gbk.decode(file.readAll());
-    return splitLines(text);
+    return splitLines(gbk.decode(bytes));
 }

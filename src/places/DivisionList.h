@@ -17,6 +17,7 @@ QString divisionFilePath(const QString &folder = dataFolder());
 // True when the file was written; a failed write is otherwise silent.
 bool writeDivisionFileIfMissing(const QString &folder = dataFolder());
 
-// Reads the file as GBK and splits it into lines without their line ends. Nothing
+// Reads the file as GBK (as UTF-8 when it is valid UTF-8 with non-ASCII text, or
+// starts with a UTF-8 byte-order mark) and splits it into lines without their line ends. Nothing
 // on failure, with a message for the user in *error.
 std::optional<QStringList> loadDivisionLines(const QString &path, QString *error = nullptr);

@@ -17,17 +17,63 @@ QString defaultDatabasePath() {
 DBconn::DBconn(QString databasePath)
     : m_path(std::move(databasePath)) {}
 
+namespace {
+
+// A damaged file is refused before anything is written into it.
+void checkIntegrity(TSQLiteDatabase &db) {
+    TSQLiteTable result = db.getTable(QStringLiteral("PRAGMA quick_check(1)"));
+    const QString verdict = result.eof() ? QString() : result.fieldAsString(QStringLiteral("quick_check"));
+    if (verdict != QLatin1String("ok"))
+        throw SQLiteException(QStringLiteral("数据库文件已损坏（%1）").arg(verdict).toStdString());
+}
+
+// Tables of another layout (an older file, another program's database) would make
+// every later statement fail halfway through a run.
+void checkColumns(TSQLiteDatabase &db, const QString &table, const QStringList &required) {
+    TSQLiteTable info = db.getTable(QStringLiteral("PRAGMA table_info(") + table + QLatin1Char(')'));
+    QStringList present;
+    for (; !info.eof(); info.next())
+        present.append(info.fieldAsString(QStringLiteral("name")).toLower());
+    QStringList missing;
+    for (const QString &column : required) {
+        if (!present.contains(column.toLower()))
+            missing.append(column);
+    }
+    if (!missing.isEmpty())
+        throw SQLiteException(
+            QStringLiteral("表 %1 缺少列 %2").arg(table, missing.join(QStringLiteral(", "))).toStdString());
+}
+
+// The columns the program reads and writes.
+const QStringList ditudataColumns = {
+    QStringLiteral("create_time"), QStringLiteral("title"), QStringLiteral("mobile"),
+    QStringLiteral("phone"),       QStringLiteral("qq"),    QStringLiteral("address"),
+    QStringLiteral("url"),         QStringLiteral("city"),  QStringLiteral("keyword"),
+    QStringLiteral("datasource"),  QStringLiteral("x"),     QStringLiteral("y")};
+const QStringList keywordMetaColumns = {QStringLiteral("id"), QStringLiteral("ditu_type"),
+                                        QStringLiteral("keyword"), QStringLiteral("status"),
+                                        QStringLiteral("type")};
+
+} // namespace
+
 void DBconn::initDB() {
     TSQLiteDatabase db(m_path);
+    checkIntegrity(db);
+    const bool hasDitudata = db.tableExists(QStringLiteral("ditudata"));
+    const bool hasKeywordMeta = db.tableExists(QStringLiteral("keywordMeta"));
+    if (hasDitudata)
+        checkColumns(db, QStringLiteral("ditudata"), ditudataColumns);
+    if (hasKeywordMeta)
+        checkColumns(db, QStringLiteral("keywordMeta"), keywordMetaColumns);
     // WAL lets readers (an export) take a snapshot while a run keeps writing.
     db.getTable(QStringLiteral("PRAGMA journal_mode=WAL"));
-    if (!db.tableExists(QStringLiteral("ditudata"))) {
+    if (!hasDitudata) {
         db.execSQL(schema::createDitudata);
         db.execSQL(schema::createDitudataIndex);
     }
     if (!db.tableExists(QStringLiteral("deepSearch")))
         db.execSQL(schema::createDeepSearch);
-    if (!db.tableExists(QStringLiteral("keywordMeta")))
+    if (!hasKeywordMeta)
         db.execSQL(schema::createKeywordMeta);
     for (const QString &index : schema::dedupIndexes)
         db.execSQL(index);

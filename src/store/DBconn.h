@@ -16,7 +16,9 @@ public:
 
     const QString &databasePath() const { return m_path; }
 
-    // Makes sure the file, its three tables and their indexes exist.
+    // Makes sure the file, its three tables and their indexes exist. Raises, before
+    // writing anything, when the file is damaged or not a database, and afterwards
+    // when a table lacks a column the program uses; the file is left as it is.
     void initDB();
     // Empties ditudata, deepSearch and keywordMeta.
     void clearData();

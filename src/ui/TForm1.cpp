@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -245,16 +246,30 @@ bool TForm1::FormCreate() {
         resolveDataFolder();
     writeDivisionFileIfMissing();
     const QString databasePath = m_controller->dbconn().databasePath();
+    QString failure;
     try {
         m_controller->dbconn().initDB();
     } catch (const std::exception &e) {
-        addMemoLog(QString::fromUtf8(e.what()), 2);
+        failure = QString::fromUtf8(e.what());
+        addMemoLog(failure, 2);
     }
     if (!QFileInfo::exists(databasePath)) {
         MessageBox::information(this, QStringLiteral("不要在压缩包里运行，请正确解压软件到文件夹。"));
         return false;
     }
+    // A file that is there but cannot be used would fail every run halfway; it is
+    // the user's, so it is left exactly as found.
+    if (!failure.isEmpty()) {
+        MessageBox::critical(this, databaseUnusableText(databasePath, failure));
+        return false;
+    }
     return true;
+}
+
+QString TForm1::databaseUnusableText(const QString &databasePath, const QString &reason) {
+    return QStringLiteral(
+               "数据库文件无法使用：%1\n%2\n文件没有被改动。如果它已损坏，请把它改名或移走，再重新启动软件。")
+        .arg(QDir::toNativeSeparators(databasePath), reason);
 }
 
 void TForm1::caijiClick() {

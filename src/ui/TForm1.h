@@ -33,6 +33,8 @@ public:
     // Start-up work: the database and the check that it exists. False when the
     // program cannot go on; the user has been told why.
     bool FormCreate();
+    // The message shown when dwz.db is there but cannot be used.
+    static QString databaseUnusableText(const QString &databasePath, const QString &reason);
 
     RunController &controller() { return *m_controller; }
     TForm3 &cityDialog() { return *m_form3; }
