@@ -13,10 +13,11 @@ namespace {
 using baidu_mercator::bandLimits;
 using baidu_mercator::bands;
 
+// "inf", "nan" and values too big for a double read as numbers, but are no coordinates.
 double readNumber(const QString &text) {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value))
         throw std::invalid_argument("coordinate is not a number");
     return value;
 }
@@ -53,5 +54,10 @@ QString convertMercator(const QString &x, const QString &y) {
         longitude = -longitude;
     if (yValue < 0)
         latitude = -latitude;
-    return numberText(roundToMicro(longitude)) + QLatin1Char('@') + numberText(roundToMicro(latitude));
+    // Far outside the map the polynomial (or the rounding) overflows; such a point has no position.
+    longitude = roundToMicro(longitude);
+    latitude = roundToMicro(latitude);
+    if (!std::isfinite(longitude) || !std::isfinite(latitude))
+        throw std::invalid_argument("coordinate out of range");
+    return numberText(longitude) + QLatin1Char('@') + numberText(latitude);
 }

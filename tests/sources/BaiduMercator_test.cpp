@@ -47,4 +47,18 @@ TEST(BaiduMercator, RefusesTextThatIsNotANumber) {
     EXPECT_THROW(convertMercator("1295816097", ""), std::invalid_argument);
 }
 
+// Texts that read as numbers but give no finite position must not reach the grid
+// as "inf" or "nan".
+TEST(BaiduMercator, RefusesValuesWithoutAFinitePosition) {
+    const char *const cases[][2] = {
+        {"1295816097", "276128e61"}, // the latitude polynomial overflows
+        {"1295816097", "-9e300"},    // also to the south
+        {"inf", "482594752"},        {"1295816097", "-inf"}, {"nan", "482594752"},
+        {"1295816097", "NaN"},       {"1e999", "482594752"},
+    };
+    for (const auto &c : cases)
+        EXPECT_THROW(convertMercator(c[0], c[1]), std::invalid_argument) << c[0] << " " << c[1];
+    EXPECT_EQ(convertMercator("-1295816097", "-482594752"), "-116.403874@-39.915164") << "signs still mirror";
+}
+
 } // namespace
