@@ -18,7 +18,7 @@ public:
             m_port = m_simulator->start();
     }
     ~SimServer() {
-        if (m_port > 0)
+        if (m_port > 0 && !m_stopped)
             m_simulator->stop();
     }
     SimServer(const SimServer &) = delete;
@@ -30,9 +30,17 @@ public:
     // Path and query of every service request so far.
     QStringList requestLog() const { return m_simulator->requestLog(); }
     SimSettings settings() const { return m_simulator->settings(); }
+    QByteArray servedLog() const { return m_simulator->servedLog(); }
+    // The service goes away: connections are refused from now on.
+    void stop() {
+        if (m_port > 0)
+            m_simulator->stop();
+        m_stopped = true;
+    }
 
 private:
     std::unique_ptr<MapSimulator> m_simulator;
     QString m_error;
     int m_port = -1;
+    bool m_stopped = false;
 };

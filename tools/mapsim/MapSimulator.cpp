@@ -168,6 +168,11 @@ QStringList MapSimulator::requestLog() const {
     return m_log;
 }
 
+QByteArray MapSimulator::servedLog() const {
+    std::lock_guard lock(m_mutex);
+    return m_served;
+}
+
 const SimService *MapSimulator::serviceFor(const SimRequest &request) const {
     for (const auto &service : m_services) {
         if (service->handles(request))
@@ -255,8 +260,7 @@ bool MapSimulator::handleControl(const SimRequest &request, httplib::Response &r
         m_served.clear();
         send(response, 200, "ok\n", plainText);
     } else if (command == QLatin1String("served")) {
-        std::lock_guard lock(m_mutex);
-        send(response, 200, m_served, "application/x-ndjson; charset=utf-8");
+        send(response, 200, servedLog(), "application/x-ndjson; charset=utf-8");
     } else if (command == QLatin1String("config")) {
         std::lock_guard lock(m_mutex);
         for (const auto &[option, value] : request.query.queryItems(QUrl::FullyDecoded)) {

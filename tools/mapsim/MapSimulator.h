@@ -40,6 +40,8 @@ public:
 
     SimSettings settings() const;
     QStringList requestLog() const;
+    // What /_sim/served answers: one JSON object per listing served unharmed.
+    QByteArray servedLog() const;
 
 private:
     void handle(const httplib::Request &request, httplib::Response &response);

@@ -2,9 +2,12 @@
 
 #include "ListingRows.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
+
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <functional>
 
 // One run of the real program, `quorvant --headless …`, in a folder of its own
 // with its own database and data folder. The diagnostic lines are switched on.
@@ -13,7 +16,10 @@ struct HeadlessRun {
     bool exitedNormally = false;
     QString output; // standard error: status lines and diagnostic lines
 
-    QStringList run(const QStringList &arguments, int timeoutMs = 120000) {
+    // Called now and then while the program runs, with its output so far.
+    using Watcher = std::function<void(const QString &outputSoFar)>;
+
+    QStringList run(const QStringList &arguments, int timeoutMs = 120000, const Watcher &watcher = {}) {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUORVANT_DB"), databasePath());
@@ -24,13 +30,22 @@ struct HeadlessRun {
         process.setWorkingDirectory(dir.path());
         process.setStandardInputFile(QProcess::nullDevice());
         process.start(QStringLiteral(QUORVANT_EXE), QStringList{QStringLiteral("--headless")} + arguments);
-        if (!process.waitForFinished(timeoutMs)) {
+        QByteArray error;
+        const QDeadlineTimer deadline(timeoutMs);
+        bool finished = false;
+        while (!finished && !deadline.hasExpired()) {
+            finished = process.waitForFinished(watcher ? 200 : int(deadline.remainingTime()));
+            error += process.readAllStandardError();
+            if (watcher && !finished)
+                watcher(QString::fromUtf8(error));
+        }
+        if (!finished) {
             process.kill();
             process.waitForFinished(5000);
         }
         exitedNormally = process.exitStatus() == QProcess::NormalExit;
         exitCode = process.exitCode();
-        output = QString::fromUtf8(process.readAllStandardError());
+        output = QString::fromUtf8(error + process.readAllStandardError());
         return storedListingRows(databasePath());
     }
 

@@ -1,0 +1,202 @@
+#include "HeadlessRun.h"
+#include "ListingRows.h"
+#include "SimServer.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Whole headless runs of every source against a simulator that misbehaves.
+// A run must end with "已完成", and every listing the simulator served in an
+// unharmed answer (and that intake accepts) must be in ditudata.
+//
+// By default a quick set runs: every fault for the JSON sources, two faults
+// for each page source, with few searches. QUORVANT_FAULT_RUNS=full runs every
+// fault for every source with 52 searches (scripts/fault-runs.sh);
+// QUORVANT_FAULT_SEARCHES overrides the number of searches.
+namespace {
+
+struct SourceInfo {
+    const char *letter;
+    const char *service;
+    bool readsPagesItself; // its page's own answers are not what the program collects
+};
+
+const SourceInfo sources[] = {
+    {"A", "amap", false},    {"B", "so360", false},  {"C", "baidu", true},     {"D", "sogou", false},
+    {"E", "tencent", false}, {"F", "mapbar", false}, {"G", "tianditu", false},
+};
+
+struct FaultCase {
+    SourceInfo source;
+    const char *mode; // a simulator fault, or "gone": the service stops mid-run
+};
+
+void PrintTo(const FaultCase &c, std::ostream *out) {
+    *out << c.source.letter << ' ' << c.mode;
+}
+
+// Cities without districts, so a run's size is cities x keywords.
+const QStringList cities{QStringLiteral("东莞市"), QStringLiteral("中山市"), QStringLiteral("嘉峪关市"),
+                         QStringLiteral("儋州市")};
+const QStringList keywords{QStringLiteral("餐饮"), QStringLiteral("装修"), QStringLiteral("酒店"),
+                           QStringLiteral("美容"), QStringLiteral("汽修"), QStringLiteral("培训"),
+                           QStringLiteral("超市"), QStringLiteral("药店"), QStringLiteral("律师"),
+                           QStringLiteral("花店"), QStringLiteral("宠物"), QStringLiteral("健身"),
+                           QStringLiteral("洗衣")};
+
+bool isBrowserSource(const SourceInfo &source) {
+    const QString service = QLatin1String(source.service);
+    return service != QLatin1String("tencent") && service != QLatin1String("tianditu");
+}
+
+bool fullRuns() {
+    return qEnvironmentVariable("QUORVANT_FAULT_RUNS") == QLatin1String("full");
+}
+
+int searchesPerRun(const SourceInfo &source) {
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("QUORVANT_FAULT_SEARCHES", &ok);
+    if (ok && wanted > 0)
+        return wanted;
+    if (fullRuns())
+        return int(cities.size() * keywords.size());
+    return isBrowserSource(source) ? 3 : 6;
+}
+
+// The listings of the served log, as intake would be offered them.
+QList<OfferedListing> servedListings(const QByteArray &log, bool skipBrowser) {
+    QList<OfferedListing> offered;
+    for (const QByteArray &line : log.split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        if (entry.isEmpty() || (skipBrowser && entry[QStringLiteral("client")] == QStringLiteral("browser")))
+            continue;
+        offered.append({entry[QStringLiteral("name")].toString(), entry[QStringLiteral("phone")].toString(),
+                        entry[QStringLiteral("address")].toString(), entry[QStringLiteral("city")].toString(),
+                        entry[QStringLiteral("keyword")].toString() + u' ', QString(), QString()});
+    }
+    return offered;
+}
+
+// Title, mobile, landline and address of stored rows: what identifies a
+// listing whatever the source writes as city and coordinates.
+QSet<QString> identities(const QStringList &rows) {
+    QSet<QString> result;
+    for (const QString &row : rows)
+        result.insert(row.section(u'|', 0, 3));
+    return result;
+}
+
+class FaultRunTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultRunTest, RunEndsAndKeepsEveryListingServed) {
+    const FaultCase &c = GetParam();
+    const QString service = QLatin1String(c.source.service);
+    const bool gone = QLatin1String(c.mode) == QLatin1String("gone");
+    QStringList simArguments{QStringLiteral("--total=12")};
+    if (!gone)
+        simArguments << QStringLiteral("--fault") << service + u'=' + QLatin1String(c.mode);
+    SimServer sim(simArguments);
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+
+    const int searches = searchesPerRun(c.source);
+    QStringList arguments{QStringLiteral("--source=") + QLatin1String(c.source.letter),
+                          QStringLiteral("--key=") + QLatin1String(SimSettings::defaultTencentKey)};
+    QString base = sim.baseUrl();
+    if (service == QLatin1String("sogou")) // Sogou's home page is "/" under localhost
+        base.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+    arguments << QStringLiteral("--service=%1=%2")
+                     .arg(service == QLatin1String("amap") ? QStringLiteral("amapApi") : service, base);
+    const int cityCount = std::min<int>(int(cities.size()), std::max(1, searches / int(keywords.size())));
+    const int keywordCount = std::min<int>(int(keywords.size()), (searches + cityCount - 1) / cityCount);
+    for (int i = 0; i < cityCount; ++i)
+        arguments << QStringLiteral("--city=") + cities.at(i);
+    for (int i = 0; i < keywordCount; ++i)
+        arguments << QStringLiteral("--keyword=") + keywords.at(i);
+    const int total = cityCount * keywordCount;
+
+    HeadlessRun headless;
+    if (service == QLatin1String("amap")) {
+        QSettings settings(QDir(headless.dir.path()).filePath(QStringLiteral("app/app.ini")),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("services/amapKey"), QStringLiteral("QUORVANT-FAULT-RUN-KEY"));
+    }
+    // Gone: the simulator stops once a third of the searches are through.
+    const QString goneAfter = QStringLiteral("[%1/%2]").arg(std::max(1, total / 3)).arg(total);
+    QByteArray servedBeforeGone;
+    HeadlessRun::Watcher watcher;
+    if (gone) {
+        watcher = [&](const QString &output) {
+            if (servedBeforeGone.isEmpty() && output.contains(goneAfter)) {
+                servedBeforeGone = sim.servedLog();
+                sim.stop();
+            }
+        };
+    }
+    // A search stalled by a fault costs the watchdog's time; allow for each.
+    const QStringList stored = headless.run(arguments, 60000 + total * 90000, watcher);
+
+    EXPECT_TRUE(headless.exitedNormally) << qPrintable(headless.output.right(3000));
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output.right(3000));
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1) << qPrintable(headless.output.right(3000));
+    if (gone) {
+        EXPECT_FALSE(servedBeforeGone.isEmpty()) << "the run ended before the service went away";
+    }
+
+    QTemporaryDir scratch;
+    const QByteArray served = gone ? servedBeforeGone : sim.servedLog();
+    const QStringList accepted =
+        acceptedListingRows(servedListings(served, c.source.readsPagesItself),
+                            QStringLiteral("数据源") + QLatin1String(c.source.letter), scratch.path());
+    const QSet<QString> kept = identities(stored);
+    QStringList lost;
+    for (const QString &identity : identities(accepted)) {
+        if (!kept.contains(identity))
+            lost.append(identity);
+    }
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " of " << accepted.size()
+                                << " served listings are missing, e.g. " << qPrintable(lost.value(0));
+    std::cout << "[ fault run ] " << c.source.letter << ' ' << c.mode << ": " << total << " searches, "
+              << accepted.size() << " listings served unharmed and accepted, " << stored.size() << " stored"
+              << std::endl;
+}
+
+std::vector<FaultCase> allCases() {
+    // Every fault hits every third request of the service, so a run sees the
+    // fault many times and still has listings to keep. The delay passes the
+    // 10 s request time-out.
+    const char *modes[] = {"delay:11000%3", "http500%3", "malformed%3", "drop%3",
+                           "empty%3",       "throw%3",   "gone"};
+    constexpr int modeCount = int(std::size(modes));
+    std::vector<FaultCase> cases;
+    int pageSource = 0;
+    for (const SourceInfo &source : sources) {
+        const bool browser = isBrowserSource(source);
+        for (int m = 0; m < modeCount; ++m) {
+            // JSON answers carry no script to throw.
+            if (QLatin1String(modes[m]) == QLatin1String("throw%3") && !browser)
+                continue;
+            // The quick set gives each page source two faults, in turn.
+            const bool quickPick = m == (2 * pageSource) % modeCount || m == (2 * pageSource + 1) % modeCount;
+            if (fullRuns() || !browser || quickPick)
+                cases.push_back({source, modes[m]});
+        }
+        pageSource += browser ? 1 : 0;
+    }
+    return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<FaultCase> &info) {
+    std::string mode = info.param.mode;
+    mode = mode.substr(0, mode.find_first_of(":%"));
+    return std::string(info.param.source.service) + "_" + mode;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FaultRunTest, ::testing::ValuesIn(allCases()), caseName);
+
+} // namespace
