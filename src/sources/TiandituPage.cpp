@@ -11,15 +11,31 @@ namespace {
 // The service answers in the frame of this box whatever the city; the city
 // travels in the search text only.
 const QString mapBound = QStringLiteral("110.87265,21.82071,114.38828,22.27131");
+
+// The search text as the content of a JSON string: a quote or a backslash in a
+// city or keyword must not end the value early. Ordinary text is unchanged.
+QString jsonStringContent(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x20)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
 } // namespace
 
 QString tiandituQueryUrl(const QString &baseUrl, const QString &searchText, int start, int count) {
     // Written by hand: the service expects exactly this key order and no white space.
-    const QString postStr = QStringLiteral("{\"yingjiType\":0,\"sourceType\":0,\"keyWord\":\"") + searchText +
-                            QStringLiteral("\",\"level\":10,\"mapBound\":\"") + mapBound +
-                            QStringLiteral("\",\"queryType\":1,\"start\":") + QString::number(start) +
-                            QStringLiteral(",\"count\":") + QString::number(count) +
-                            QStringLiteral(",\"queryTerminal\":10000}");
+    const QString postStr =
+        QStringLiteral("{\"yingjiType\":0,\"sourceType\":0,\"keyWord\":\"") + jsonStringContent(searchText) +
+        QStringLiteral("\",\"level\":10,\"mapBound\":\"") + mapBound +
+        QStringLiteral("\",\"queryType\":1,\"start\":") + QString::number(start) +
+        QStringLiteral(",\"count\":") + QString::number(count) + QStringLiteral(",\"queryTerminal\":10000}");
     return baseUrl + QStringLiteral("/data/qpoi?postStr=") + postStr + QStringLiteral("&type=query");
 }
 

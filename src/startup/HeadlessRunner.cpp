@@ -11,7 +11,15 @@
 #include <cstdio>
 
 void printLine(const QString &line) {
-    const QByteArray utf8 = line.toUtf8() + '\n';
+    // Lines carry typed names and listings from the services: a control character
+    // among them (an escape sequence, say) must not reach the terminal as one.
+    QString shown = line;
+    for (QChar &c : shown) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7F && u < 0xA0))
+            c = QChar::ReplacementCharacter;
+    }
+    const QByteArray utf8 = shown.toUtf8() + '\n';
     std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
     std::fflush(stderr);
 }

@@ -31,5 +31,6 @@ private:
     bool m_finished = false;
 };
 
-// Prints one line on standard error, UTF-8.
+// Prints one line on standard error, UTF-8; control characters other than line
+// breaks and tabs are shown as U+FFFD.
 void printLine(const QString &line);

@@ -7,6 +7,14 @@ MessageBox::Hook &hook() {
     static MessageBox::Hook instance;
     return instance;
 }
+
+// Messages often quote what the user typed or a file held: "<b>" in a keyword
+// must show as typed, not as markup.
+void showPlain(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
 } // namespace
 
 void MessageBox::setHook(Hook h) {
@@ -18,7 +26,7 @@ void MessageBox::information(QWidget *parent, const QString &text) {
         hook()(Kind::Information, text);
         return;
     }
-    QMessageBox::information(parent, QStringLiteral("提示"), text);
+    showPlain(parent, QMessageBox::Information, QStringLiteral("提示"), text);
 }
 
 void MessageBox::critical(QWidget *parent, const QString &text) {
@@ -26,5 +34,5 @@ void MessageBox::critical(QWidget *parent, const QString &text) {
         hook()(Kind::Critical, text);
         return;
     }
-    QMessageBox::critical(parent, QStringLiteral("错误"), text);
+    showPlain(parent, QMessageBox::Critical, QStringLiteral("错误"), text);
 }

@@ -18,6 +18,15 @@
 
 const char *const TForm5::keyGuideUrl = "https://lbs.qq.com/dev/console/key/manage";
 
+// Qt reads an unquoted comma in an INI value as a list separator; the key is
+// plain text, commas and all.
+static QString iniText(const QSettings &ini, const QString &key) {
+    const QVariant value = ini.value(key);
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
 QString shippedDefaultKey() {
     const QSettings defaults(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("defaults.ini")),
@@ -109,7 +118,7 @@ void TForm5::FormCreate() {
         rule = 1;
     (rule == 1 ? m_radioButton3 : m_radioButton4)->setChecked(true);
     if (m_keyEdit->text().isEmpty())
-        m_keyEdit->setText(ini.value(QStringLiteral("B/qqKey")).toString());
+        m_keyEdit->setText(iniText(ini, QStringLiteral("B/qqKey")));
 }
 
 void TForm5::saveBtnClick() {
