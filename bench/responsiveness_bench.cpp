@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <unistd.h>
 #include <vector>
@@ -54,6 +55,7 @@ class BusySpans {
 public:
     struct Span {
         qint64 ns;
+        qint64 cpuNs;    // of that, time the thread was on a core
         qint64 atMs;     // since the recording started
         qint64 accepted; // listings accepted by then
     };
@@ -65,21 +67,25 @@ public:
     }
     // The loop is handing out an event: it is awake, whatever it signalled.
     void wake() {
-        if (m_openedAt < 0)
+        if (m_openedAt < 0) {
             m_openedAt = m_clock.nsecsElapsed();
+            m_cpuAt = threadCpuNs();
+        }
     }
     void block() {
         if (m_openedAt < 0)
             return;
         const qint64 now = m_clock.nsecsElapsed();
         if (m_recording)
-            m_spans.push_back(
-                {now - m_openedAt, (now - m_startedAt) / 1000000, m_accepted ? m_accepted() : 0});
+            m_spans.push_back({now - m_openedAt, threadCpuNs() - m_cpuAt, (now - m_startedAt) / 1000000,
+                               m_accepted ? m_accepted() : 0});
         m_openedAt = -1;
     }
     void start(std::function<qint64()> accepted) {
         m_spans.clear();
         m_accepted = std::move(accepted);
+        // The caller's own work since the loop last waited is not the program's.
+        m_openedAt = -1;
         m_startedAt = m_clock.nsecsElapsed();
         m_recording = true;
     }
@@ -90,8 +96,15 @@ public:
     }
 
 private:
+    static qint64 threadCpuNs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+
     QElapsedTimer m_clock;
     qint64 m_openedAt = -1;
+    qint64 m_cpuAt = 0;
     qint64 m_startedAt = 0;
     bool m_recording = false;
     std::function<qint64()> m_accepted;
@@ -99,13 +112,16 @@ private:
 };
 
 BusySpans busySpans;
+thread_local bool onGuiThread = false;
 
 // Marks the loop awake at the first event it delivers after waiting.
 class BenchApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject *receiver, QEvent *event) override {
-        busySpans.wake();
+        // Worker threads deliver their own events through here too.
+        if (onGuiThread)
+            busySpans.wake();
         return QApplication::notify(receiver, event);
     }
 };
@@ -127,6 +143,7 @@ struct SourceResult {
     double seconds = 0;
     bool endedByItself = false;
     double p50 = 0, p99 = 0, max = 0;
+    double cpuP99 = 0, cpuMax = 0; // the same spans counting only time on a core
 };
 
 double percentileMs(std::vector<qint64> sortedNs, double share) {
@@ -233,6 +250,12 @@ SourceResult runSource(TForm1 &window, const SourceRun &source, const QString &t
     result.p50 = percentileMs(sorted, 0.50);
     result.p99 = percentileMs(sorted, 0.99);
     result.max = sorted.empty() ? 0 : double(sorted.back()) / 1e6;
+    sorted.clear();
+    for (const BusySpans::Span &s : result.spans)
+        sorted.push_back(s.cpuNs);
+    std::sort(sorted.begin(), sorted.end());
+    result.cpuP99 = percentileMs(sorted, 0.99);
+    result.cpuMax = sorted.empty() ? 0 : double(sorted.back()) / 1e6;
     return result;
 }
 
@@ -285,6 +308,7 @@ int main(int argc, char **argv) {
 
     prepareApplication(true);
     BenchApplication app(argc, argv);
+    onGuiThread = true;
     configureApplication();
     // Only after the application exists: the program's own files are found beside it.
     QDir::setCurrent(work.path());
@@ -325,13 +349,16 @@ int main(int argc, char **argv) {
 
     const QStringList bigCities{QStringLiteral("广州市"), QStringLiteral("深圳市"), QStringLiteral("东莞市"),
                                 QStringLiteral("佛山市")};
+    const QStringList moreCities{QStringLiteral("杭州市"), QStringLiteral("南京市"), QStringLiteral("成都市"),
+                                 QStringLiteral("武汉市")};
     const QString food = QStringLiteral("餐饮");
     const SourceRun all[] = {
         {'A', "AMap", {QStringLiteral("北京市")}, food, 0},
         {'B', "360", bigCities, food, 0},
         {'C', "Baidu", bigCities, food, 0},
         {'D', "Sogou", bigCities, food, 0},
-        {'E', "Tencent", bigCities, food, 1},
+        // At most 200 listings per search: more cities, so that the grid fills.
+        {'E', "Tencent", bigCities + moreCities, food, 1},
         {'F', "Mapbar", bigCities, food, 0},
         {'G', "Tianditu", bigCities, food, 2},
     };
@@ -348,27 +375,29 @@ int main(int argc, char **argv) {
 
     std::printf("\nGUI-thread busy spans per source (goal: p99 < %.0f ms, max < %.0f ms)\n", goalP99Ms,
                 goalMaxMs);
-    std::printf("%-3s %-9s %8s %9s %10s %8s %8s %8s %8s  %s\n", "src", "name", "seconds", "accepted",
-                "grid-empty", "spans", "p50_ms", "p99_ms", "max_ms", "goal");
+    std::printf("%-3s %-9s %8s %9s %10s %8s %8s %8s %8s %8s %8s  %s\n", "src", "name", "seconds", "accepted",
+                "grid-empty", "spans", "p50_ms", "p99_ms", "max_ms", "cpu_p99", "cpu_max", "goal");
     bool allMet = true;
     for (const SourceResult &r : results) {
         const bool met = r.p99 < goalP99Ms && r.max < goalMaxMs && r.accepted > 0;
         allMet = allMet && met;
-        std::printf("%-3c %-9s %8.1f %9lld %10d %8zu %8.2f %8.2f %8.2f  %s%s\n", r.letter, qPrintable(r.name),
-                    r.seconds, static_cast<long long>(r.accepted), r.gridResets, r.spans.size(), r.p50, r.p99,
-                    r.max, met ? "met" : (r.accepted > 0 ? "MISSED" : "NO LISTINGS"),
+        std::printf("%-3c %-9s %8.1f %9lld %10d %8zu %8.2f %8.2f %8.2f %8.2f %8.2f  %s%s\n", r.letter,
+                    qPrintable(r.name), r.seconds, static_cast<long long>(r.accepted), r.gridResets,
+                    r.spans.size(), r.p50, r.p99, r.max, r.cpuP99, r.cpuMax,
+                    met ? "met" : (r.accepted > 0 ? "MISSED" : "NO LISTINGS"),
                     r.endedByItself ? " (run ended by itself)" : "");
     }
     if (worstShown > 0) {
-        std::printf("\nlongest spans (ms, at ms into the run, listings accepted by then)\n");
+        std::printf(
+            "\nlongest spans: ms (of that on a core) @ ms into the run / listings accepted by then\n");
         for (SourceResult &r : results) {
             std::vector<BusySpans::Span> worst = r.spans;
             std::sort(worst.begin(), worst.end(), [](const auto &a, const auto &b) { return a.ns > b.ns; });
             worst.resize(std::min(worst.size(), size_t(worstShown)));
             std::printf("%c:", r.letter);
             for (const BusySpans::Span &s : worst)
-                std::printf("  %.1f@%lld/%lld", double(s.ns) / 1e6, static_cast<long long>(s.atMs),
-                            static_cast<long long>(s.accepted));
+                std::printf("  %.1f(%.1f)@%lld/%lld", double(s.ns) / 1e6, double(s.cpuNs) / 1e6,
+                            static_cast<long long>(s.atMs), static_cast<long long>(s.accepted));
             std::printf("\n");
         }
     }
