@@ -93,7 +93,7 @@ void unicodeEscapes(FuzzedDataProvider &provider) {
 bool isCoordinateText(const QString &text) {
     bool ok = false;
     const double value = text.toDouble(&ok);
-    return ok && !text.contains(QLatin1Char('@')) && (std::isfinite(value) || std::isnan(value));
+    return ok && !text.contains(QLatin1Char('@')) && std::isfinite(value);
 }
 
 void rawPage(const QByteArray &bytes) {

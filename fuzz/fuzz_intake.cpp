@@ -159,8 +159,9 @@ void checkIntake(IntakeWorld &world, FuzzedDataProvider &provider) {
         }
     }
     check(!containsChinese(unlabelled), "phone text in words accepted", phone);
+    // The words apply to the title as shown (360 Maps' "详情" marks are gone by then).
     for (const QString &word : world.state.excludeList) {
-        check(word.isEmpty() || !title.contains(word), "title with an exclude word accepted", title);
+        check(word.isEmpty() || !shownTitle.contains(word), "title with an exclude word accepted", title);
     }
     if (view.optContactOnly) {
         check(!trimBlanks(phone).isEmpty(), "listing without contact accepted", phone);
