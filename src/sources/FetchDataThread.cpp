@@ -4,6 +4,7 @@
 #include "sources/BaiduPage.h"
 #include "sources/BaiduPaging.h"
 #include "sources/WorkerHandOff.h"
+#include "util/HappensBefore.h"
 #include "util/Http.h"
 #include "util/HttpClient.h"
 #include "util/HttpProfile.h"
@@ -16,9 +17,7 @@ const QString stopResult = QStringLiteral("stop");
 
 FetchDataThread::FetchDataThread(QString purl, std::shared_ptr<WorkerHandOff> handOff)
     : xxurl(std::move(purl))
-    , m_handOff(std::move(handOff)) {
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-}
+    , m_handOff(std::move(handOff)) {}
 
 FetchDataThread *FetchDataThread::Create(const QString &purl, std::shared_ptr<WorkerHandOff> handOff) {
     auto *worker = new FetchDataThread(purl, std::move(handOff));
@@ -30,11 +29,18 @@ void FetchDataThread::abort() {
     m_aborted = true;
     QMutexLocker lock(&m_clientLock);
     if (m_client)
-        QMetaObject::invokeMethod(m_client, &HttpClient::abortAll, Qt::QueuedConnection);
+        invokeQueued(m_client, [client = m_client] { client->abortAll(); });
 }
 
 void FetchDataThread::run() {
     fetchPages();
+    // The thread deletes its object once it has ended. The call is posted from
+    // here rather than from finished(): nothing of the object is touched on this
+    // thread after it, so the deletion is ordered after all of its work.
+    invokeQueued(this, [this] {
+        wait();
+        deleteLater();
+    });
 }
 
 void FetchDataThread::fetchPages() {
@@ -63,7 +69,16 @@ QString FetchDataThread::download(const QString &url) {
         QMutexLocker lock(&m_clientLock);
         m_client = &client;
     }
-    const QString body = m_aborted ? QString() : httpGetWithRetry(client, url, HttpProfile::attempts);
+    // The usual attempts, but none after an abort: a stop or a close must not
+    // wait for a second try of the request it has just cancelled.
+    QString body;
+    for (int attempt = 0; attempt < HttpProfile::attempts && !m_aborted; ++attempt) {
+        const HttpResponse response = client.getBlocking(url);
+        if (response.ok) {
+            body = response.body;
+            break;
+        }
+    }
     QMutexLocker lock(&m_clientLock);
     m_client = nullptr;
     return body;

@@ -1,6 +1,7 @@
 #include "sources/FetchDataThreadQQ.h"
 
 #include "collect/RunController.h"
+#include "util/HappensBefore.h"
 #include "util/HttpClient.h"
 #include "util/HttpProfile.h"
 
@@ -9,9 +10,7 @@
 
 FetchDataThreadQQ::FetchDataThreadQQ(QString url, std::shared_ptr<TencentHandOff> handOff)
     : xxurl(std::move(url))
-    , m_handOff(std::move(handOff)) {
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-}
+    , m_handOff(std::move(handOff)) {}
 
 FetchDataThreadQQ *FetchDataThreadQQ::Create(const QString &purl, std::shared_ptr<TencentHandOff> handOff) {
     auto *worker = new FetchDataThreadQQ(purl, std::move(handOff));
@@ -23,11 +22,18 @@ void FetchDataThreadQQ::abort() {
     m_aborted = true;
     QMutexLocker lock(&m_clientLock);
     if (m_client)
-        QMetaObject::invokeMethod(m_client, &HttpClient::abortAll, Qt::QueuedConnection);
+        invokeQueued(m_client, [client = m_client] { client->abortAll(); });
 }
 
 void FetchDataThreadQQ::run() {
     fetchPage(xxurl);
+    // The thread deletes its object once it has ended. The call is posted from
+    // here rather than from finished(): nothing of the object is touched on this
+    // thread after it, so the deletion is ordered after all of its work.
+    invokeQueued(this, [this] {
+        wait();
+        deleteLater();
+    });
 }
 
 bool FetchDataThreadQQ::mayHandOver() const {
@@ -73,8 +79,7 @@ QString FetchDataThreadQQ::fetchPage(const QString &url) {
             break;
         }
         m_row = place;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [this] { deliverRow(); }, Qt::BlockingQueuedConnection);
+        invokeBlocking(QCoreApplication::instance(), &m_row, [this] { deliverRow(); });
         if (result.isEmpty())
             result = m_row.title;
     }
