@@ -56,6 +56,9 @@ HiddenBrowser::HiddenBrowser(RunController &run, CapturedRequestList &captured, 
     m_view->setPage(m_page);
     // The AMap host page is a local file that loads the map API from its host.
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    // That page runs the service's remote script with a file: origin: it must not
+    // be able to read the user's files.
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     // Certificate errors keep the engine's default: the request is refused.
 
     connect(m_bridge, &AppBridge::messageReceived, this, &HiddenBrowser::Chromium1ProcessMessageReceived);

@@ -17,7 +17,10 @@ const QString searchPath = QStringLiteral("/?newmap=1&reqflag=pcmap&biz=1&from=w
 } // namespace
 
 bool isBaiduSearchRequest(const QString &url, const QString &authority) {
-    if (!url.contains(QStringLiteral("//") + authority + searchPath))
+    // The service's own address, not one carried inside another address: a page
+    // script must not be able to send the worker elsewhere.
+    const QString start = QStringLiteral("//") + authority + searchPath;
+    if (!url.startsWith(QStringLiteral("http:") + start) && !url.startsWith(QStringLiteral("https:") + start))
         return false;
     return url.contains(QStringLiteral("qt=con")) || url.contains(QStringLiteral("qt=s&"));
 }

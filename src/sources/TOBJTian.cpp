@@ -7,7 +7,6 @@
 #include "util/HttpClient.h"
 #include "util/HttpProfile.h"
 #include "util/MemoLog.h"
-#include "util/UrlEncode.h"
 
 TOBJTian::TOBJTian(RunController &run)
     : SourceDriver(run) {
@@ -42,7 +41,8 @@ void TOBJTian::bd_processData(const QString &purl) {
     // A fresh client per page, so that nothing (not even a Referer) carries over.
     auto *client = new HttpClient;
     m_client = client;
-    client->getWithRetry(urlEncode(purl), HttpProfile::attempts, [this, client](const QString &body) {
+    // tiandituQueryUrl has encoded the address already.
+    client->getWithRetry(purl, HttpProfile::attempts, [this, client](const QString &body) {
         client->deleteLater();
         m_client.clear();
         if (m_run.state().runActive)

@@ -20,10 +20,14 @@ QString coordinateText(const QJsonValue &value) {
 
 QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QString &keyword,
                          const QString &key, int pageIndex) {
-    return urlEncode(baseUrl + QStringLiteral("/ws/place/v1/search?keyword=") + keyword +
-                     QStringLiteral("&boundary=region(") + region + QStringLiteral(",0)&key=") + key +
-                     QStringLiteral("&page_size=20&page_index=") + QString::number(pageIndex) +
-                     QStringLiteral("&orderby=_distance"));
+    // Keyword, region and key are values of their own: an "&" or a "+" in them must
+    // neither start another parameter nor turn into a blank.
+    return urlEncode(baseUrl + QStringLiteral("/ws/place/v1/search?keyword=")) +
+           urlEncodeQueryValue(keyword) + urlEncodeText(QStringLiteral("&boundary=region(")) +
+           urlEncodeQueryValue(region) + urlEncodeText(QStringLiteral(",0)&key=")) +
+           urlEncodeQueryValue(key) +
+           urlEncodeText(QStringLiteral("&page_size=20&page_index=") + QString::number(pageIndex) +
+                         QStringLiteral("&orderby=_distance"));
 }
 
 TencentPage parseTencentPage(const QString &body) {

@@ -2,6 +2,7 @@
 
 #include "sources/JsonText.h"
 #include "util/TextHelpers.h"
+#include "util/UrlEncode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,7 +37,9 @@ QString tiandituQueryUrl(const QString &baseUrl, const QString &searchText, int 
         QStringLiteral("\",\"level\":10,\"mapBound\":\"") + mapBound +
         QStringLiteral("\",\"queryType\":1,\"start\":") + QString::number(start) +
         QStringLiteral(",\"count\":") + QString::number(count) + QStringLiteral(",\"queryTerminal\":10000}");
-    return baseUrl + QStringLiteral("/data/qpoi?postStr=") + postStr + QStringLiteral("&type=query");
+    // postStr is one query value: an "&" or a "+" in the search text is escaped with it.
+    return urlEncode(baseUrl + QStringLiteral("/data/qpoi?postStr=")) + urlEncodeQueryValue(postStr) +
+           QStringLiteral("&type=query");
 }
 
 bool splitLonLat(const QString &lonlat, QString *longitude, QString *latitude) {

@@ -14,7 +14,7 @@ struct TiandituPoi {
 };
 
 // The query address of one page: the service's base address, path /data/qpoi,
-// the search JSON in postStr, not yet URL-encoded.
+// the search JSON in postStr, URL-encoded and ready to send.
 QString tiandituQueryUrl(const QString &baseUrl, const QString &searchText, int start, int count);
 
 // The pois of one answer in array order, JSON null elements left out. An empty

@@ -48,6 +48,31 @@ QString urlEncodeText(const QString &text) {
     return out;
 }
 
+QString urlEncodeQueryValue(const QString &text) {
+    QString out;
+    const QString encoded = urlEncodeText(text);
+    out.reserve(encoded.size());
+    for (const QChar c : encoded) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QStringLiteral("%26");
+            break;
+        case u'+':
+            out += QStringLiteral("%2B");
+            break;
+        case u'=':
+            out += QStringLiteral("%3D");
+            break;
+        case u';':
+            out += QStringLiteral("%3B");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString urlEncode(const QString &url) {
     const qsizetype schemeEnd = url.indexOf(QLatin1String("://"));
     if (schemeEnd < 0)

@@ -15,6 +15,11 @@
 // Encodes one piece of text with the rules above.
 QString urlEncodeText(const QString &text);
 
+// Encodes one value of a query parameter: as urlEncodeText, and also & + = ; so
+// that a keyword holding them stays one value and means itself. Ordinary text
+// comes out as from urlEncodeText.
+QString urlEncodeQueryValue(const QString &text);
+
 // Encodes a whole address: "scheme://authority" is kept verbatim, the rest
 // (path, query, fragment) is encoded with urlEncodeText. An address without
 // "://" is encoded as a whole.

@@ -1,3 +1,4 @@
+#include "CityTable.h"
 #include "HeadlessRun.h"
 #include "ListingGenerator.h"
 #include "SimServer.h"
@@ -120,7 +121,8 @@ TEST(HeadlessBadInput, UnwritableFoldersAndOddKeywordsStillGiveACompleteRun) {
     for (const char *blocked : {"app", "cache", "data/Quorvant"})
         writeBytes(headless.dir.filePath(QString::fromLatin1(blocked)), "not a folder");
     const QStringList keywords = {QStringLiteral("Mc'Donald\"s\\店"), QStringLiteral("<b>餐饮</b>"),
-                                  QStringLiteral("🍜火锅"), QStringLiteral("长").repeated(600)};
+                                  QStringLiteral("🍜火锅"), QStringLiteral("C++&餐饮=1;x"),
+                                  QStringLiteral("长").repeated(600)};
     QStringList arguments = {QStringLiteral("--source=G"),
                              QStringLiteral("--service=tianditu=") + sim.baseUrl(),
                              QStringLiteral("--city=北京市")};
@@ -139,6 +141,43 @@ TEST(HeadlessBadInput, UnwritableFoldersAndOddKeywordsStillGiveACompleteRun) {
             << qPrintable(keyword.left(20));
     for (const char *blocked : {"app", "cache", "data/Quorvant"})
         EXPECT_EQ(readBytes(headless.dir.filePath(QString::fromLatin1(blocked))), "not a folder") << blocked;
+}
+
+// Tencent takes the keyword as a query parameter: "&", "+", "=" and ";" in it
+// must reach the service as part of the keyword.
+TEST(HeadlessBadInput, TencentKeywordsWithQuerySyntaxSearchForThemselves) {
+    constexpr int total = 4;
+    const QString key = QStringLiteral("TEST-TENCENT-KEY-42");
+    SimServer sim({QStringLiteral("--key=") + key, QStringLiteral("--total=%1").arg(total)});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    // Long and without a blank: searched as a whole, one search per keyword.
+    const QString wholeCity = QStringLiteral("巴音郭楞蒙古自治州");
+    const QStringList keywords = {QStringLiteral("C++&餐饮"), QStringLiteral("a=b;c&key=x"),
+                                  QStringLiteral("\"引号\"'<b>")};
+    QStringList arguments = {QStringLiteral("--source=E"),
+                             QStringLiteral("--service=tencent=") + sim.baseUrl(),
+                             QStringLiteral("--key=") + key, QStringLiteral("--city=") + wholeCity};
+    for (const QString &keyword : keywords)
+        arguments << QStringLiteral("--keyword=") + keyword;
+    HeadlessRun headless;
+    const QStringList stored = headless.run(arguments);
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output.left(3000));
+
+    QString city, district;
+    splitRegion(wholeCity, &city, &district);
+    const auto asSent = [](double v) {
+        return QString::number(coordinateText(v).toDouble(), 'g', 15);
+    };
+    QList<OfferedListing> offered;
+    for (const QString &keyword : keywords) {
+        for (int i = 0; i < total; ++i) {
+            const SimListing l = simListing({city, district, keyword}, i);
+            offered.append({l.name, l.phone, l.address, wholeCity, keyword + u' ', asSent(l.longitude),
+                            asSent(l.latitude)});
+        }
+    }
+    EXPECT_EQ(stored, acceptedListingRows(offered, QStringLiteral("数据源E"), headless.dir.path()));
+    EXPECT_FALSE(stored.isEmpty());
 }
 
 } // namespace
