@@ -1,6 +1,7 @@
 #include "collect/RunController.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/Application.h"
+#include "startup/BrowserSanitizerOptions.h"
 #include "startup/CommandLine.h"
 #include "startup/HeadlessRunner.h"
 #include "startup/SimulatorProcess.h"

@@ -1,4 +1,5 @@
 #include "startup/Application.h"
+#include "startup/BrowserSanitizerOptions.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

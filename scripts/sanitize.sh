@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds Quorvant with clang's sanitizers and runs tests under them:
+#   build-asan  AddressSanitizer + UndefinedBehaviorSanitizer + LeakSanitizer:
+#               the core tests and the end-to-end tests (the real program
+#               against the simulator), then the fuzz targets when there are any;
+#   build-tsan  ThreadSanitizer: the fetch workers, their hand-over to the GUI
+#               thread, stopping and closing while they run.
+# Any finding fails the script. Extra arguments go to the build-asan ctest call.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs=${QUORVANT_JOBS:-$(nproc)}
+supp=$PWD/tests/sanitizers
+# Test programs of build-asan. test_browser and test_ui are left out: they drive
+# the embedded browser and the widgets, which the end-to-end tests in
+# test_startup already run, and under ASan they would double the time.
+asan_tests=(test_util test_store test_places test_export test_collect test_sources test_tools test_startup)
+# The ThreadSanitizer run: the Tencent and Baidu workers, their hand-over, stop
+# and close (driver gone) while they run.
+tsan_tests=(test_sources)
+tsan_filter='^(TOBJTengxunAPI|Totals/TencentPagingTest|FetchDataThreadTest|BaiduWorkers|Totals/BaiduWorkerPagingTest)\.'
+
+export QT_QPA_PLATFORM=offscreen
+# Chromium refuses to start its sandbox as root; only tests and CI relax it.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"
+fi
+
+# -O1 and line tables only: full reports with file and line, at half the build
+# time of -O2 -g.
+common_cmake=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
+  -DQUORVANT_BUILD_TESTS=ON -DQUORVANT_BUILD_TOOLS=ON -DQUORVANT_BUILD_BENCH=OFF)
+
+# Wall time and the CPU time of the child processes, per phase: on a shared
+# machine CPU seconds / cores estimates the wall time of a machine of its own.
+times_file=$(mktemp)
+cpu=0
+read_cpu() { # sets cpu; `times` must run in this shell, not in a subshell
+  times >"$times_file"
+  cpu=$(tail -n 1 "$times_file" | awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); s += p[1] * 60 + p[2] } printf "%d", s }')
+}
+phase_start=$SECONDS
+phase_cpu=0
+timings=()
+phase_done() {
+  read_cpu
+  timings+=("$(printf '%-12s %5ds wall %6ds cpu' "$1" $((SECONDS - phase_start)) $((cpu - phase_cpu)))")
+  phase_start=$SECONDS
+  phase_cpu=$cpu
+}
+report_timings() {
+  read_cpu
+  rm -f "$times_file"
+  echo "== sanitize.sh timings"
+  if [ ${#timings[@]} -gt 0 ]; then printf '   %s\n' "${timings[@]}"; fi
+  printf '   %-12s %5ds wall %6ds cpu\n' total $SECONDS "$cpu"
+}
+trap report_timings EXIT
+phase_done "setup"
+
+# --- AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer ---------------
+fuzz_cmake=(-DQUORVANT_BUILD_FUZZ=OFF)
+fuzz_targets=()
+if [ -f fuzz/CMakeLists.txt ]; then
+  fuzz_cmake=(-DQUORVANT_BUILD_FUZZ=ON)
+  fuzz_targets=(fuzz/all)
+fi
+CC=clang CXX=clang++ cmake -S . -B build-asan "${common_cmake[@]}" -DQUORVANT_SANITIZE=address "${fuzz_cmake[@]}"
+cmake --build build-asan --parallel "$jobs" --target quorvant quorvant-mapsim "${asan_tests[@]}" "${fuzz_targets[@]}"
+phase_done "asan build"
+
+# Findings end the program with a failure; leaks are reported at exit.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
+export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
+# Programs not in the list above leave only a placeholder test behind.
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -E '_NOT_BUILT$' "$@"
+phase_done "asan tests"
+
+if [ ${#fuzz_targets[@]} -gt 0 ] && [ -f scripts/fuzz.sh ]; then
+  bash scripts/fuzz.sh build-asan 30
+  phase_done "fuzz"
+fi
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+# --- ThreadSanitizer -----------------------------------------------------------
+CC=clang CXX=clang++ cmake -S . -B build-tsan "${common_cmake[@]}" -DQUORVANT_SANITIZE=thread -DQUORVANT_BUILD_FUZZ=OFF
+cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
+phase_done "tsan build"
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
+ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -R "$tsan_filter"
+phase_done "tsan tests"
