@@ -35,7 +35,12 @@ QString sogouQueryScript(const QString &city, const QString &district, const QSt
 }
 
 QString sogouListingScript() {
+    // While the result area still says "正在加载数据" the page shows no items
+    // yet; reporting then would move on to paging and skip the page once it
+    // arrives. The tick waits instead, and a page that never arrives is the
+    // watchdog's.
     return QStringLiteral(
+        R"js(if($j("#searchResult").text().indexOf("正在加载数据")<0){)js"
         R"js(if($j("#searchResult div.morebtn").length>0){$j("#searchResult div.morebtn").click();})js"
         R"js(else {$j("#searchResult div.rstOne").each( function(){ )js"
         R"js(var t=$j(this).find("div[class='title']")[0];)js"
@@ -43,7 +48,8 @@ QString sogouListingScript() {
         R"js(var p=$j(this).find(".phone.apfloat.apright")[0];)js"
         R"js(var title="";var addr="";var phone="";if(t){title=t.firstChild.innerText;})js"
         R"js(if(p){phone=p.innerText};if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");})js"
-        R"js(); app.updateStep("4");  })js");
+        R"js(); app.updateStep("4");  })js"
+        R"js(})js");
 }
 
 QString sogouPagingScript() {

@@ -10,8 +10,9 @@ const QString takeLibrary = QStringLiteral(R"(if(!$j){var $j=$.noConflict();    
 const QString libraryCheck = QStringLiteral(R"(if(!$j){app.updateStep("20");};)");
 const QString recovery = QStringLiteral(
     R"(  var sstr=$j("#searchResult").text(); if(sstr && sstr.indexOf("正在加载数据")>=0){$j("#map_submit").click();app.updateStep("5");}else{app.updateStep("9");} )");
+// Waits while the result area still says "正在加载数据".
 const QString listing = QStringLiteral(
-    R"(if($j("#searchResult div.morebtn").length>0){$j("#searchResult div.morebtn").click();}else {$j("#searchResult div.rstOne").each( function(){ var t=$j(this).find("div[class='title']")[0];var a=$j(this).find(".address.apfloat.apright")[0];var p=$j(this).find(".phone.apfloat.apright")[0];var title="";var addr="";var phone="";if(t){title=t.firstChild.innerText;}if(p){phone=p.innerText};if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");}); app.updateStep("4");  })");
+    R"(if($j("#searchResult").text().indexOf("正在加载数据")<0){if($j("#searchResult div.morebtn").length>0){$j("#searchResult div.morebtn").click();}else {$j("#searchResult div.rstOne").each( function(){ var t=$j(this).find("div[class='title']")[0];var a=$j(this).find(".address.apfloat.apright")[0];var p=$j(this).find(".phone.apfloat.apright")[0];var title="";var addr="";var phone="";if(t){title=t.firstChild.innerText;}if(p){phone=p.innerText};if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");}); app.updateStep("4");  }})");
 const QString paging = QStringLiteral(
     R"(if($j("#nextpage").length>0){   $j("#nextpage").click();app.updateStep("3");   }else if($j("#prepage").length>0){app.updateStep("9");})");
 
