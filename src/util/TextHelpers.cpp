@@ -59,6 +59,17 @@ QString removeSingleQuotes(const QString &text) {
     return result;
 }
 
+static int hexDigitValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
 QString decodeUnicodeEscapes(const QString &text) {
     static const QString escape = QStringLiteral("\\u");
     QString result;
@@ -67,14 +78,21 @@ QString decodeUnicodeEscapes(const QString &text) {
     for (qsizetype at = text.indexOf(escape, from); at >= 0; at = text.indexOf(escape, from)) {
         result += QStringView(text).mid(from, at - from);
         const QString hex = text.mid(at + 2, 4);
-        bool ok = false;
-        const uint value = hex.toUInt(&ok, 16);
-        // "+" or "-" would pass toUInt; a hex part takes digits and letters only.
-        const bool plainHex = !hex.isEmpty() && std::all_of(hex.begin(), hex.end(),
-                                                            [](QChar c) { return c.isLetterOrNumber(); });
-        if (!ok || !plainHex)
+        // Read digit by digit: QString::toUInt would also take a sign, blanks or a
+        // "0x" prefix ("\\u0x41" is no escape of 'A').
+        char16_t value = 0;
+        bool ok = !hex.isEmpty();
+        for (const QChar c : hex) {
+            const int digit = hexDigitValue(c);
+            if (digit < 0) {
+                ok = false;
+                break;
+            }
+            value = static_cast<char16_t>(value * 16 + digit);
+        }
+        if (!ok)
             throw ConversionError("'" + hex.toStdString() + "' is not a valid hexadecimal value");
-        result += QChar(static_cast<char16_t>(value));
+        result += QChar(value);
         from = at + 2 + hex.size();
     }
     result += QStringView(text).mid(from);

@@ -59,6 +59,26 @@ TEST(DecodeUnicodeEscapes, TurnsEachEscapeIntoOneCodeUnit) {
         EXPECT_THROW(decodeUnicodeEscapes(QString::fromLatin1(bad)), ConversionError) << bad;
 }
 
+// A hex part is one to four hex digits and nothing else: what a number parser
+// would also take (a "0x" prefix, a sign, blanks, other digits) is no escape.
+TEST(DecodeUnicodeEscapes, RefusesHexPartsThatAreNotPlainDigits) {
+    for (const char16_t *bad : {u"\\u0x41", u"\\u0X4a", u"a\\u0x4", u"\\u-041", u"\\u 041", u"\\u41 ",
+                                u"\\u１２３４", u"\\u٠١٢٣", u"\\uｆｆ"})
+        EXPECT_THROW(decodeUnicodeEscapes(QString::fromUtf16(bad)), ConversionError)
+            << QString::fromUtf16(bad).toStdString();
+    struct Case {
+        const char16_t *text;
+        const char16_t *expected;
+    };
+    const Case good[] = {{u"\\u0041\\u004A\\u004a", u"AJJ"},
+                         {u"\\uFFFF", u"\uffff"},
+                         {u"x\\u7", u"x\u0007"},
+                         {u"\\u00410", u"A0"}};
+    for (const Case &c : good)
+        EXPECT_EQ(decodeUnicodeEscapes(QString::fromUtf16(c.text)), QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.text).toStdString();
+}
+
 TEST(RemoveSingleQuotes, RemovesEveryQuote) {
     EXPECT_EQ(removeSingleQuotes(QStringLiteral("O'Hara's")), QStringLiteral("OHaras"));
     EXPECT_EQ(removeSingleQuotes(QString()), QString());
