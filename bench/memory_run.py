@@ -172,6 +172,8 @@ def main():
         print("the run was given up after", args.timeout, "seconds")
     done.set()
     sampler.join()
+    # Someone else's clean-up may take the simulator down; the run then stores nothing more.
+    simulator_died = sim.poll() is not None
     sim.kill()
     sim.wait()
     log.close()
@@ -209,6 +211,9 @@ def main():
     failed = False
     if status != 0:
         print("FAILED: quorvant exited with", status, "- see", log.name)
+        failed = True
+    if simulator_died:
+        print("FAILED: quorvant-mapsim ended during the run")
         failed = True
     if rows_end < args.listings:
         print(f"FAILED: {rows_end} listings stored, fewer than {args.listings}")
