@@ -211,7 +211,8 @@ QStringList RunController::buildWorkList() {
                     m_view.showMessage(error);
             }
             if (divisionLines)
-                districts = getDistrictsOfCity(shortName, *divisionLines, allLevels);
+                districts = getDistrictsOfCity(districtLookupName(city, shortName, *divisionLines),
+                                               *divisionLines, allLevels);
         }
         for (int j = 0; j < m_state.keywordList.size(); ++j) {
             const QString keyword = trimBlanks(m_state.keywordList[j]);

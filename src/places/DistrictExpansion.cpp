@@ -87,3 +87,16 @@ QStringList getDistrictsOfCity(const QString &cityName, const QStringList &lines
     }
     return names;
 }
+
+QString districtLookupName(const QString &typedCity, const QString &shortName, const QStringList &lines) {
+    const QString typed = typedCity.trimmed();
+    if (typed.isEmpty() || typed == shortName)
+        return shortName;
+    static const QRegularExpression cityLine(QStringLiteral("^\\s*\\d{4}00\\s+(\\S+)\\s*$"));
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = cityLine.match(line);
+        if (match.hasMatch() && match.captured(1) == typed && !line.contains(QStringLiteral("0000")))
+            return typed;
+    }
+    return shortName;
+}

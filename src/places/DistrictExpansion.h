@@ -13,3 +13,9 @@
 // prefecture-level line that mentions it and takes the run of lines after it that
 // share its four-digit prefix.
 QStringList getDistrictsOfCity(const QString &cityName, const QStringList &lines, bool allLevels);
+
+// The name to look a typed city up by: the typed name itself when the list has
+// a prefecture-level line of exactly that name, shortName otherwise. A
+// four-character city such as 嘉峪关市 shortens to 关市, which would find 韶关市
+// first.
+QString districtLookupName(const QString &typedCity, const QString &shortName, const QStringList &lines);

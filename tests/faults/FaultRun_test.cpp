@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -126,13 +127,19 @@ TEST_P(FaultRunTest, RunEndsAndKeepsEveryListingServed) {
                            QSettings::IniFormat);
         settings.setValue(QStringLiteral("services/amapKey"), QStringLiteral("QUORVANT-FAULT-RUN-KEY"));
     }
-    // Gone: the simulator stops once a third of the searches are through.
-    const QString goneAfter = QStringLiteral("[%1/%2]").arg(std::max(1, total / 3)).arg(total);
+    // Gone: the simulator stops once a third of the searches are through (a
+    // source may split a search further; the program's own count decides).
     QByteArray servedBeforeGone;
     HeadlessRun::Watcher watcher;
     if (gone) {
         watcher = [&](const QString &output) {
-            if (servedBeforeGone.isEmpty() && output.contains(goneAfter)) {
+            static const QRegularExpression progress(QStringLiteral("\\[(\\d+)/(\\d+)\\]"));
+            QRegularExpressionMatch last;
+            for (const QRegularExpressionMatch &m : progress.globalMatch(output))
+                last = m;
+            const bool thirdDone =
+                last.hasMatch() && last.captured(1).toInt() >= std::max(1, last.captured(2).toInt() / 3);
+            if (servedBeforeGone.isEmpty() && thirdDone) {
                 servedBeforeGone = sim.servedLog();
                 sim.stop();
             }

@@ -57,6 +57,29 @@ TEST_F(DistrictsOfBundledList, AllLevelsAddCountiesAndCountyLevelCitiesAfterTheD
     EXPECT_EQ(names.mid(19), (QStringList{"晋州市", "新乐市"}));
 }
 
+// A typed city is looked up by its own name when the list has it, else by the
+// short name of the city box: 嘉峪关市 shortens to 关市, which names 韶关市 first.
+TEST_F(DistrictsOfBundledList, LookupNamePrefersTheTypedCityWhenListed) {
+    struct LookupCase {
+        const char *typed;
+        const char *shortName;
+        const char *expected;
+    } cases[] = {
+        {"嘉峪关市", "关市", "嘉峪关市"},
+        {"广东广州", "广州", "广州"},         // not a line of its own: the short name stands
+        {" 石家庄市 ", "家庄市", "石家庄市"}, // own line, blanks around
+        {"广州市", "广州市", "广州市"},
+        {"广东省", "东省", "东省"}, // a province line is not a city line
+    };
+    for (const LookupCase &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(districtLookupName(QString::fromUtf8(c.typed), QString::fromUtf8(c.shortName), *lines),
+                  QString::fromUtf8(c.expected));
+    }
+    EXPECT_TRUE(getDistrictsOfCity(districtLookupName("嘉峪关市", "关市", *lines), *lines, true).isEmpty());
+    EXPECT_FALSE(getDistrictsOfCity("关市", *lines, true).isEmpty()) << "the short name alone finds 韶关市";
+}
+
 TEST_F(DistrictsOfBundledList, ChongqingGivesItsDistrictsButNoneOfItsCounties) {
     for (const bool allLevels : {true, false}) {
         SCOPED_TRACE(allLevels);
