@@ -25,12 +25,16 @@ namespace {
 struct SourceInfo {
     const char *letter;
     const char *service;
-    bool readsPagesItself; // its page's own answers are not what the program collects
+    bool readsPagesItself;   // its page's own answers are not what the program collects
+    const char *quickFaults; // the faults of the quick set for a page source
 };
 
+// Between them the page sources' quick faults cover every fault.
 const SourceInfo sources[] = {
-    {"A", "amap", false},    {"B", "so360", false},  {"C", "baidu", true},     {"D", "sogou", false},
-    {"E", "tencent", false}, {"F", "mapbar", false}, {"G", "tianditu", false},
+    {"A", "amap", false, "http500"},    {"B", "so360", false, "malformed drop"},
+    {"C", "baidu", true, "empty gone"}, {"D", "sogou", false, "delay throw"},
+    {"E", "tencent", false, ""},        {"F", "mapbar", false, "http500 gone"},
+    {"G", "tianditu", false, ""},
 };
 
 struct FaultCase {
@@ -179,21 +183,19 @@ std::vector<FaultCase> allCases() {
     // 10 s request time-out.
     const char *modes[] = {"delay:11000%3", "http500%3", "malformed%3", "drop%3",
                            "empty%3",       "throw%3",   "gone"};
-    constexpr int modeCount = int(std::size(modes));
     std::vector<FaultCase> cases;
-    int pageSource = 0;
     for (const SourceInfo &source : sources) {
         const bool browser = isBrowserSource(source);
-        for (int m = 0; m < modeCount; ++m) {
+        for (const char *mode : modes) {
+            const QString name =
+                QString::fromLatin1(mode).section(QRegularExpression(QStringLiteral("[:%]")), 0, 0);
             // JSON answers carry no script to throw.
-            if (QLatin1String(modes[m]) == QLatin1String("throw%3") && !browser)
+            if (name == QLatin1String("throw") && !browser)
                 continue;
-            // The quick set gives each page source two faults, in turn.
-            const bool quickPick = m == (2 * pageSource) % modeCount || m == (2 * pageSource + 1) % modeCount;
+            const bool quickPick = QString::fromLatin1(source.quickFaults).split(u' ').contains(name);
             if (fullRuns() || !browser || quickPick)
-                cases.push_back({source, modes[m]});
+                cases.push_back({source, mode});
         }
-        pageSource += browser ? 1 : 0;
     }
     return cases;
 }
