@@ -18,6 +18,7 @@ window is full.
 
 import argparse
 import os
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -93,9 +94,13 @@ def slope_per_10k(points):
     return sxy / sxx * 10000
 
 
-def start_simulator(build, per_search):
+def start_simulator(build, work, per_search):
+    # A copy under a name of its own: on a shared machine another session's clean-up
+    # that ends every quorvant-mapsim by name would otherwise end this run's as well.
+    program = os.path.join(work, "memory-run-sim")
+    shutil.copy2(os.path.join(build, "quorvant-mapsim"), program)
     sim = subprocess.Popen(
-        [os.path.join(build, "quorvant-mapsim"), "--total", str(per_search), "--key", TENCENT_KEY],
+        [program, "--total", str(per_search), "--key", TENCENT_KEY],
         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     port = sim.stdout.readline().strip()
     if not port.isdigit():
@@ -137,7 +142,7 @@ def main():
         # Chromium refuses its sandbox as root.
         env["QTWEBENGINE_CHROMIUM_FLAGS"] = (env.get("QTWEBENGINE_CHROMIUM_FLAGS", "") + " --no-sandbox").strip()
 
-    sim, base = start_simulator(build, per_search)
+    sim, base = start_simulator(build, work, per_search)
     service = "tianditu" if args.source == "G" else "tencent"
     command = [os.path.join(build, "quorvant"), "--headless", f"--source={args.source}",
                f"--service={service}={base}", "--no-county", f"--key={TENCENT_KEY}"]
