@@ -16,10 +16,18 @@ supp=$PWD/tests/sanitizers
 # the embedded browser and the widgets, which the end-to-end tests in
 # test_startup already run, and under ASan they would double the time.
 asan_tests=(test_util test_store test_places test_export test_collect test_sources test_tools test_startup)
+# End-to-end tests left out under ASan, for time: the in-window runs of 360 Maps,
+# Mapbar and Sogou (their headless runs in the real program drive the same pages
+# and stay in), and the --simulate runs of AmapRun and Sogou (AmapRun and the
+# headless Sogou runs cover them). test_faults (random faults in whole headless
+# runs) is left out too.
+asan_exclude='^(So360RunTest|TubaRunTest|Modes/SogouRunTest)[.]TwoCitiesWithTheirDistrictsAreCollectedPageByPage'
+asan_exclude+='|^Sources/SimulateTest[.]RunsAgainstTheBundledSimulatorAndStopsIt/(Amap|Sogou)( |$)'
 # The ThreadSanitizer run: the Tencent and Baidu workers, their hand-over, stop
-# and close (driver gone) while they run.
-tsan_tests=(test_sources)
-tsan_filter='^(TOBJTengxunAPI|Totals/TencentPagingTest|FetchDataThreadTest|BaiduWorkers|Totals/BaiduWorkerPagingTest)\.'
+# and close (driver gone) while they run, and the calls that carry the hand-over.
+tsan_tests=(test_sources test_util)
+tsan_filter='^(TOBJTengxunAPI|Totals/TencentPagingTest|FetchDataThreadTest|BaiduWorkers|Totals/BaiduWorkerPagingTest'
+tsan_filter+='|InvokeBlocking|InvokeQueued)\.'
 
 export QT_QPA_PLATFORM=offscreen
 # Chromium refuses to start its sandbox as root; only tests and CI relax it.
@@ -76,14 +84,16 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 # Programs not in the list above leave only a placeholder test behind.
-ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -E '_NOT_BUILT$' "$@"
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -E "_NOT_BUILT\$|$asan_exclude" "$@"
 phase_done "asan tests"
 
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+
+# The fuzz targets, with the options scripts/fuzz.sh sets for them.
 if [ ${#fuzz_targets[@]} -gt 0 ] && [ -f scripts/fuzz.sh ]; then
   bash scripts/fuzz.sh build-asan 30
   phase_done "fuzz"
 fi
-unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 # --- ThreadSanitizer -----------------------------------------------------------
 CC=clang CXX=clang++ cmake -S . -B build-tsan "${common_cmake[@]}" -DQUORVANT_SANITIZE=thread -DQUORVANT_BUILD_FUZZ=OFF
