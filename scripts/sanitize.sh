@@ -16,11 +16,11 @@ supp=$PWD/tests/sanitizers
 # the embedded browser and the widgets, which the end-to-end tests in
 # test_startup already run, and under ASan they would double the time.
 asan_tests=(test_util test_store test_places test_export test_collect test_sources test_tools test_startup)
-# End-to-end tests left out under ASan, for time: the in-window runs of 360 Maps,
-# Mapbar and Sogou (their headless runs in the real program drive the same pages
-# and stay in), and the --simulate runs of AmapRun and Sogou (AmapRun and the
-# headless Sogou runs cover them). test_faults (random faults in whole headless
-# runs) is left out too.
+# End-to-end tests left out under ASan, for time: the runs of 360 Maps, Mapbar
+# and Sogou in the test's own browser (their headless runs in the real program
+# drive the same pages and stay in), and the --simulate runs of AMap and Sogou
+# (AmapRunTest and the headless Sogou runs cover them). test_faults (random
+# faults in whole headless runs) is left out too.
 asan_exclude='^(So360RunTest|TubaRunTest|Modes/SogouRunTest)[.]TwoCitiesWithTheirDistrictsAreCollectedPageByPage'
 asan_exclude+='|^Sources/SimulateTest[.]RunsAgainstTheBundledSimulatorAndStopsIt/(Amap|Sogou)( |$)'
 # The ThreadSanitizer run: the Tencent and Baidu workers, their hand-over, stop
