@@ -67,6 +67,10 @@ bool AppMessageHandler::setListId(const QString &ids) {
 
 bool AppMessageHandler::setDataRow(const QStringList &args) {
     const RunState &state = m_run.state();
+    // A page script that was already running when the user pressed stop still
+    // posts its rows; after stop nothing more is taken in.
+    if (!state.runActive)
+        return false;
     m_run.addRowToTable(args[0], args[1], args[2], state.currentCity, state.currentKeyword + QLatin1Char(' '),
                         args[4], args[5], args[3]);
     // Intake decides about the listing; the message itself counts as unhandled.

@@ -28,6 +28,7 @@ app = "overwritten";
 TEST_F(AppBridgeTest, PageCallsReachTheRunInOrder) {
     state().dituType = 2;
     state().runStep = 1;
+    state().runActive = true;
     state().currentCity = QStringLiteral("广州市");
     state().currentKeyword = QStringLiteral("餐饮");
     QSignalSpy messages(browser->bridge(), &AppBridge::messageReceived);

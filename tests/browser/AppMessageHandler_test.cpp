@@ -77,6 +77,7 @@ TEST_F(AppMessageHandlerTest, SearchAreasAreJoinedInArrivalOrder) {
 
 TEST_F(AppMessageHandlerTest, DataRowGoesToIntakeWithTheCurrentCityAndKeyword) {
     state().dataSourceLabel = QStringLiteral("数据源B");
+    state().runActive = true;
     EXPECT_FALSE(handler.handle(QStringLiteral("setDataRow"),
                                 {"甲", "13800138000", "乙路1号", "http://127.0.0.1/p/1", "113.1", "23.2"}));
     EXPECT_FALSE(handler.handle(QStringLiteral("setDataRow"), {"丙", "", "丁路2号", "", "", ""}));
@@ -94,6 +95,15 @@ TEST_F(AppMessageHandlerTest, DataRowGoesToIntakeWithTheCurrentCityAndKeyword) {
     EXPECT_EQ(gridCell(2, 5), "丁路2号");
     EXPECT_EQ(gridCell(2, 9), "");
     EXPECT_EQ(gridCell(2, 10), "");
+}
+
+// Rows a page script posts after stop are not taken in.
+TEST_F(AppMessageHandlerTest, DataRowAfterStopIsDropped) {
+    state().dataSourceLabel = QStringLiteral("数据源F");
+    state().runActive = false;
+    EXPECT_FALSE(handler.handle(QStringLiteral("setDataRow"), {"甲", "13800138000", "乙路1号", "", "", ""}));
+    EXPECT_EQ(view.counter, "0");
+    EXPECT_EQ(gridCell(1, 2), "");
 }
 
 TEST_F(AppMessageHandlerTest, TooFewArgumentsChangeNothing) {
