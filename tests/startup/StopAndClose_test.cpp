@@ -94,7 +94,7 @@ TEST_P(StopAndCloseTest, EndsAtOnceAndKeepsWhatWasCounted) {
     // A new moment every time; the seed is printed so a failure can be replayed.
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
-    const int momentMs = 300 + int(random.bounded(8000));
+    const int momentMs = 300 + int(random.bounded(11700));
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", ending after " << momentMs << " ms");
 
     startRun();
