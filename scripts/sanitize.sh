@@ -96,10 +96,13 @@ if [ ${#fuzz_targets[@]} -gt 0 ] && [ -f scripts/fuzz.sh ]; then
 fi
 
 # --- ThreadSanitizer -----------------------------------------------------------
-CC=clang CXX=clang++ cmake -S . -B build-tsan "${common_cmake[@]}" -DQUORVANT_SANITIZE=thread -DQUORVANT_BUILD_FUZZ=OFF
-cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
-phase_done "tsan build"
+# QUORVANT_TSAN=0 leaves this part out (CI does, to stay within its time).
+if [ "${QUORVANT_TSAN:-1}" != 0 ]; then
+  CC=clang CXX=clang++ cmake -S . -B build-tsan "${common_cmake[@]}" -DQUORVANT_SANITIZE=thread -DQUORVANT_BUILD_FUZZ=OFF
+  cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
+  phase_done "tsan build"
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
-ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -R "$tsan_filter"
-phase_done "tsan tests"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
+  ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -R "$tsan_filter"
+  phase_done "tsan tests"
+fi
