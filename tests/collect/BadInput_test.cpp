@@ -1,5 +1,7 @@
 #include "FakeRunView.h"
+#include "FileBytes.h"
 #include "ListingRows.h"
+#include "RunControllerFixture.h"
 #include "WorkListReader.h"
 #include "collect/RunController.h"
 #include "store/SQLiteWrapper.h"
@@ -28,32 +30,8 @@ const QStringList hostileTexts = {
     tenThousand,
 };
 
-QByteArray readBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-class BadInputTest : public ::testing::Test {
+class BadInputTest : public RunControllerFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(saveResourceToFile(QStringLiteral("cityarea"), QStringLiteral("prd"), divisionFile));
-        run.setDivisionFile(divisionFile);
-        run.dbconn().initDB();
-    }
-
-    void start(int source, const QString &cities, const QString &keywords) {
-        view.source = source;
-        view.cityText = cities;
-        view.keywordText = keywords;
-        run.caijiClick();
-    }
-
     // A work list left by an earlier run: a refused start must not touch it.
     void leaveEarlierWorkList() { run.dbconn().addKeyword(7, {QStringLiteral("旧城@@@@@@旧词")}, {}); }
 
@@ -67,13 +45,6 @@ protected:
         EXPECT_TRUE(page.navigations.isEmpty()) << what;
         EXPECT_EQ(queuedEntries(path), QStringList{QStringLiteral("旧城@@@@@@旧词")}) << what;
     }
-
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("dwz.db"));
-    QString divisionFile = dir.filePath(QStringLiteral("cityarea.txt"));
-    FakeRunView view;
-    FakePage page;
-    RunController run{view, page, path};
 };
 
 TEST_F(BadInputTest, HundredAndOneLinesInEitherBoxStartNothing) {

@@ -1,4 +1,5 @@
 #include "FakeRunView.h"
+#include "RunControllerFixture.h"
 #include "WorkListReader.h"
 #include "collect/InputParsing.h"
 #include "collect/RunController.h"
@@ -10,28 +11,7 @@
 
 namespace {
 
-class RunControllerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(saveResourceToFile(QStringLiteral("cityarea"), QStringLiteral("prd"), divisionFile));
-        run.setDivisionFile(divisionFile);
-        run.dbconn().initDB();
-    }
-
-    void start(int source, const QString &cities, const QString &keywords) {
-        view.source = source;
-        view.cityText = cities;
-        view.keywordText = keywords;
-        run.caijiClick();
-    }
-
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("dwz.db"));
-    QString divisionFile = dir.filePath(QStringLiteral("cityarea.txt"));
-    FakeRunView view;
-    FakePage page;
-    RunController run{view, page, path};
-};
+using RunControllerTest = RunControllerFixture;
 
 TEST_F(RunControllerTest, StartRefusesWithoutCityOrKeyword) {
     start(3, "", "餐饮");

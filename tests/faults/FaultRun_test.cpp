@@ -112,11 +112,9 @@ TEST_P(FaultRunTest, RunEndsAndKeepsEveryListingServed) {
     const int searches = searchesPerRun(c.source);
     QStringList arguments{QStringLiteral("--source=") + QLatin1String(c.source.letter),
                           QStringLiteral("--key=") + QLatin1String(SimSettings::defaultTencentKey)};
-    QString base = sim.baseUrl();
-    if (service == QLatin1String("sogou")) // Sogou's home page is "/" under localhost
-        base.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
     arguments << QStringLiteral("--service=%1=%2")
-                     .arg(service == QLatin1String("amap") ? QStringLiteral("amapApi") : service, base);
+                     .arg(service == QLatin1String("amap") ? QStringLiteral("amapApi") : service,
+                          sim.baseUrlFor(service));
     const int cityCount = std::min<int>(int(cities.size()), std::max(1, searches / int(keywords.size())));
     const int keywordCount = std::min<int>(int(keywords.size()), (searches + cityCount - 1) / cityCount);
     for (int i = 0; i < cityCount; ++i)

@@ -1,4 +1,5 @@
 #include "CityTable.h"
+#include "FileBytes.h"
 #include "HeadlessRun.h"
 #include "ListingGenerator.h"
 #include "SimServer.h"
@@ -11,18 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // What intake keeps of the simulator's Tianditu listings for one city and these keywords.
 QStringList expectedRows(const QString &city, const QStringList &keywords, int total,

@@ -54,10 +54,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
         MessageBox::setHook([](MessageBox::Kind, const QString &) {});
-        QString base = sim.baseUrl();
-        if (QLatin1String(GetParam().source.service) == QLatin1String("sogou"))
-            base.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
-        ServiceEndpoints::instance().setOverride(QLatin1String(GetParam().source.service), base);
+        const QString service = QLatin1String(GetParam().source.service);
+        ServiceEndpoints::instance().setOverride(service, sim.baseUrlFor(service));
         AmapSettings::setOverride(QStringLiteral("QUORVANT-STOP-TEST-KEY"), QString());
         window = std::make_unique<TForm1>();
         window->setHeadless(true);

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "store/DBconn.h"
 #include "store/SQLiteWrapper.h"
 
@@ -7,17 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
 
 // A database of the program's layout holding some listings, closed and without
 // side files, as left behind by an earlier start.

@@ -27,6 +27,12 @@ public:
     bool isRunning() const { return m_port > 0; }
     QString error() const { return m_error; }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    // The address to point a service at: Sogou's home page is "/" under the
+    // host name localhost, which keeps it apart from Baidu's.
+    QString baseUrlFor(const QString &service) const {
+        return service == QLatin1String("sogou") ? QStringLiteral("http://localhost:%1").arg(m_port)
+                                                 : baseUrl();
+    }
     // Path and query of every service request so far.
     QStringList requestLog() const { return m_simulator->requestLog(); }
     SimSettings settings() const { return m_simulator->settings(); }
