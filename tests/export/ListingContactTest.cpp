@@ -115,8 +115,9 @@ TEST_P(ListingLineBreaks, StayOnOneCardLine) {
         static const QRegularExpression propertyLine(QStringLiteral("^[A-Z][A-Z-]*[;:]"));
         for (const QString &line : lines)
             EXPECT_TRUE(propertyLine.match(line).hasMatch()) << GetParam().name << ": " << line.toStdString();
-        if (broken == QStringLiteral("甲\r\n乙") || broken == QStringLiteral("甲\n乙"))
+        if (broken == QStringLiteral("甲\r\n乙") || broken == QStringLiteral("甲\n乙")) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().shown))) << text.toStdString();
+        }
     }
 }
 
