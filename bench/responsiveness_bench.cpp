@@ -18,7 +18,7 @@
 #include "MapSimulator.h"
 #include "SimSettings.h"
 #include "browser/HiddenBrowser.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "sources/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/Application.h"

@@ -6,7 +6,7 @@
 #include "FakeRunView.h"
 #include "SimSettings.h"
 #include "TiandituService.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "sources/TOBJTian.h"
 #include "sources/TiandituPage.h"
 

@@ -1,11 +1,10 @@
 #include "browser/AppMessageHandler.h"
 
-#include "collect/RunController.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
+#include "collect/RunSteps.h"
 
 namespace {
-// A step of -2 means a navigation was issued and its page is still loading:
-// reports from the old page must not move the new one's step.
-constexpr int navigationPending = -2;
 // At this step the page's ids are not a reason to restart the list phase.
 constexpr int keepStepOnListId = 22;
 constexpr int listIdStep = 5;
@@ -46,7 +45,7 @@ bool AppMessageHandler::handle(const QString &name, const QStringList &args) {
 
 bool AppMessageHandler::updateStep(const QString &step) {
     RunState &state = m_run.state();
-    if (state.runStep == navigationPending)
+    if (state.runStep == RunStep::NavigationPending)
         return true;
     bool ok = false;
     const int value = step.toInt(&ok, 10);

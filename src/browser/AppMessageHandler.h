@@ -3,13 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-class RunController;
+class RunContext;
 
 // What the five messages of the pages' `app` object do to the run. Runs on the
 // GUI thread, one message at a time, between the run timer's ticks.
 class AppMessageHandler {
 public:
-    explicit AppMessageHandler(RunController &run)
+    explicit AppMessageHandler(RunContext &run)
         : m_run(run) {}
 
     // True when the message was handled; a listing (setDataRow) is handed to
@@ -27,5 +27,5 @@ private:
     bool checkPageEnd(const QString &text);
     bool setSearchArea(const QStringList &args);
 
-    RunController &m_run;
+    RunContext &m_run;
 };

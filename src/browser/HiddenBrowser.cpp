@@ -2,11 +2,10 @@
 
 #include "browser/AppBridge.h"
 #include "browser/JqliteLibrary.h"
-#include "browser/LoadEndRule.h"
 #include "browser/LocalScheme.h"
 #include "browser/QuietWebPage.h"
 #include "browser/SearchRequestCapture.h"
-#include "collect/RunController.h"
+#include "collect/RunContext.h"
 #include "sources/AmapHostPage.h"
 #include "util/MemoLog.h"
 
@@ -30,7 +29,7 @@ QString HiddenBrowser::cacheFolder() {
     return QDir::current().absoluteFilePath(QStringLiteral("cache"));
 }
 
-HiddenBrowser::HiddenBrowser(RunController &run, CapturedRequestList &captured, QWidget *panel,
+HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWidget *panel,
                              QObject *parent)
     : QObject(parent)
     , m_run(run)
@@ -122,7 +121,7 @@ void HiddenBrowser::reload() {
 
 void HiddenBrowser::Chromium1LoadEnd(bool ok) {
     m_loadedOnce = true;
-    switch (applyLoadEnd(m_run.state())) {
+    switch (m_run.pageLoadEnded()) {
     case LoadEndScript::Jqlite:
         if (const std::optional<QString> library = readJqlite())
             executeScript(*library);

@@ -13,7 +13,7 @@ class LocalSchemeHandler;
 class QWebChannel;
 class QWebEngineProfile;
 class QWidget;
-class RunController;
+class RunContext;
 class SearchRequestCapture;
 class CapturedRequestList;
 
@@ -25,7 +25,7 @@ class CapturedRequestList;
 class HiddenBrowser : public QObject {
     Q_OBJECT
 public:
-    HiddenBrowser(RunController &run, CapturedRequestList &captured, QWidget *panel,
+    HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWidget *panel,
                   QObject *parent = nullptr);
     ~HiddenBrowser() override;
 
@@ -59,7 +59,7 @@ private:
     void Chromium1LoadEnd(bool ok);
     void Chromium1ProcessMessageReceived(const QString &name, const QStringList &args);
 
-    RunController &m_run;
+    RunContext &m_run;
     AppMessageHandler m_messages;
     QWebEngineProfile *m_profile = nullptr;
     // Owned by the panel; gone early if the panel goes first.

@@ -8,7 +8,6 @@
 #include <QWebEngineUrlRequestInfo>
 
 namespace {
-constexpr int baiduSource = 3;
 // Above this step the driver has typed and sent the search; earlier requests
 // of the page are not the search's.
 constexpr int searchSentAfterStep = 2;
@@ -39,7 +38,7 @@ void SearchRequestCapture::interceptRequest(QWebEngineUrlRequestInfo &info) {
 
 bool SearchRequestCapture::consider(const QString &url) {
     // Every request of every page comes here: the two cheap tests go first.
-    if (m_state.dituType != baiduSource || m_state.runStep <= searchSentAfterStep)
+    if (!m_state.isSource(SourceId::Baidu) || m_state.runStep <= searchSentAfterStep)
         return false;
     // The base address may come from the settings file: look it up only for
     // addresses that already carry the search path.

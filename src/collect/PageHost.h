@@ -2,6 +2,13 @@
 
 #include <QString>
 
+// The script a finished page load asks for, by source.
+enum class LoadEndScript {
+    None,
+    Jqlite,     // the jqlite library, in the main frame (AMap, Tianditu)
+    SaveDollar, // "aaa=$;": keep the page's own $ before the library takes it (Baidu, Sogou, Tencent)
+};
+
 // What the run and the page-driving sources need from the hidden browser.
 class PageHost {
 public:

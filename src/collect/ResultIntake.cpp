@@ -73,7 +73,7 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
         removeFirst(pMobile, QStringLiteral("电话:"));
         removeFirst(pMobile, QStringLiteral("电话："));
     }
-    if (m_state.dituType == 2) {
+    if (m_state.isSource(SourceId::So360)) {
         removeFirst(title, QStringLiteral("- 详情>>"));
         removeFirst(title, QStringLiteral("详情"));
         removeFirst(address, QStringLiteral("地址："));

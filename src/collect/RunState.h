@@ -1,15 +1,18 @@
 #pragma once
 
+#include "collect/SourceId.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
 
 // The state of a collection run, shared by the controller, the source drivers,
 // the browser bridge and result intake. Only the GUI thread touches the plain
-// members; the atomics are the values worker threads read or write.
+// members; the atomics are the values worker threads read or write. The names
+// are the original design's; docs/glossary.md explains each.
 struct RunState {
-    int dituType = 3; // source number: 1 AMap … 7 Tianditu
-    int runStep = -2; // -2 navigation issued, -1/0 loading, 1 start search, 2..23 source phases, 999 done
+    int dituType = 3; // "ditu type": the source number, see SourceId
+    int runStep = -2; // the step: RunStep codes, or a source's own (sources/SourceSteps.h)
     QString currentCity;
     QString currentDistrict;
     QString currentKeyword;
@@ -44,4 +47,6 @@ struct RunState {
     // True while a run is active (the stop button is enabled). Workers check it
     // before every hand-over.
     std::atomic<bool> runActive{false};
+
+    bool isSource(SourceId id) const { return dituType == sourceNumber(id); }
 };

@@ -1,5 +1,6 @@
 #include "sources/AmapScripts.h"
 
+#include "sources/SourceSteps.h"
 #include "util/JsEscape.h"
 
 #include <QRegularExpression>
@@ -33,9 +34,9 @@ QString amapCitySearchScript(int pageIndex, const QString &city, const QString &
            QStringLiteral("for(var i=0; i<result.poiList.pois.length; i++){") +
            QStringLiteral("var poi=result.poiList.pois[i];") + poiAddress() + setDataRow(webBase) +
            QStringLiteral("}}") +
-           QStringLiteral(
-               "else if(result.info==\"OK\" && result.poiList.count>=800){app.updateStep(\"5\");}") +
-           QStringLiteral("else{app.updateStep(\"20\");}") + QStringLiteral(" });});");
+           QStringLiteral("else if(result.info==\"OK\" && result.poiList.count>=800){") +
+           appUpdateStep(AmapStep::AreasWanted) + QStringLiteral(";}") + QStringLiteral("else{") +
+           appUpdateStep(AmapStep::SearchDone) + QStringLiteral(";}") + QStringLiteral(" });});");
 }
 
 QString amapAreaSearchScript(const QString &city) {
@@ -56,7 +57,7 @@ QString amapAreaSearchScript(const QString &city) {
            QStringLiteral("app.setSearchArea(result.districtList[0].name,\"NA\",area.name,area.center.lng+'',"
                           "area.center.lat+'');") +
            QStringLiteral("}") + QStringLiteral(" }") + QStringLiteral(" }") +
-           QStringLiteral("})}); app.updateStep(\"3\");");
+           QStringLiteral("})}); ") + appUpdateStep(AmapStep::NextArea) + QStringLiteral(";");
 }
 
 QString amapNearbySearchScript(int pageIndex, const QString &keyword, const QString &lng, const QString &lat,
@@ -71,7 +72,8 @@ QString amapNearbySearchScript(int pageIndex, const QString &keyword, const QStr
            QStringLiteral("for(var i=0; i<result.poiList.pois.length; i++){") +
            QStringLiteral("var poi=result.poiList.pois[i];") + QStringLiteral("if((poi.cityname==\"") +
            jsStringContent(areaCity) + QStringLiteral("\") ){") + poiAddress() + setDataRow(webBase) +
-           QStringLiteral("}") + QStringLiteral("}}") + QStringLiteral("else{app.updateStep(\"3\");}") +
+           QStringLiteral("}") + QStringLiteral("}}") + QStringLiteral("else{") +
+           appUpdateStep(AmapStep::NextArea) + QStringLiteral(";}") +
            QStringLiteral(" });});");
 }
 

@@ -1,5 +1,6 @@
 #include "sources/BaiduScripts.h"
 
+#include "sources/SourceSteps.h"
 #include "util/JsEscape.h"
 
 QString baiduAliasScript() {
@@ -7,12 +8,13 @@ QString baiduAliasScript() {
 }
 
 QString baiduLibraryCheckScript() {
-    return QStringLiteral("if(!$j){app.updateStep(\"20\");}");
+    return QStringLiteral("if(!$j){") + appUpdateStep(BaiduStep::LibraryMissing) + QStringLiteral(";}");
 }
 
 QString baiduSearchScript(const QString &searchText) {
     return QStringLiteral("$j(\"#sole-input\").val(\"") + jsStringContent(searchText) +
-           QStringLiteral("\");$j(\"#search-button\").click();app.updateStep(\"15\");");
+           QStringLiteral("\");$j(\"#search-button\").click();") + appUpdateStep(BaiduStep::SearchSent) +
+           QStringLiteral(";");
 }
 
 QString baiduNextPageScript() {

@@ -1,8 +1,7 @@
 #include "sources/FetchDataThread.h"
 
-#include "collect/RunController.h"
-#include "sources/BaiduPage.h"
-#include "sources/BaiduPaging.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
 #include "sources/WorkerHandOff.h"
 #include "util/HappensBefore.h"
 #include "util/Http.h"
@@ -11,16 +10,16 @@
 
 #include <QMutexLocker>
 
-namespace {
-const QString stopResult = QStringLiteral("stop");
-} // namespace
+const QString FetchDataThread::stopResult = QStringLiteral("stop");
 
-FetchDataThread::FetchDataThread(QString purl, std::shared_ptr<WorkerHandOff> handOff)
+FetchDataThread::FetchDataThread(QString purl, FetchRecipe recipe, std::shared_ptr<WorkerHandOff> handOff)
     : xxurl(std::move(purl))
+    , m_recipe(std::move(recipe))
     , m_handOff(std::move(handOff)) {}
 
-FetchDataThread *FetchDataThread::Create(const QString &purl, std::shared_ptr<WorkerHandOff> handOff) {
-    auto *worker = new FetchDataThread(purl, std::move(handOff));
+FetchDataThread *FetchDataThread::Create(const QString &purl, FetchRecipe recipe,
+                                         std::shared_ptr<WorkerHandOff> handOff) {
+    auto *worker = new FetchDataThread(purl, std::move(recipe), std::move(handOff));
     worker->start();
     return worker;
 }
@@ -44,23 +43,10 @@ void FetchDataThread::run() {
 }
 
 void FetchDataThread::fetchPages() {
-    if (isBaiduFirstPageRequest(xxurl)) {
+    if (m_recipe.walkPages)
+        m_recipe.walkPages(*this);
+    else
         fetchPage(xxurl);
-        return;
-    }
-    QString previous;
-    int repeats = 0;
-    for (int page = 0; page <= lastPageNumber && !m_aborted; ++page) {
-        xxurl = baiduPageUrl(xxurl, page, baiduTimeStampSeconds());
-        const QString result = fetchPage(xxurl);
-        if (result == stopResult)
-            return;
-        // The same first title (or none) four times in a row: past the last page.
-        repeats = result == previous ? repeats + 1 : 0;
-        previous = result;
-        if (repeats >= repeatsBeforeEnd)
-            return;
-    }
 }
 
 QString FetchDataThread::download(const QString &url) {
@@ -86,6 +72,9 @@ QString FetchDataThread::download(const QString &url) {
 
 QString FetchDataThread::fetchPage(const QString &url) {
     QString result;
+    // The driver has gone: nothing will take what this page brings.
+    if (m_handOff->closed)
+        return result;
     try {
         handOverPage(download(url), result);
     } catch (...) {
@@ -95,29 +84,22 @@ QString FetchDataThread::fetchPage(const QString &url) {
 }
 
 void FetchDataThread::handOverPage(const QString &body, QString &result) {
-    // Each listing is handed over as it stands in the page; a page cut short by a
-    // bad coordinate still hands over the listings before it.
-    const BaiduPage page = parseBaiduPage(body);
-    for (const BaiduListing &listing : page.listings) {
-        xxname = listing.name;
-        xxtel = listing.tel;
-        xxaddress = listing.address;
-        X = listing.x;
-        Y = listing.y;
-        xxxuid.clear();
+    const QList<FetchedListing> listings = m_recipe.readPage(body);
+    for (const FetchedListing &listing : listings) {
         if (m_aborted || !m_handOff->mayHandOver()) {
             result = stopResult;
             return;
         }
-        handOverBlocking(*m_handOff, [this](RunController &run) { deliverRow(run); });
+        m_row = listing;
+        handOverBlocking(*m_handOff, [this](RunContext &run) { deliverRow(run); });
         if (result.isEmpty())
-            result = xxname;
+            result = m_row.title;
     }
 }
 
-void FetchDataThread::deliverRow(RunController &run) {
+void FetchDataThread::deliverRow(RunContext &run) {
     // City and keyword are the ones current at the moment of the hand-over.
     const RunState &state = run.state();
-    run.addRowToTable(xxname, xxtel, xxaddress, state.currentCity, state.currentKeyword + QLatin1Char(' '), X,
-                      Y, QString());
+    run.addRowToTable(m_row.title, m_row.tel, m_row.address, state.currentCity,
+                      state.currentKeyword + QLatin1Char(' '), m_row.x, m_row.y, QString());
 }

@@ -1,39 +1,64 @@
 #pragma once
 
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class HttpClient;
-class RunController;
+class RunContext;
+class FetchDataThread;
 struct WorkerHandOff;
 
-// Fetches the result pages of a captured Baidu search request on a thread of
-// its own: a first-page request once, any other request page by page (at most
-// 81 pages, until four pages in a row give the same result). Each listing goes
-// to intake on the GUI thread with a blocking hand-off. Deletes itself when done;
-// the creator keeps no reference it relies on.
+// One listing as a fetch worker hands it to intake.
+struct FetchedListing {
+    QString title;
+    QString tel;
+    QString address;
+    QString x; // longitude
+    QString y; // latitude
+};
+
+// What differs between the services a worker fetches from. Both run on the
+// worker thread.
+struct FetchRecipe {
+    // Reads one answer into the listings to hand over, in order. May throw: the
+    // listings handed over before stay, the rest of the page is dropped.
+    std::function<QList<FetchedListing>(const QString &body)> readPage;
+    // Asks for the pages of the worker's address with worker.fetchPage; unset,
+    // the worker fetches that one page.
+    std::function<void(FetchDataThread &worker)> walkPages;
+};
+
+// A fetch worker ("fetch data thread"): reads pages of a JSON service on a
+// thread of its own and hands each listing to intake on the GUI thread with a
+// blocking queued call. Deletes itself when done; its creator keeps no reference
+// it relies on. The Baidu and Tencent drivers start them through a WorkerPool.
 class FetchDataThread : public QThread {
     Q_OBJECT
 public:
-    FetchDataThread(QString purl, std::shared_ptr<WorkerHandOff> handOff);
+    FetchDataThread(QString purl, FetchRecipe recipe, std::shared_ptr<WorkerHandOff> handOff);
 
     // Starts a worker for purl; it deletes itself when it ends.
-    static FetchDataThread *Create(const QString &purl, std::shared_ptr<WorkerHandOff> handOff);
+    static FetchDataThread *Create(const QString &purl, FetchRecipe recipe,
+                                   std::shared_ptr<WorkerHandOff> handOff);
 
     // Ends the request in flight and keeps the worker from handing over more. Any thread.
     void abort();
+    bool isAborted() const { return m_aborted; }
 
-    // The thread's body.
+    // The address the worker was started for ("xxurl"). Worker thread.
+    const QString &url() const { return xxurl; }
+    // The thread's body: the recipe's pages, or the one page at url().
     void fetchPages();
     // Fetches one page and hands its listings over: returns the first non-empty
-    // title handed over, "stop" when the run had stopped, or the empty text.
+    // title handed over, stopResult when the run had stopped, or the empty text.
     QString fetchPage(const QString &url);
 
-    static constexpr int lastPageNumber = 80;
-    static constexpr int repeatsBeforeEnd = 3;
+    static const QString stopResult;
 
 protected:
     void run() override;
@@ -43,16 +68,12 @@ protected:
 private:
     void handOverPage(const QString &body, QString &result);
     // Runs on the GUI thread while the worker waits.
-    void deliverRow(RunController &run);
+    void deliverRow(RunContext &run);
 
     QString xxurl;
+    const FetchRecipe m_recipe;
     // The listing being handed over; untouched until the hand-off returns.
-    QString xxname;
-    QString xxtel;
-    QString xxaddress;
-    QString X;
-    QString Y;
-    QString xxxuid;
+    FetchedListing m_row;
 
     const std::shared_ptr<WorkerHandOff> m_handOff;
     std::atomic<bool> m_aborted{false};

@@ -1,19 +1,43 @@
 #pragma once
 
+#include "collect/PageHost.h"
+#include "collect/SourceId.h"
+
 #include <QString>
 
-class RunController;
+class RunContext;
 
-// Base of the per-service drivers. A driver keeps no data of its own: it works on
-// the run controller's shared state, its page and its intake.
+// The contract between the run and a map-source driver. The run controller holds
+// the driver of the current source (made by makeSourceDriver) and calls it; a
+// driver reaches the run only through its RunContext. Drivers keep their state in
+// the run state, plus what a source needs of its own (workers, a request in
+// flight). The driver classes keep the original design's names ("TOBJ" + the
+// service, see docs/glossary.md). Everything here runs on the GUI thread.
 class SourceDriver {
 public:
-    explicit SourceDriver(RunController &run)
+    explicit SourceDriver(RunContext &run)
         : m_run(run) {}
     virtual ~SourceDriver() = default;
     SourceDriver(const SourceDriver &) = delete;
     SourceDriver &operator=(const SourceDriver &) = delete;
 
+    virtual SourceId id() const = 0;
+
+    // One tick of the run timer while a run on this source is active.
+    virtual void tick() = 0;
+    // A run on this source starts; its start page (if any) is about to load.
+    virtual void runStarting() {}
+    // The next search of the work list has become current, with step 1.
+    virtual void searchStarting() {}
+    // The run has stopped (by the user, at its end or after an error): requests
+    // in flight are abandoned and nothing more reaches intake.
+    virtual void stop() {}
+    // The script the source wants in a page that has finished loading.
+    virtual LoadEndScript loadEndScript() const { return LoadEndScript::None; }
+    // True for a source that deals with a stall itself: the shared watchdog then
+    // only reports the stall instead of ending the search.
+    virtual bool recoversFromStalls() const { return false; }
+
 protected:
-    RunController &m_run;
+    RunContext &m_run;
 };

@@ -5,32 +5,46 @@
 #include <QDir>
 
 namespace {
+// In the order of the source numbers.
 const SourceInfo sources[] = {
-    {1, "GaodeRadioBtn", 1500, false, true, "数据源A"}, {2, "RadioBtn360", 1800, true, false, "数据源B"},
-    {3, "BaiduRadioBtn", 1000, true, false, "数据源C"}, {4, "SogouRadioBtn", 1800, true, false, "数据源D"},
-    {5, "TengxunRadioBtn", 500, true, true, "数据源E"}, {6, "TubaRadioBtn", 1000, true, true, "数据源F"},
-    {7, "TianRadioBtn", 1000, false, false, "数据源G"},
+    {SourceId::Amap, "GaodeRadioBtn", 1500, false, true, "数据源A"},
+    {SourceId::So360, "RadioBtn360", 1800, true, false, "数据源B"},
+    {SourceId::Baidu, "BaiduRadioBtn", 1000, true, false, "数据源C"},
+    {SourceId::Sogou, "SogouRadioBtn", 1800, true, false, "数据源D"},
+    {SourceId::Tencent, "TengxunRadioBtn", 500, true, true, "数据源E"},
+    {SourceId::Mapbar, "TubaRadioBtn", 1000, true, true, "数据源F"},
+    {SourceId::Tianditu, "TianRadioBtn", 1000, false, false, "数据源G"},
 };
+
+QString servicePage(const char *service, const char *path) {
+    return ServiceEndpoints::instance().baseUrl(QLatin1String(service)) + QLatin1String(path);
+}
 } // namespace
 
-const SourceInfo *sourceInfo(int dituType) {
-    if (dituType < 1 || dituType > 7)
-        return nullptr;
-    return &sources[dituType - 1];
+const SourceInfo &sourceInfo(SourceId id) {
+    return sources[sourceNumber(id) - 1];
 }
 
-QString sourceStartPage(int dituType) {
-    switch (dituType) {
-    case 1:
+const SourceInfo *sourceInfo(int dituType) {
+    const std::optional<SourceId> id = sourceFromNumber(dituType);
+    return id ? &sourceInfo(*id) : nullptr;
+}
+
+QString sourceStartPage(SourceId id) {
+    switch (id) {
+    case SourceId::Amap:
         return QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/cef_300_percent.pak");
-    case 2:
-        return ServiceEndpoints::instance().baseUrl(QStringLiteral("so360")) + QStringLiteral("/old");
-    case 3:
-        return ServiceEndpoints::instance().baseUrl(QStringLiteral("baidu")) + QStringLiteral("/");
-    case 4:
-        return ServiceEndpoints::instance().baseUrl(QStringLiteral("sogou")) + QStringLiteral("/");
-    default:
+    case SourceId::So360:
+        return servicePage("so360", "/old");
+    case SourceId::Baidu:
+        return servicePage("baidu", "/");
+    case SourceId::Sogou:
+        return servicePage("sogou", "/");
+    case SourceId::Tencent:
+    case SourceId::Mapbar:
+    case SourceId::Tianditu:
         // Mapbar navigates for every search itself; the others need no page.
-        return {};
+        break;
     }
+    return {};
 }

@@ -1,24 +1,21 @@
 #include "sources/TOBJ360.h"
 
 #include "collect/PageHost.h"
-#include "collect/RunController.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
+#include "sources/SourceSteps.h"
 #include "sources/TOBJ360Scripts.h"
-
-namespace {
-constexpr int stallLimit = 4;
-constexpr int stepReporting = 3;
-} // namespace
 
 void TOBJ360::processDitu360() {
     RunState &state = m_run.state();
     PageHost &page = m_run.page();
     // When it fires it has already moved on to the next search, which this tick
     // then types.
-    m_run.commonDetectDead(stallLimit);
+    m_run.commonDetectDead(watchdogLimit);
     // A step of -1 is left alone: the page is still loading.
-    if (state.runStep == 0 || state.runStep == 1)
+    if (state.runStep == RunStep::Loaded || state.runStep == RunStep::StartSearch)
         page.executeScript(so360SearchScript(state.currentCity, state.currentDistrict, state.currentKeyword));
-    if (state.runStep == stepReporting) {
+    if (state.runStep == So360Step::Reporting) {
         page.executeScript(so360ListingScript());
         page.executeScript(so360PagingScript());
     }

@@ -2,11 +2,18 @@
 
 #include "sources/SourceDriver.h"
 
-// Source driver for 360 Maps, through its web page.
+// "TOBJ 360": the driver of 360 Maps (source B), through the site's older page.
+// It types the search into the page, then on every tick reports the shown
+// result page and clicks on to the next one.
 class TOBJ360 : public SourceDriver {
 public:
     using SourceDriver::SourceDriver;
 
-    // Called once per tick of the run timer while a run on this source is active.
+    SourceId id() const override { return SourceId::So360; }
+    void tick() override { processDitu360(); }
+
+    // The per-tick operation ("process map 360").
     void processDitu360();
+
+    static constexpr int watchdogLimit = 4;
 };

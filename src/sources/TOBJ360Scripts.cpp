@@ -1,11 +1,13 @@
 #include "sources/TOBJ360Scripts.h"
 
+#include "sources/SourceSteps.h"
 #include "util/JsEscape.h"
 
 QString so360SearchScript(const QString &city, const QString &district, const QString &keyword) {
     return QStringLiteral(R"js($("#keywordTxt").val(")js") + jsStringContent(city) + u' ' +
            jsStringContent(district) + u' ' + jsStringContent(keyword) + u' ' +
-           QStringLiteral(R"js("); $("#searchButton").click(); app.updateStep("3");)js");
+           QStringLiteral(R"js("); $("#searchButton").click(); )js") + appUpdateStep(So360Step::Reporting) +
+           QStringLiteral(";");
 }
 
 QString so360ListingScript() {

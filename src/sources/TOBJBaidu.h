@@ -1,36 +1,35 @@
 #pragma once
 
 #include "sources/SourceDriver.h"
+#include "sources/WorkerPool.h"
 
-#include <QList>
-#include <QMetaObject>
-#include <QPointer>
 #include <QString>
-#include <memory>
 
 class CapturedRequestList;
-class FetchDataThread;
-struct WorkerHandOff;
 
-// Source driver for Baidu Maps. It types the search into the Baidu map page and
-// clicks through to the second result page; the browser captures the page's own
-// search requests, and fetch workers then read the result pages directly as
-// JSON. A pair ends only through the run's watchdog.
+// "TOBJ Baidu": the driver of Baidu Maps (source C). It types the search into the
+// Baidu map page and clicks through to the second result page; the browser
+// captures the page's own search requests, and fetch workers then read the
+// result pages directly as JSON. A search ends only through the run's watchdog.
 class TOBJBaidu : public SourceDriver {
 public:
-    explicit TOBJBaidu(RunController &run);
-    TOBJBaidu(RunController &run, CapturedRequestList &captured);
-    // Stops the workers' requests and waits a little for them to end.
-    ~TOBJBaidu() override;
+    explicit TOBJBaidu(RunContext &run);
+    TOBJBaidu(RunContext &run, CapturedRequestList &captured);
 
-    // Called once per tick of the run timer while a run on this source is active.
+    SourceId id() const override { return SourceId::Baidu; }
+    void tick() override { processDituBaidu(); }
+    // Pages still loading when the run stops are of no use any more.
+    void stop() override { m_workers.abortAll(); }
+    LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
+
+    // The per-tick operation ("process map Baidu").
     void processDituBaidu();
 
     // Workers that have not finished yet.
-    int runningWorkers();
+    int runningWorkers() { return m_workers.running(); }
     // Waits up to timeoutMs for every worker to finish, serving their hand-overs
     // meanwhile. True when none is left.
-    bool waitForWorkers(int timeoutMs);
+    bool waitForWorkers(int timeoutMs) { return m_workers.waitForAll(timeoutMs); }
 
     static constexpr int watchdogLimit = 10;
 
@@ -40,10 +39,8 @@ protected:
 
 private:
     void startCapturedWorkers();
-    void abortWorkers();
 
     CapturedRequestList &m_captured;
-    std::shared_ptr<WorkerHandOff> m_handOff;
-    QList<QPointer<FetchDataThread>> m_workers;
-    QMetaObject::Connection m_stopConnection;
+    // Last: on the driver's end the workers are cut off and waited for first.
+    WorkerPool m_workers;
 };

@@ -1,10 +1,12 @@
 #include "sources/TOBJGaode.h"
 
 #include "collect/PageHost.h"
-#include "collect/RunController.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
 #include "collect/RunView.h"
 #include "sources/AmapScripts.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/SourceSteps.h"
 #include "sources/SourceTable.h"
 #include "sources/TickCount.h"
 #include "util/TextHelpers.h"
@@ -12,7 +14,6 @@
 #include <QThread>
 
 namespace {
-constexpr int amapSource = 1;
 constexpr int areaFieldCount = 5;
 
 QString webBase() {
@@ -20,20 +21,28 @@ QString webBase() {
 }
 } // namespace
 
-TOBJGaode::TOBJGaode(RunController &run, Clock clock)
+TOBJGaode::TOBJGaode(RunContext &run, Clock clock)
     : SourceDriver(run)
     , m_clock(clock ? std::move(clock) : Clock(tickCount)) {}
 
+void TOBJGaode::runStarting() {
+    m_run.state().amapPageLoadTick = m_clock();
+}
+
+void TOBJGaode::searchStarting() {
+    m_run.state().amapPageIndex = 0;
+}
+
 void TOBJGaode::ProcessGaoDeDitu() {
     try {
-        tick();
+        tickOnce();
     } catch (...) {
         // The tick is lost, the run goes on with the next one.
         m_run.view().showMessage(QStringLiteral("软件遇到异常"));
     }
 }
 
-void TOBJGaode::tick() {
+void TOBJGaode::tickOnce() {
     RunState &state = m_run.state();
     PageHost &page = m_run.page();
 
@@ -43,20 +52,20 @@ void TOBJGaode::tick() {
         state.amapPageLoadTick = now;
         page.navigate(QStringLiteral("about:blank"));
         QThread::msleep(reloadPauseMs);
-        page.navigate(sourceStartPage(amapSource));
+        page.navigate(sourceStartPage(SourceId::Amap));
         return;
     }
 
     detectDead();
-    if (state.runStep >= -1 && state.runStep <= 1) {
+    if (RunStep::isStarting(state.runStep)) {
         // The next page goes out whether or not the previous one has answered.
         ++state.amapPageIndex;
         page.executeScript(
             amapCitySearchScript(state.amapPageIndex, state.currentCity, state.currentKeyword, webBase()));
     }
-    if (state.runStep == 5)
+    if (state.runStep == AmapStep::AreasWanted)
         page.executeScript(amapAreaSearchScript(state.currentCity));
-    if (state.runStep == 3) {
+    if (state.runStep == AmapStep::NextArea) {
         state.amapPageIndex = 0;
         if (state.searchAreaList.isEmpty()) {
             m_run.commonCompletedQuery();
@@ -64,7 +73,7 @@ void TOBJGaode::tick() {
         }
         takeNextArea();
     }
-    if (state.runStep == 4) {
+    if (state.runStep == AmapStep::AreaSearch) {
         ++state.amapPageIndex;
         m_run.view().setStatusText(0, QStringLiteral("正在采集：") + state.currentCity + QLatin1Char(' ') +
                                           state.currentDistrict + QLatin1Char(' ') + state.currentKeyword);
@@ -72,7 +81,7 @@ void TOBJGaode::tick() {
                                                   state.amapAreaLng, state.amapAreaLat, state.amapAreaCity,
                                                   webBase()));
     }
-    if (state.runStep == 20)
+    if (state.runStep == AmapStep::SearchDone)
         m_run.commonCompletedQuery();
 }
 
@@ -86,7 +95,7 @@ void TOBJGaode::takeNextArea() {
     state.currentDistrict = fields[2];
     state.amapAreaLng = fields[3];
     state.amapAreaLat = fields[4];
-    state.runStep = 4;
+    state.runStep = AmapStep::AreaSearch;
 }
 
 void TOBJGaode::detectDead() {

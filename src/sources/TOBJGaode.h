@@ -5,19 +5,26 @@
 #include <QtGlobal>
 #include <functional>
 
-// Source driver for AMap, through its JavaScript API hosted in a local page.
-// A keyword is searched city-wide page by page; when the city reports 800
-// results or more, the driver asks for the city's business areas and searches
-// around each of them instead.
+// "TOBJ Gaode": the driver of AMap (高德地图, source A), through its JavaScript
+// API hosted in a local page. A keyword is searched city-wide page by page; when
+// the city reports 800 results or more, the driver asks for the city's business
+// areas and searches around each of them instead.
 class TOBJGaode : public SourceDriver {
 public:
     using Clock = std::function<quint32()>;
 
     // clock gives the millisecond tick count the page reload is timed with.
-    explicit TOBJGaode(RunController &run, Clock clock = nullptr);
+    explicit TOBJGaode(RunContext &run, Clock clock = nullptr);
 
-    // Called once per tick of the run timer while a run on this source is active.
-    // Any failure inside is reported with a message box and the run goes on.
+    SourceId id() const override { return SourceId::Amap; }
+    void tick() override { ProcessGaoDeDitu(); }
+    // The host page's load time starts the reload clock.
+    void runStarting() override;
+    void searchStarting() override;
+    LoadEndScript loadEndScript() const override { return LoadEndScript::Jqlite; }
+
+    // The per-tick operation ("process Gaode map"). Any failure inside is
+    // reported with a message box and the run goes on.
     void ProcessGaoDeDitu();
     // The source's own watchdog: ends a search after more than 30 ticks in which
     // neither the step nor the accepted count changed.
@@ -28,7 +35,7 @@ public:
     static constexpr int reloadPauseMs = 100;
 
 private:
-    void tick();
+    void tickOnce();
     void takeNextArea();
 
     Clock m_clock;

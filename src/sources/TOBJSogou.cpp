@@ -1,21 +1,10 @@
 #include "sources/TOBJSogou.h"
 
 #include "collect/PageHost.h"
-#include "collect/RunController.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
+#include "sources/SourceSteps.h"
 #include "sources/TOBJSogouScripts.h"
-
-namespace {
-constexpr int stallLimit = 5;
-constexpr int maxRecoveries = 3;
-
-// Steps of this source besides the shared ones.
-constexpr int stepReporting = 3;
-constexpr int stepPaging = 4;
-constexpr int stepResubmitted = 5;
-constexpr int stepFinished = 9;
-constexpr int stepNeedsLibrary = 20;
-constexpr int stepCitySubmitted = 21;
-} // namespace
 
 void TOBJSogou::processDituSogou() {
     RunState &state = m_run.state();
@@ -23,16 +12,16 @@ void TOBJSogou::processDituSogou() {
 
     // The watchdog only reports a stall here; the page decides whether it is
     // still loading (resubmit) or done.
-    if (m_run.commonDetectDead(stallLimit)) {
+    if (m_run.commonDetectDead(watchdogLimit)) {
         page.executeScript(sogouRecoveryScript());
         return;
     }
-    if (state.runStep == stepFinished) {
+    if (state.runStep == SogouStep::Finished) {
         state.sogouRetryCount = 0;
         m_run.commonCompletedQuery();
         return;
     }
-    if (state.runStep == stepResubmitted) {
+    if (state.runStep == SogouStep::Resubmitted) {
         // Intake clears the count whenever a listing arrives, so only recoveries
         // that bring nothing add up to the limit.
         ++state.sogouRetryCount;
@@ -42,22 +31,22 @@ void TOBJSogou::processDituSogou() {
             m_run.commonCompletedQuery();
             return;
         }
-        state.runStep = stepReporting;
+        state.runStep = SogouStep::Reporting;
     }
-    if (state.runStep >= -1 && state.runStep <= 1) {
+    if (RunStep::isStarting(state.runStep)) {
         state.sogouRetryCount = 0;
         page.executeScript(sogouTakeLibraryScript());
         page.executeScript(sogouLibraryCheckScript());
         page.executeScript(sogouCityScript(state.currentCity));
     }
-    if (state.runStep == stepNeedsLibrary) {
+    if (state.runStep == SogouStep::LibraryMissing) {
         page.executeScript(page.readJqlite());
-        state.runStep = 1;
+        state.runStep = RunStep::StartSearch;
     }
-    if (state.runStep == stepCitySubmitted)
+    if (state.runStep == SogouStep::CitySubmitted)
         page.executeScript(sogouQueryScript(state.currentCity, state.currentDistrict, state.currentKeyword));
-    if (state.runStep == stepReporting)
+    if (state.runStep == SogouStep::Reporting)
         page.executeScript(sogouListingScript());
-    if (state.runStep == stepPaging)
+    if (state.runStep == SogouStep::Paging)
         page.executeScript(sogouPagingScript());
 }

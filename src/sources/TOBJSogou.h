@@ -2,11 +2,22 @@
 
 #include "sources/SourceDriver.h"
 
-// Source driver for Sogou Maps, through its web page.
+// "TOBJ Sogou": the driver of Sogou Maps (source D), through its web page. It
+// switches the page to the city, submits the query, reports each result page
+// and pages on. A stall is its own to deal with: the page is asked whether it
+// is still loading (resubmit, at most three times) or done.
 class TOBJSogou : public SourceDriver {
 public:
     using SourceDriver::SourceDriver;
 
-    // Called once per tick of the run timer while a run on this source is active.
+    SourceId id() const override { return SourceId::Sogou; }
+    void tick() override { processDituSogou(); }
+    LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
+    bool recoversFromStalls() const override { return true; }
+
+    // The per-tick operation ("process map Sogou").
     void processDituSogou();
+
+    static constexpr int watchdogLimit = 5;
+    static constexpr int maxRecoveries = 3;
 };

@@ -1,11 +1,13 @@
 #include "sources/TOBJSogouScripts.h"
 
+#include "sources/SourceSteps.h"
 #include "util/JsEscape.h"
 
 QString sogouRecoveryScript() {
-    return QStringLiteral(
-        R"js(  var sstr=$j("#searchResult").text(); if(sstr && sstr.indexOf("正在加载数据")>=0))js"
-        R"js({$j("#map_submit").click();app.updateStep("5");}else{app.updateStep("9");} )js");
+    return QStringLiteral(R"js(  var sstr=$j("#searchResult").text(); if(sstr && sstr.indexOf("正在加载数据")>=0))js"
+                          R"js({$j("#map_submit").click();)js") +
+           appUpdateStep(SogouStep::Resubmitted) + QStringLiteral(";}else{") + appUpdateStep(SogouStep::Finished) +
+           QStringLiteral(";} ");
 }
 
 QString sogouTakeLibraryScript() {
@@ -13,12 +15,13 @@ QString sogouTakeLibraryScript() {
 }
 
 QString sogouLibraryCheckScript() {
-    return QStringLiteral(R"js(if(!$j){app.updateStep("20");};)js");
+    return QStringLiteral("if(!$j){") + appUpdateStep(SogouStep::LibraryMissing) + QStringLiteral(";};");
 }
 
 QString sogouCityScript(const QString &city) {
     return QStringLiteral(R"js($j("#query").val(")js") + jsStringContent(city) +
-           QStringLiteral(R"js("); $j("#map_submit").click();app.updateStep("21");)js");
+           QStringLiteral(R"js("); $j("#map_submit").click();)js") + appUpdateStep(SogouStep::CitySubmitted) +
+           QStringLiteral(";");
 }
 
 QString sogouQueryScript(const QString &city, const QString &district, const QString &keyword) {
@@ -28,7 +31,8 @@ QString sogouQueryScript(const QString &city, const QString &district, const QSt
     return QStringLiteral(R"js(var city=$j("#cityBox").text(); if(")js") + cityText +
            QStringLiteral(R"js(".lastIndexOf(city)>=0){)js") + QStringLiteral(R"js( $j("#query").val(")js") +
            districtText + u' ' + keywordText + u' ' +
-           QStringLiteral(R"js("); $j("#map_submit").click(); app.updateStep("3");    }else{ )js") +
+           QStringLiteral(R"js("); $j("#map_submit").click(); )js") + appUpdateStep(SogouStep::Reporting) +
+           QStringLiteral(";    }else{ ") +
            QStringLiteral(R"js( $j("#query").val(")js") + cityText + u' ' + districtText + u' ' +
            keywordText + u' ' + QStringLiteral(R"js("); $j("#map_submit").click();  )js") +
            QStringLiteral("};");
@@ -48,12 +52,13 @@ QString sogouListingScript() {
         R"js(var p=$j(this).find(".phone.apfloat.apright")[0];)js"
         R"js(var title="";var addr="";var phone="";if(t){title=t.firstChild.innerText;})js"
         R"js(if(p){phone=p.innerText};if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");})js"
-        R"js(); app.updateStep("4");  })js"
-        R"js(})js");
+        R"js(); )js") +
+           appUpdateStep(SogouStep::Paging) + QStringLiteral(";  }") + QStringLiteral("}");
 }
 
 QString sogouPagingScript() {
-    return QStringLiteral(
-        R"js(if($j("#nextpage").length>0){   $j("#nextpage").click();app.updateStep("3");   })js"
-        R"js(else if($j("#prepage").length>0){app.updateStep("9");})js");
+    return QStringLiteral(R"js(if($j("#nextpage").length>0){   $j("#nextpage").click();)js") +
+           appUpdateStep(SogouStep::Reporting) + QStringLiteral(";   }") +
+           QStringLiteral(R"js(else if($j("#prepage").length>0){)js") + appUpdateStep(SogouStep::Finished) +
+           QStringLiteral(";}");
 }

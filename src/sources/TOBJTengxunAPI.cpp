@@ -1,34 +1,24 @@
 #include "sources/TOBJTengxunAPI.h"
 
-#include "collect/RunController.h"
-#include "sources/FetchDataThreadQQ.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
+#include "collect/RunView.h"
+#include "sources/FetchRecipes.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/SourceSteps.h"
 #include "sources/TencentPage.h"
 #include "util/MemoLog.h"
+#include "util/TextHelpers.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-
-namespace {
-constexpr int shutdownWaitMs = 3000;
-} // namespace
-
-TOBJTengxunAPI::TOBJTengxunAPI(RunController &run)
+TOBJTengxunAPI::TOBJTengxunAPI(RunContext &run)
     : SourceDriver(run)
-    , m_handOff(std::make_shared<TencentHandOff>()) {
-    m_handOff->run = &run;
-    m_handOff->runActive = &run.state().runActive;
-    m_handOff->total = &run.state().tengxunTotal;
-    // Pages still loading when the run stops are of no use any more.
-    m_stopConnection = QObject::connect(&run, &RunController::runStopped, [this] { abortWorkers(); });
+    , m_workers(run) {
+    m_workers.setRecipe(tencentFetchRecipe(m_workers.handOff(), &run.state().tengxunTotal));
 }
 
-TOBJTengxunAPI::~TOBJTengxunAPI() {
-    QObject::disconnect(m_stopConnection);
-    m_handOff->closed = true;
-    m_handOff->run = nullptr;
-    abortWorkers();
-    waitForWorkers(shutdownWaitMs);
+void TOBJTengxunAPI::tick() {
+    const RunState &state = m_run.state();
+    processDituTengxun(state.currentCity, state.currentKeyword, trimBlanks(m_run.view().tencentKey()));
 }
 
 void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyword, const QString &key) {
@@ -38,12 +28,12 @@ void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyw
     const bool movedOn = m_run.commonDetectDead(watchdogLimit);
     const QString pairCity = movedOn ? state.currentCity : city;
     const QString pairKeyword = movedOn ? state.currentKeyword : keyword;
-    if (state.runStep <= 1) {
-        state.runStep = 2;
+    if (state.runStep <= RunStep::StartSearch) {
+        state.runStep = TencentStep::Paging;
         m_pageIndex = 1;
         startWorker(buildTengxunSearchUrl(pairCity, pairKeyword, key, m_pageIndex));
     }
-    if (state.runStep != 2)
+    if (state.runStep != TencentStep::Paging)
         return;
     const int total = state.tengxunTotal;
     if (total > 0 && total <= pageSize) {
@@ -77,32 +67,5 @@ QString TOBJTengxunAPI::buildTengxunSearchUrl(const QString &region, const QStri
 void TOBJTengxunAPI::startWorker(const QString &url) {
     addMemoLog(QStringLiteral("tengxun page ") + QString::number(m_pageIndex) + QLatin1Char(' ') +
                maskTencentKey(url));
-    m_workers.removeIf([](const QPointer<FetchDataThreadQQ> &worker) { return worker.isNull(); });
-    m_workers.append(FetchDataThreadQQ::Create(url, m_handOff));
-}
-
-void TOBJTengxunAPI::abortWorkers() {
-    for (const QPointer<FetchDataThreadQQ> &worker : std::as_const(m_workers)) {
-        if (worker)
-            worker->abort();
-    }
-}
-
-int TOBJTengxunAPI::runningWorkers() {
-    int running = 0;
-    for (const QPointer<FetchDataThreadQQ> &worker : std::as_const(m_workers)) {
-        if (worker && !worker->isFinished())
-            ++running;
-    }
-    return running;
-}
-
-bool TOBJTengxunAPI::waitForWorkers(int timeoutMs) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (runningWorkers() > 0 && !deadline.hasExpired()) {
-        // A worker may be waiting for its hand-over to run here.
-        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-        QThread::msleep(5);
-    }
-    return runningWorkers() == 0;
+    m_workers.start(url);
 }

@@ -1,30 +1,30 @@
 #pragma once
 
 #include "sources/SourceDriver.h"
+#include "sources/WorkerPool.h"
 
-#include <QList>
-#include <QMetaObject>
-#include <QPointer>
 #include <QString>
-#include <memory>
 
-class FetchDataThreadQQ;
-struct TencentHandOff;
-
-// Source driver for the Tencent Maps WebService place search. The first page of
-// a pair reports the total; from it the driver starts one worker per further
-// page, one a tick, up to 10 pages of 20, and then ends the pair. Without a
-// total (no results, a wrong key, a failed request) the run's watchdog ends it.
+// "TOBJ Tengxun API": the driver of the Tencent Maps WebService place search
+// (腾讯地图, source E). The first page of a search reports the total; from it the
+// driver starts one fetch worker per further page, one a tick, up to 10 pages of
+// 20, and then ends the search. Without a total (no results, a wrong key, a
+// failed request) the run's watchdog ends it.
 class TOBJTengxunAPI : public SourceDriver {
 public:
-    explicit TOBJTengxunAPI(RunController &run);
-    // Stops the workers' requests and waits a little for them to end.
-    ~TOBJTengxunAPI() override;
+    explicit TOBJTengxunAPI(RunContext &run);
 
-    // Called once per tick of the run timer while a run on this source is active,
-    // with the current city and keyword and the trimmed key of the settings dialog.
+    SourceId id() const override { return SourceId::Tencent; }
+    // With the current city and keyword and the settings dialog's key, trimmed,
+    // read at every tick.
+    void tick() override;
+    // Pages still loading when the run stops are of no use any more.
+    void stop() override { m_workers.abortAll(); }
+    LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
+
+    // The per-tick operation ("process map Tencent").
     void processDituTengxun(const QString &city, const QString &keyword, const QString &key);
-    // Starts the worker for the next page, or ends the pair.
+    // Starts the worker for the next page, or ends the search ("trigger thread").
     void trigerThread(const QString &city, const QString &keyword, const QString &key);
     // The encoded search address of one page (from 1).
     static QString buildTengxunSearchUrl(const QString &region, const QString &keyword, const QString &key,
@@ -32,10 +32,10 @@ public:
 
     int tengxunPageIndex() const { return m_pageIndex; }
     // Workers that have not finished yet.
-    int runningWorkers();
+    int runningWorkers() { return m_workers.running(); }
     // Waits up to timeoutMs for every worker to finish, serving their hand-overs
     // meanwhile. True when none is left.
-    bool waitForWorkers(int timeoutMs);
+    bool waitForWorkers(int timeoutMs) { return m_workers.waitForAll(timeoutMs); }
 
     static constexpr int watchdogLimit = 10;
     static constexpr int pageSize = 20;
@@ -43,10 +43,8 @@ public:
 
 private:
     void startWorker(const QString &url);
-    void abortWorkers();
 
     int m_pageIndex = 0;
-    std::shared_ptr<TencentHandOff> m_handOff;
-    QList<QPointer<FetchDataThreadQQ>> m_workers;
-    QMetaObject::Connection m_stopConnection;
+    // Last: on the driver's end the workers are cut off and waited for first.
+    WorkerPool m_workers;
 };

@@ -1,6 +1,7 @@
 #include "sources/TOBJTian.h"
 
-#include "collect/RunController.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
 #include "collect/RunView.h"
 #include "sources/ServiceEndpoints.h"
 #include "sources/TiandituPage.h"
@@ -8,15 +9,15 @@
 #include "util/HttpProfile.h"
 #include "util/MemoLog.h"
 
-TOBJTian::TOBJTian(RunController &run)
-    : SourceDriver(run) {
-    // An answer that arrives after the stop must not reach intake.
-    m_stopConnection = QObject::connect(&run, &RunController::runStopped, [this] { cancelRequest(); });
-}
+TOBJTian::TOBJTian(RunContext &run)
+    : SourceDriver(run) {}
 
 TOBJTian::~TOBJTian() {
-    QObject::disconnect(m_stopConnection);
     delete m_client.data();
+}
+
+void TOBJTian::searchStarting() {
+    m_run.state().tianPageIndex = 0;
 }
 
 void TOBJTian::processDitu() {

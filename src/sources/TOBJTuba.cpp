@@ -1,14 +1,15 @@
 #include "sources/TOBJTuba.h"
 
 #include "collect/PageHost.h"
-#include "collect/RunController.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/SourceSteps.h"
 #include "sources/TOBJTubaScripts.h"
 
-namespace {
-constexpr int stallLimit = 5;
-constexpr int stepNavigate = -2;
-} // namespace
+void TOBJTuba::searchStarting() {
+    m_run.state().runStep = RunStep::NavigationPending;
+}
 
 void TOBJTuba::processDitu() {
     RunState &state = m_run.state();
@@ -16,15 +17,15 @@ void TOBJTuba::processDitu() {
 
     // Every search starts with its own address. The driver does not wait for a
     // load end: an address that differs only in its fragment brings none.
-    if (state.runStep == stepNavigate) {
+    if (state.runStep == RunStep::NavigationPending) {
         page.navigate(mapbarSearchAddress(ServiceEndpoints::instance().baseUrl(QStringLiteral("mapbar")),
                                           state.currentCity, state.currentDistrict, state.currentKeyword));
         ++state.runStep;
         return;
     }
     // When it fires the step becomes -2 and the next tick navigates.
-    m_run.commonDetectDead(stallLimit);
-    if (state.runStep >= -1 && state.runStep <= 1) {
+    m_run.commonDetectDead(watchdogLimit);
+    if (RunStep::isStarting(state.runStep)) {
         page.executeScript(mapbarListingScript());
         page.executeScript(mapbarPagingScript());
     }

@@ -2,11 +2,20 @@
 
 #include "sources/SourceDriver.h"
 
-// Source driver for Mapbar, through its search page.
+// "TOBJ Tuba": the driver of Mapbar (图吧, source F), through its search page.
+// Every search starts by navigating to its own address; each tick then reports
+// the shown results and clicks on to the next page.
 class TOBJTuba : public SourceDriver {
 public:
     using SourceDriver::SourceDriver;
 
-    // Called once per tick of the run timer while a run on this source is active.
+    SourceId id() const override { return SourceId::Mapbar; }
+    void tick() override { processDitu(); }
+    // A new search navigates first.
+    void searchStarting() override;
+
+    // The per-tick operation ("process map").
     void processDitu();
+
+    static constexpr int watchdogLimit = 5;
 };

@@ -1,5 +1,7 @@
 #include "sources/TOBJTubaScripts.h"
 
+#include "sources/SourceSteps.h"
+
 QString mapbarSearchAddress(const QString &baseUrl, const QString &city, const QString &district,
                             const QString &keyword) {
     const QString query = district.isEmpty() ? keyword : district + keyword;
@@ -17,7 +19,6 @@ QString mapbarListingScript() {
 }
 
 QString mapbarPagingScript() {
-    return QStringLiteral(
-        R"js( $("div#pnBar a").each(function(){if(this.innerText==">"){ this.click(); app.updateStep("1"); )js"
-        R"js(return false;}}); )js");
+    return QStringLiteral(R"js( $("div#pnBar a").each(function(){if(this.innerText==">"){ this.click(); )js") +
+           appUpdateStep(RunStep::StartSearch) + QStringLiteral("; return false;}}); ");
 }

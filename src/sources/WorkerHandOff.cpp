@@ -1,13 +1,14 @@
 #include "sources/WorkerHandOff.h"
 
-#include "collect/RunController.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
 #include "util/HappensBefore.h"
 
 #include <QCoreApplication>
 
-void handOverBlocking(WorkerHandOff &handOff, const std::function<void(RunController &)> &deliver) {
+void handOverBlocking(WorkerHandOff &handOff, const std::function<void(RunContext &)> &deliver) {
     invokeBlocking(QCoreApplication::instance(), &deliver, [&handOff, &deliver] {
-        RunController *run = handOff.run;
+        RunContext *run = handOff.run;
         if (!run || !run->state().runActive)
             return;
         run->guarded([&] { deliver(*run); });

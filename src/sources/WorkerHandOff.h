@@ -3,13 +3,13 @@
 #include <atomic>
 #include <functional>
 
-class RunController;
+class RunContext;
 
-// What a fetch worker reaches of the run. Shared between a driver and its
-// workers, it outlives the driver as long as a worker holds it: once the driver
-// is gone, `closed` is set, `run` is null and nothing is handed over any more.
+// What a fetch worker reaches of the run. Shared between a driver's worker pool
+// and its workers, it outlives the driver as long as a worker holds it: once the
+// driver is gone, `closed` is set, `run` is null and nothing is handed over any more.
 struct WorkerHandOff {
-    RunController *run = nullptr; // read and cleared on the GUI thread only
+    RunContext *run = nullptr; // read and cleared on the GUI thread only
     std::atomic<bool> closed{false};
     std::atomic<bool> *runActive = nullptr; // the run's flag, valid while closed is false
 
@@ -20,4 +20,4 @@ struct WorkerHandOff {
 // Runs deliver on the GUI thread and waits until it has run: the worker's row
 // stays untouched meanwhile. Nothing runs when the driver has gone or the run has
 // stopped while the call waited in the queue. Call from a worker thread only.
-void handOverBlocking(WorkerHandOff &handOff, const std::function<void(RunController &)> &deliver);
+void handOverBlocking(WorkerHandOff &handOff, const std::function<void(RunContext &)> &deliver);

@@ -1,7 +1,7 @@
 #include "startup/HeadlessRunner.h"
 
 #include "browser/HiddenBrowser.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "export/ListingExport.h"
 #include "ui/TForm1.h"
 

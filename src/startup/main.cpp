@@ -1,4 +1,4 @@
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/Application.h"
 #include "startup/BrowserSanitizerOptions.h"

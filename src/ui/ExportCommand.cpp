@@ -1,6 +1,6 @@
 #include "ui/ExportCommand.h"
 
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "collect/RunView.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"

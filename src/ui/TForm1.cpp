@@ -3,7 +3,7 @@
 #include "browser/HiddenBrowser.h"
 #include "browser/JqliteLibrary.h"
 #include "collect/CapturedRequestList.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "places/DataFolder.h"
 #include "places/DivisionList.h"
 #include "sources/SourceTable.h"
@@ -130,9 +130,10 @@ QWidget *TForm1::buildBottomPanel() {
 
     panel->setStyleSheet(QStringLiteral("QRadioButton { spacing: 1px; } QCheckBox { spacing: 2px; }"));
     auto *group = new QButtonGroup(panel);
-    for (int i = 0; i < 7; ++i) {
-        const SourceInfo *source = sourceInfo(i + 1);
-        auto *button = place(new QRadioButton(QString::fromUtf8(source->label), panel), source->radioName,
+    for (SourceId id : allSources) {
+        const int i = sourceNumber(id) - 1;
+        const SourceInfo &source = sourceInfo(id);
+        auto *button = place(new QRadioButton(QString::fromUtf8(source.label), panel), source.radioName,
                              sourceButtonGeometry[i]);
         QFont captionFont = button->font();
         captionFont.setPixelSize(11);

@@ -1,27 +1,20 @@
-#include "FakeRunView.h"
 #include "QtPrinters.h"
+#include "RunHarness.h"
 #include "browser/AppMessageHandler.h"
-#include "collect/RunController.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class AppMessageHandlerTest : public ::testing::Test {
+class AppMessageHandlerTest : public ::testing::Test, protected RunHarness {
 protected:
     void SetUp() override {
-        run.dbconn().initDB();
         state().currentCity = QStringLiteral("广州市");
         state().currentKeyword = QStringLiteral("餐饮");
     }
-    RunState &state() { return run.state(); }
     QString gridCell(int row, int column) { return run.grid().cell(row, column); }
 
-    QTemporaryDir dir;
-    FakeRunView view;
-    FakePage page;
-    RunController run{view, page, dir.filePath(QStringLiteral("dwz.db"))};
     AppMessageHandler handler{run};
 };
 

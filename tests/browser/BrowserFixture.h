@@ -1,11 +1,7 @@
 #pragma once
 
-#include "FakeRunView.h"
 #include "QtPrinters.h"
-#include "TestWorkspace.h"
-#include "browser/HiddenBrowser.h"
-#include "collect/CapturedRequestList.h"
-#include "collect/RunController.h"
+#include "RunHarness.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -16,10 +12,10 @@
 #include <memory>
 
 // A hidden browser on a run with a fake window, in a temporary working folder.
-class BrowserFixture : public ::testing::Test {
+// The run drives a recording page; the tests drive the browser directly.
+class BrowserFixture : public ::testing::Test, protected RunHarness {
 protected:
     void SetUp() override {
-        run.dbconn().initDB();
         browser = std::make_unique<HiddenBrowser>(run, captured, nullptr);
         // The first page, about:blank, is loading already.
         ASSERT_TRUE(waitForLoad());
@@ -31,8 +27,6 @@ protected:
         [[maybe_unused]] const bool flushed = QTest::qWaitFor(
             [this] { return QFile::exists(workspace.filePath("cache/Network Persistent State")); }, 2000);
     }
-
-    RunState &state() { return run.state(); }
 
     // Waits for the next load end; false on time-out.
     bool waitForLoad() {
@@ -67,11 +61,4 @@ protected:
             ADD_FAILURE() << "no result from " << script.toStdString();
         return result;
     }
-
-    TestWorkspace workspace;
-    FakeRunView view;
-    FakePage page;
-    RunController run{view, page, workspace.databasePath()};
-    CapturedRequestList captured;
-    std::unique_ptr<HiddenBrowser> browser;
 };

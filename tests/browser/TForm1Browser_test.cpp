@@ -2,7 +2,7 @@
 #include "TestWorkspace.h"
 #include "browser/HiddenBrowser.h"
 #include "collect/CapturedRequestList.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 

@@ -47,8 +47,7 @@ struct BaiduWorkerRun : SimulatedRun {
         return QTest::qWaitFor([this] { return requestCount() > 0; }, 5000);
     }
 
-    CapturedRequestList captured;
-    std::optional<TOBJBaidu> driver{std::in_place, run, captured};
+    TOBJBaidu *driver = &useDriver<TOBJBaidu>(captured);
 };
 
 // What intake keeps of the first `count` listings of the pair.
@@ -119,7 +118,7 @@ TEST(BaiduWorkers, GoingAwayMidRequestNeitherHangsNorHandsOver) {
     ASSERT_TRUE(t.requestArrives());
     QElapsedTimer clock;
     clock.start();
-    t.driver.reset();
+    t.run.setDriver(nullptr);
     EXPECT_LT(clock.elapsed(), 1000);
     QTest::qWait(300);
     EXPECT_EQ(t.requestCount(), 1);

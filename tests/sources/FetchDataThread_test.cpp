@@ -1,6 +1,6 @@
-#include "FakeRunView.h"
-#include "collect/RunController.h"
+#include "RunHarness.h"
 #include "sources/FetchDataThread.h"
+#include "sources/FetchRecipes.h"
 #include "sources/WorkerHandOff.h"
 
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ struct RequestLog {
 class ScriptedFetch : public FetchDataThread {
 public:
     ScriptedFetch(const QString &url, std::shared_ptr<WorkerHandOff> handOff, RequestLog &log, Answer answer)
-        : FetchDataThread(url, std::move(handOff))
+        : FetchDataThread(url, baiduFetchRecipe(), std::move(handOff))
         , m_log(log)
         , m_answer(std::move(answer)) {}
 
@@ -62,10 +62,10 @@ const QString pagingUrl =
     QStringLiteral("http://127.0.0.1:1/?newmap=1&qt=s&wd=x&pn=1&nn=10&t=1699999999000&da_src=pcmappg");
 const QString firstPageUrl = QStringLiteral("http://127.0.0.1:1/?newmap=1&qt=s&wd=x&searchBox=1&nn=0&t=1");
 
-class FetchDataThreadTest : public ::testing::Test {
+// Baidu's recipe: its paging is the one with the most to get wrong.
+class FetchDataThreadTest : public ::testing::Test, protected RunHarness {
 protected:
     void SetUp() override {
-        run.dbconn().initDB();
         view.source = 3;
         view.cityText = QStringLiteral("广州市");
         view.keywordText = QStringLiteral("餐饮");
@@ -97,10 +97,6 @@ protected:
         return shown;
     }
 
-    QTemporaryDir dir;
-    FakeRunView view;
-    FakePage page;
-    RunController run{view, page, dir.filePath(QStringLiteral("dwz.db"))};
     std::shared_ptr<WorkerHandOff> handOff = std::make_shared<WorkerHandOff>();
     RequestLog log;
 };

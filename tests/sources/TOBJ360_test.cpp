@@ -15,8 +15,8 @@ class TOBJ360Test : public ::testing::Test {
 protected:
     void tick() { driver.processDitu360(); }
 
-    TOBJDriverRun r{2};
-    TOBJ360 driver{r.run};
+    TOBJDriverRun<TOBJ360> r;
+    TOBJ360 &driver = r.driver;
 };
 
 TEST(TOBJ360Scripts, SearchTextIsCityDistrictKeywordWithBlanks) {

@@ -1,6 +1,5 @@
-#include "FakeRunView.h"
+#include "RunHarness.h"
 #include "collect/CapturedRequestList.h"
-#include "collect/RunController.h"
 #include "sources/BaiduScripts.h"
 #include "sources/TOBJBaidu.h"
 
@@ -19,11 +18,6 @@ protected:
     void startWorker(const QString &url) override { started.append(url); }
 };
 
-class JqlitePage : public FakePage {
-public:
-    QString readJqlite() override { return QStringLiteral("/*jqlite*/"); }
-};
-
 const QString firstPage = QStringLiteral(
     "https://map.baidu.com/"
     "?newmap=1&reqflag=pcmap&biz=1&from=webmap&da_par=direct&qt=s&wd=餐饮&searchBox=1&nn=0&t=1");
@@ -33,10 +27,12 @@ const QString secondPage =
 const QString otherRequest = QStringLiteral(
     "https://map.baidu.com/?newmap=1&reqflag=pcmap&biz=1&from=webmap&da_par=direct&qt=con&c=257");
 
-class BaiduTest : public ::testing::Test {
+class BaiduTest : public ::testing::Test, protected RunHarness {
 protected:
     void SetUp() override {
-        run.dbconn().initDB();
+        page.library = QStringLiteral("/*jqlite*/");
+        // No division list: 广州市 is the run's one search.
+        run.setDivisionFile(filePath(QStringLiteral("missing.txt")));
         view.source = 3;
         view.cityText = QStringLiteral("广州市");
         view.keywordText = QStringLiteral("餐饮");
@@ -51,12 +47,7 @@ protected:
         driver.processDituBaidu();
     }
 
-    QTemporaryDir dir;
-    FakeRunView view;
-    JqlitePage page;
-    RunController run{view, page, dir.filePath(QStringLiteral("dwz.db"))};
-    CapturedRequestList captured;
-    RecordingBaidu driver{run, captured};
+    RecordingBaidu &driver = useDriver<RecordingBaidu>(captured);
 };
 
 TEST_F(BaiduTest, ReadyStepTypesTheSearchEveryTick) {

@@ -1,5 +1,4 @@
-#include "FakeRunView.h"
-#include "collect/RunController.h"
+#include "RunHarness.h"
 #include "sources/AmapScripts.h"
 #include "sources/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
@@ -14,12 +13,11 @@
 namespace {
 
 // A run on source 1 over two cities, driven tick by tick with a clock the test sets.
-class GaodeTest : public ::testing::Test {
+class GaodeTest : public ::testing::Test, protected RunHarness {
 protected:
     void SetUp() override {
         ServiceEndpoints::instance().clearOverrides();
         AmapSettings::setOverride(QStringLiteral("test-key"), QString());
-        run.dbconn().initDB();
         view.source = 1;
         view.cityText = QStringLiteral("广州市\n深圳市");
         view.keywordText = QStringLiteral("餐饮");
@@ -35,14 +33,8 @@ protected:
 
     void tick() { driver.ProcessGaoDeDitu(); }
 
-    QTemporaryDir dir;
-    FakeRunView view;
-    FakePage page;
-    RunController run{view, page, dir.filePath(QStringLiteral("dwz.db"))};
     quint32 now = 5000;
-    TOBJGaode driver{run, [this] {
-                         return now;
-                     }};
+    TOBJGaode &driver = useDriver<TOBJGaode>([this] { return now; });
 };
 
 const QString web = QStringLiteral("https://www.amap.com");
@@ -241,7 +233,7 @@ TEST_F(GaodeTest, PageIsReloadedOnlyAfterMoreThanThreeMinutes) {
         page.navigations.clear();
         tick();
         if (c.reload) {
-            EXPECT_EQ(page.navigations, (QStringList{"about:blank", sourceStartPage(1)}));
+            EXPECT_EQ(page.navigations, (QStringList{"about:blank", sourceStartPage(SourceId::Amap)}));
             EXPECT_TRUE(page.scripts.isEmpty());
             EXPECT_EQ(run.state().amapPageLoadTick, c.now);
             EXPECT_EQ(run.state().runStep, 4);
@@ -256,7 +248,7 @@ TEST_F(GaodeTest, PageIsReloadedOnlyAfterMoreThanThreeMinutes) {
 TEST_F(GaodeTest, AFailureInATickIsReportedAndTheRunGoesOn) {
     // The work list is gone: taking the next search fails.
     run.store().close();
-    QFile db(dir.filePath(QStringLiteral("dwz.db")));
+    QFile db(databasePath());
     ASSERT_TRUE(db.open(QIODevice::WriteOnly));
     db.write("this is not a database");
     db.close();
@@ -267,14 +259,13 @@ TEST_F(GaodeTest, AFailureInATickIsReportedAndTheRunGoesOn) {
 }
 
 TEST(AmapStart, AnEmptyKeyIsRefusedWithAMessage) {
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("app.ini"));
+    RunHarness harness;
+    const QString ini = harness.filePath(QStringLiteral("app.ini"));
     AmapSettings::setOverride(QString(), QString());
     AmapSettings::setSettingsFile(ini);
-    FakeRunView view;
-    FakePage page;
-    RunController run{view, page, dir.filePath(QStringLiteral("dwz.db"))};
-    run.dbconn().initDB();
+    FakeRunView &view = harness.view;
+    HarnessPage &page = harness.page;
+    RunController &run = harness.run;
     view.source = 1;
     view.cityText = QStringLiteral("广州市");
     view.keywordText = QStringLiteral("餐饮");
@@ -294,7 +285,7 @@ TEST(AmapStart, AnEmptyKeyIsRefusedWithAMessage) {
     EXPECT_EQ(AmapSettings::amapSecurityCode(), "sec");
     run.caijiClick();
     EXPECT_TRUE(view.stopEnabled);
-    EXPECT_EQ(page.navigations, QStringList{sourceStartPage(1)});
+    EXPECT_EQ(page.navigations, QStringList{sourceStartPage(SourceId::Amap)});
     run.stopBtnClick();
     AmapSettings::setSettingsFile(QString());
 }

@@ -35,8 +35,8 @@ protected:
         return -1;
     }
 
-    TOBJDriverRun r{4};
-    TOBJSogou driver{r.run};
+    TOBJDriverRun<TOBJSogou> r;
+    TOBJSogou &driver = r.driver;
     QString cityStart = sogouCityScript("北京市");
     QString query = sogouQueryScript("北京市", "朝阳区", "餐饮");
 };

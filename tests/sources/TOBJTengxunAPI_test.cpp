@@ -76,7 +76,7 @@ struct TencentRun : SimulatedRun {
         }
         return ticks;
     }
-    std::optional<TOBJTengxunAPI> driver{std::in_place, run};
+    TOBJTengxunAPI *driver = &useDriver<TOBJTengxunAPI>();
 };
 
 TEST(TOBJTengxunAPI, LaterPagesAskWithTrailingBlankAndDistrictRegion) {
@@ -161,7 +161,7 @@ TEST(TOBJTengxunAPI, GoingAwayMidRequestNeitherHangsNorHandsOver) {
     QTest::qWait(100);
     QElapsedTimer clock;
     clock.start();
-    t.driver.reset(); // as when the window closes
+    t.run.setDriver(nullptr); // the driver goes, as when the window closes
     EXPECT_LT(clock.elapsed(), 1500);
     QTest::qWait(200);
     EXPECT_EQ(t.view.counter, "0");

@@ -69,7 +69,7 @@ struct TianRun : SimulatedRun {
         tian.processDitu();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !tian.requestInFlight(); }, 15000));
     }
-    TOBJTian tian{run};
+    TOBJTian &tian = useDriver<TOBJTian>();
 };
 
 TEST(TOBJTian, AsksForPageTwoOfGuangzhouCatering) {

@@ -19,8 +19,8 @@ protected:
     void TearDown() override { ServiceEndpoints::instance().clearOverrides(); }
     void tick() { driver.processDitu(); }
 
-    TOBJDriverRun r{6};
-    TOBJTuba driver{r.run};
+    TOBJDriverRun<TOBJTuba> r;
+    TOBJTuba &driver = r.driver;
 };
 
 TEST(TOBJTubaAddress, CityAndQueryGoIntoTheFragmentAsGiven) {

@@ -1,14 +1,7 @@
-#include "FakeRunView.h"
 #include "ListingRows.h"
+#include "RunHarness.h"
 #include "SimServer.h"
-#include "TestWorkspace.h"
-#include "browser/HiddenBrowser.h"
-#include "browser/JqliteLibrary.h"
-#include "collect/CapturedRequestList.h"
-#include "collect/RunController.h"
-#include "sources/AmapHostPage.h"
 #include "sources/AmapSettings.h"
-#include "sources/ServiceEndpoints.h"
 
 #include "ListingGenerator.h"
 
@@ -23,55 +16,25 @@
 
 namespace {
 
-// The hidden browser as the AMap source needs it: the host page, a local file
-// Chromium would take for a download, is shown as HTML with its own file
-// address as the base, and may load the API from the network.
-class AmapBrowserPage : public PageHost {
-public:
-    HiddenBrowser *browser = nullptr;
-
-    bool browserExists() const override { return browser != nullptr; }
-    void navigate(const QString &url) override {
-        const QUrl address(url);
-        if (isAmapHostPage(address))
-            browser->page()->setHtml(amapHostPageHtml(address), address);
-        else
-            browser->navigate(url);
-    }
-    void executeScript(const QString &script) override { browser->executeScript(script); }
-    QString readJqlite() override { return ::readJqlite().value_or(QString()); }
-};
-
 // A run on source 1 in the real engine against the simulator in this process.
-class AmapRunTest : public ::testing::Test {
+class AmapRunTest : public ::testing::Test, protected RunHarness {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
         ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVANT_SOURCE_DIR "/runtime/cef_300_percent.pak"),
                                 workspace.filePath(QStringLiteral("cef_300_percent.pak"))));
-        ServiceEndpoints::instance().setOverride(QStringLiteral("amapApi"), sim.baseUrl());
-        ServiceEndpoints::instance().setOverride(QStringLiteral("amapWeb"), sim.baseUrl());
+        pointServiceAt(QStringLiteral("amapApi"), sim.baseUrl());
+        pointServiceAt(QStringLiteral("amapWeb"), sim.baseUrl());
         AmapSettings::setOverride(QStringLiteral("mapsim-key"), QString());
-        run.dbconn().initDB();
-        browser = std::make_unique<HiddenBrowser>(run, captured, nullptr);
-        browser->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-        page.browser = browser.get();
+        ASSERT_TRUE(attachBrowser());
     }
-    void TearDown() override {
-        page.browser = nullptr;
-        browser.reset();
-        AmapSettings::setOverride(QString(), QString());
-        ServiceEndpoints::instance().clearOverrides();
-    }
+    void TearDown() override { AmapSettings::setOverride(QString(), QString()); }
 
     // Starts the run and waits for its end, with ticks of tickMs.
     bool collect(const QString &cities, const QString &keyword, int tickMs) {
-        view.source = 1;
-        view.cityText = cities;
-        view.keywordText = keyword;
-        run.caijiClick();
+        start(SourceId::Amap, cities, keyword);
         run.timer().setInterval(tickMs);
-        return view.stopEnabled && QTest::qWaitFor([this] { return !view.stopEnabled; }, 120000);
+        return running() && waitForEnd(120000);
     }
 
     // What intake keeps of the simulator's listings for these searches, as the
@@ -94,13 +57,7 @@ protected:
 
     static constexpr int total = 60;
     SimServer sim{{QStringLiteral("--total=%1").arg(total)}};
-    TestWorkspace workspace;
     QTemporaryDir scratch;
-    FakeRunView view;
-    AmapBrowserPage page;
-    RunController run{view, page, workspace.databasePath()};
-    CapturedRequestList captured;
-    std::unique_ptr<HiddenBrowser> browser;
 };
 
 TEST_F(AmapRunTest, TwoCitiesCollectEveryListingAndTheRunEnds) {

@@ -1,12 +1,6 @@
-#include "FakeRunView.h"
 #include "ListingRows.h"
-#include "TestWorkspace.h"
-#include "browser/HiddenBrowser.h"
-#include "browser/JqliteLibrary.h"
-#include "collect/CapturedRequestList.h"
-#include "collect/RunController.h"
+#include "RunHarness.h"
 #include "sources/BaiduMercator.h"
-#include "sources/ServiceEndpoints.h"
 
 #include "BaiduCoordinates.h"
 #include "BaiduService.h"
@@ -57,38 +51,22 @@ private:
     int m_port = 0;
 };
 
-class BrowserPage : public PageHost {
-public:
-    HiddenBrowser *browser = nullptr;
-    bool browserExists() const override { return browser != nullptr; }
-    void navigate(const QString &url) override { browser->navigate(url); }
-    void executeScript(const QString &script) override { browser->executeScript(script); }
-    QString readJqlite() override { return ::readJqlite().value_or(QString()); }
-};
-
 TEST(BaiduRun, TwoCitiesCollectEveryListingWithConvertedCoordinates) {
     constexpr int total = 25;
     BaiduServer server(total);
-    ServiceEndpoints::instance().setOverride(QStringLiteral("baidu"), server.baseUrl());
-    TestWorkspace workspace;
+    RunHarness h;
+    h.pointServiceAt(QStringLiteral("baidu"), server.baseUrl());
     QTemporaryDir scratch;
-    FakeRunView view;
-    BrowserPage page;
-    RunController run{view, page, workspace.databasePath()};
-    run.dbconn().initDB();
     // No division list: the cities are searched as a whole.
-    run.setDivisionFile(workspace.filePath(QStringLiteral("missing.txt")));
+    h.run.setDivisionFile(h.filePath(QStringLiteral("missing.txt")));
+    // The driver made for the run reads the process's capture list.
     CapturedRequestList::shared().clear();
-    auto browser = std::make_unique<HiddenBrowser>(run, CapturedRequestList::shared(), nullptr);
-    page.browser = browser.get();
+    ASSERT_TRUE(h.attachBrowser(CapturedRequestList::shared()));
 
-    view.source = 3;
-    view.cityText = QStringLiteral("南京市\n杭州市");
-    view.keywordText = QStringLiteral("餐饮");
-    run.caijiClick();
-    ASSERT_TRUE(view.stopEnabled);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.stopEnabled; }, 120000));
-    EXPECT_EQ(view.panels[0], "已完成");
+    h.start(SourceId::Baidu, QStringLiteral("南京市\n杭州市"), QStringLiteral("餐饮"));
+    ASSERT_TRUE(h.running());
+    EXPECT_TRUE(h.waitForEnd(120000));
+    EXPECT_EQ(h.view.panels[0], "已完成");
 
     QList<OfferedListing> offered;
     for (const QString &city : {QStringLiteral("南京市"), QStringLiteral("杭州市")}) {
@@ -103,12 +81,8 @@ TEST(BaiduRun, TwoCitiesCollectEveryListingWithConvertedCoordinates) {
             offered.append({l.name, l.phone, l.address, city, QStringLiteral("餐饮 "), lngLat[0], lngLat[1]});
         }
     }
-    EXPECT_EQ(storedListingRows(workspace.databasePath()),
+    EXPECT_EQ(storedListingRows(h.databasePath()),
               acceptedListingRows(offered, QStringLiteral("数据源C"), scratch.path()));
-
-    page.browser = nullptr;
-    browser.reset();
-    ServiceEndpoints::instance().clearOverrides();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "SimServer.h"
 #include "TestWorkspace.h"
 #include "browser/HiddenBrowser.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "sources/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/CommandLine.h"

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "FakeRunView.h"
 #include "HeadlessRun.h"
 #include "ListingRows.h"
+#include "RunHarness.h"
 #include "SimServer.h"
-#include "TestWorkspace.h"
-#include "browser/HiddenBrowser.h"
-#include "browser/JqliteLibrary.h"
-#include "collect/CapturedRequestList.h"
 #include "collect/InputParsing.h"
-#include "collect/RunController.h"
 #include "places/DistrictExpansion.h"
 #include "places/DivisionList.h"
 #include "sources/ServiceEndpoints.h"
@@ -24,51 +19,26 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// The hidden browser as a page for the run.
-class BrowserPage : public PageHost {
-public:
-    HiddenBrowser *browser = nullptr;
-
-    bool browserExists() const override { return browser != nullptr; }
-    void navigate(const QString &url) override { browser->navigate(url); }
-    void executeScript(const QString &script) override { browser->executeScript(script); }
-    QString readJqlite() override { return ::readJqlite().value_or(QString()); }
-};
-
 // A run of one web-page source in the real engine against the simulator in this
 // process: two cities searched district by district (counties left out), one
 // keyword with two result pages per search.
-class TOBJPageRunTest : public ::testing::Test {
+class TOBJPageRunTest : public ::testing::Test, protected RunHarness {
 protected:
     static constexpr int total = 12;
 
     void SetUp() override {
         ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
-        ASSERT_TRUE(saveResourceToFile(QStringLiteral("cityarea"), QStringLiteral("prd"), divisionFile()));
-        run.setDivisionFile(divisionFile());
-        run.dbconn().initDB();
         view.optCountyLevel = false;
-        browser = std::make_unique<HiddenBrowser>(run, captured, nullptr);
-        page.browser = browser.get();
         // The run starts once the browser has shown its first, blank page.
-        QSignalSpy firstLoad(browser->page(), &QWebEnginePage::loadFinished);
-        ASSERT_TRUE(firstLoad.wait(20000));
-    }
-    void TearDown() override {
-        page.browser = nullptr;
-        browser.reset();
-        ServiceEndpoints::instance().clearOverrides();
+        ASSERT_TRUE(attachBrowser());
     }
 
     // Starts the run on the source and waits for its end, with ticks of tickMs.
     bool collect(int source, const QString &serviceName, int tickMs) {
-        ServiceEndpoints::instance().setOverride(serviceName, sim.baseUrl());
-        view.source = source;
-        view.cityText = cities.join(u'\n');
-        view.keywordText = keyword;
-        run.caijiClick();
+        pointServiceAt(serviceName, sim.baseUrl());
+        start(*sourceFromNumber(source), cities.join(u'\n'), keyword);
         run.timer().setInterval(tickMs);
-        return view.stopEnabled && QTest::qWaitFor([this] { return !view.stopEnabled; }, 240000);
+        return running() && waitForEnd(240000);
     }
 
     // The searches of the run in their order: each city, then its districts.
@@ -107,17 +77,10 @@ protected:
             arguments << QStringLiteral("--city=") + city;
         return headless.run(arguments, 240000);
     }
-    QStringList storedRows() { return storedListingRows(workspace.databasePath()); }
-    QString divisionFile() const { return scratch.filePath(QStringLiteral("cityarea.txt")); }
+    QStringList storedRows() { return storedListingRows(databasePath()); }
 
     QStringList cities{QStringLiteral("莱芜市"), QStringLiteral("鹤壁市")};
     const QString keyword = QStringLiteral("餐饮");
     SimServer sim{{QStringLiteral("--total=%1").arg(total)}};
-    TestWorkspace workspace;
     QTemporaryDir scratch;
-    FakeRunView view;
-    BrowserPage page;
-    RunController run{view, page, workspace.databasePath()};
-    CapturedRequestList captured;
-    std::unique_ptr<HiddenBrowser> browser;
 };

@@ -69,9 +69,10 @@ public:
     bool exists = true;
     QStringList navigations;
     QStringList scripts;
+    QString library; // what readJqlite hands out
 
     bool browserExists() const override { return exists; }
     void navigate(const QString &url) override { navigations.append(url); }
     void executeScript(const QString &script) override { scripts.append(script); }
-    QString readJqlite() override { return {}; }
+    QString readJqlite() override { return library; }
 };

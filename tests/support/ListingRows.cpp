@@ -1,7 +1,7 @@
 #include "ListingRows.h"
 
 #include "FakeRunView.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "store/SQLiteWrapper.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "TestWorkspace.h"
 #include "WorkListReader.h"
 #include "collect/ListingTableModel.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "store/SQLiteWrapper.h"
 #include "ui/ExportCommand.h"
 #include "ui/FileDialog.h"

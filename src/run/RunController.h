@@ -2,6 +2,7 @@
 
 #include "collect/ListingTableModel.h"
 #include "collect/ResultIntake.h"
+#include "collect/RunContext.h"
 #include "collect/RunState.h"
 #include "store/DBconn.h"
 #include "store/ListingStore.h"
@@ -13,57 +14,64 @@
 
 class PageHost;
 class RunView;
-class TOBJGaode;
-class TOBJ360;
-class TOBJBaidu;
-class TOBJSogou;
-class TOBJTengxunAPI;
-class TOBJTuba;
-class TOBJTian;
+class SourceDriver;
 
 // The collection run: turns the input into a work list, paces it with Timer1,
-// hands every tick to the active source, watches for stalls, moves on to the next
-// search and stops. Everything here runs on the GUI thread.
-class RunController : public QObject {
+// hands every tick to the driver of the chosen source, watches for stalls, moves
+// on to the next search and stops. Its handlers keep the original design's names
+// (caiji = collect, Timer1 = the run timer; see docs/glossary.md). Everything
+// here runs on the GUI thread.
+class RunController : public QObject, public RunContext {
     Q_OBJECT
 public:
     RunController(RunView &view, PageHost &page, const QString &databasePath, QObject *parent = nullptr);
     ~RunController() override;
 
+    // The start button ("start collecting").
     void caijiClick();
+    // The stop button; also the end of a run whose work list is done.
     void stopBtnClick();
+    // A tick of the run timer: the current source's per-tick operation.
     void Timer1Timer();
-    bool commonDetectDead(int dcLimit);
-    void commonCompletedQuery();
+    // Resets the run state at start ("clear or init").
     void clearOrInit();
+    // Build cityList and keywordList from the window; false when a box holds too many lines.
     bool initInputCity();
     bool initInputKeyword();
     // The clear button: ignored during a run.
     void clearBtnClick();
 
+    // RunContext
+    RunState &state() override { return m_state; }
+    RunView &view() override { return m_view; }
+    PageHost &page() override { return m_page; }
     void addRowToTable(const QString &title, const QString &pMobile, const QString &address,
                        const QString &zone, const QString &industry, const QString &X, const QString &Y,
-                       const QString &url) {
+                       const QString &url) override {
         m_intake.addRowToTable(title, pMobile, address, zone, industry, X, Y, url);
     }
+    void commonCompletedQuery() override;
+    bool commonDetectDead(int dcLimit) override;
+    bool guarded(const std::function<void()> &handler) override;
+    LoadEndScript pageLoadEnded() override;
+
+    // The driver of the current source (dituType), made when first asked for;
+    // null while dituType names no source.
+    SourceDriver *driver();
+    // Puts a driver of one's own in place of the current source's, e.g. one
+    // with a test clock or recorded workers. Its source becomes the current one.
+    void setDriver(std::unique_ptr<SourceDriver> driver);
 
     // The division list that expands cities into districts; cityarea.txt in the
     // data folder unless set.
     void setDivisionFile(const QString &path) { m_divisionFile = path; }
 
-    RunState &state() { return m_state; }
-    RunView &view() { return m_view; }
-    PageHost &page() { return m_page; }
     DBconn &dbconn() { return m_dbconn; }
     ListingStore &store() { return m_store; }
     ListingTableModel &grid() { return m_grid; }
     ResultIntake &intake() { return m_intake; }
     QTimer &timer() { return m_timer; }
     bool isRunning() const;
-
-    // Runs a handler; a failure (a database error, say) is reported through
-    // errorOccurred instead of escaping into the event loop.
-    bool guarded(const std::function<void()> &handler);
 
 Q_SIGNALS:
     // A search of the work list has ended; index counts from 1 up to total.
@@ -73,7 +81,7 @@ Q_SIGNALS:
     void errorOccurred(const QString &message);
 
 private:
-    void startRun(int checked);
+    void startRun(SourceId checked);
     void abandonStart();
     // The first city or keyword that would not survive the "@@@" join of a
     // work-list entry; a null text when all of them do.
@@ -91,16 +99,11 @@ private:
     QTimer m_timer;
     QString m_divisionFile;
 
-    std::unique_ptr<TOBJGaode> m_tobjGaode;
-    std::unique_ptr<TOBJ360> m_tobj360;
-    std::unique_ptr<TOBJBaidu> m_tobjBaidu;
-    std::unique_ptr<TOBJSogou> m_tobjSogou;
-    std::unique_ptr<TOBJTengxunAPI> m_tobjTengxunAPI;
-    std::unique_ptr<TOBJTuba> m_tobjTuba;
-    std::unique_ptr<TOBJTian> m_tobjTian;
-
     // Progress of the run, for the per-search report.
     int m_searchIndex = 0;
     int m_searchTotal = 0;
     qint64 m_acceptedAtSearchStart = 0;
+
+    // Last: a driver's workers may still hand over while it goes.
+    std::unique_ptr<SourceDriver> m_driver;
 };

@@ -1,20 +1,15 @@
-#include "collect/RunController.h"
+#include "run/RunController.h"
 
 #include "collect/InputParsing.h"
 #include "collect/PageHost.h"
+#include "collect/RunSteps.h"
 #include "collect/RunView.h"
 #include "places/DistrictExpansion.h"
 #include "places/DivisionList.h"
 #include "sources/AmapSettings.h"
+#include "sources/SourceDriver.h"
+#include "sources/SourceFactory.h"
 #include "sources/SourceTable.h"
-#include "sources/TOBJ360.h"
-#include "sources/TOBJBaidu.h"
-#include "sources/TOBJGaode.h"
-#include "sources/TOBJSogou.h"
-#include "sources/TOBJTengxunAPI.h"
-#include "sources/TOBJTian.h"
-#include "sources/TOBJTuba.h"
-#include "sources/TickCount.h"
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 
@@ -23,12 +18,7 @@ const QString startCaptionIdle = QStringLiteral("开始采集");
 const QString startCaptionRunning = QStringLiteral("正在采集");
 constexpr int maxInputLines = 100;
 constexpr int idleTicksBeforeFire = 12;
-constexpr int sogouSource = 4;
-constexpr int tencentSource = 5;
-constexpr int mapbarSource = 6;
-constexpr int tiandituSource = 7;
 constexpr int minimumKeyLength = 10;
-constexpr int amapSource = 1;
 
 // Whether city + "@@@" + district + "@@@" + keyword splits back into the same three parts.
 bool joinsIntoEntry(const QString &city, const QString &district, const QString &keyword) {
@@ -43,20 +33,37 @@ RunController::RunController(RunView &view, PageHost &page, const QString &datab
     , m_page(page)
     , m_dbconn(databasePath)
     , m_store(databasePath)
-    , m_intake(m_state, m_view, m_grid, m_store)
-    , m_tobjGaode(std::make_unique<TOBJGaode>(*this))
-    , m_tobj360(std::make_unique<TOBJ360>(*this))
-    , m_tobjBaidu(std::make_unique<TOBJBaidu>(*this))
-    , m_tobjSogou(std::make_unique<TOBJSogou>(*this))
-    , m_tobjTengxunAPI(std::make_unique<TOBJTengxunAPI>(*this))
-    , m_tobjTuba(std::make_unique<TOBJTuba>(*this))
-    , m_tobjTian(std::make_unique<TOBJTian>(*this)) {
+    , m_intake(m_state, m_view, m_grid, m_store) {
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(1500);
     connect(&m_timer, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
 }
 
 RunController::~RunController() = default;
+
+SourceDriver *RunController::driver() {
+    const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
+    if (!source)
+        return nullptr;
+    if (!m_driver || m_driver->id() != *source)
+        m_driver = makeSourceDriver(*source, *this);
+    return m_driver.get();
+}
+
+void RunController::setDriver(std::unique_ptr<SourceDriver> driver) {
+    m_driver = std::move(driver);
+    if (m_driver)
+        m_state.dituType = sourceNumber(m_driver->id());
+}
+
+LoadEndScript RunController::pageLoadEnded() {
+    // The view reports the main frame's load end only, after its sub-frames: that
+    // is the page's last load end, which takes any step from -2 up to 1.
+    if (m_state.runStep < RunStep::StartSearch)
+        m_state.runStep = RunStep::StartSearch;
+    SourceDriver *current = driver();
+    return current ? current->loadEndScript() : LoadEndScript::None;
+}
 
 bool RunController::isRunning() const {
     return m_view.isStopEnabled();
@@ -73,8 +80,10 @@ bool RunController::guarded(const std::function<void()> &handler) {
 }
 
 void RunController::caijiClick() {
-    const int checked = m_view.checkedSource();
-    if (checked == tencentSource && trimBlanks(m_view.tencentKey()).size() < minimumKeyLength) {
+    const std::optional<SourceId> checked = sourceFromNumber(m_view.checkedSource());
+    if (!checked)
+        return;
+    if (checked == SourceId::Tencent && trimBlanks(m_view.tencentKey()).size() < minimumKeyLength) {
         m_view.showSettingsDialog();
         return;
     }
@@ -102,7 +111,7 @@ void RunController::caijiClick() {
         return;
     }
     // The AMap page cannot load its API without the user's key.
-    if (checked == amapSource && AmapSettings::amapKey().isEmpty()) {
+    if (checked == SourceId::Amap && AmapSettings::amapKey().isEmpty()) {
         m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在 app/app.ini 的 [services] 中"
                                           "填写 amapKey（以及 amapSecurityCode）后再开始采集"));
         m_view.setStatusText(0, QString());
@@ -112,7 +121,7 @@ void RunController::caijiClick() {
         return;
 
     try {
-        startRun(checked);
+        startRun(*checked);
     } catch (...) {
         // A run the database refused to set up must not be left half started.
         abandonStart();
@@ -120,7 +129,7 @@ void RunController::caijiClick() {
     }
 }
 
-void RunController::startRun(int checked) {
+void RunController::startRun(SourceId checked) {
     m_timer.start();
     m_view.setStartButton(startCaptionRunning, true);
     m_view.setStatusText(0, startCaptionRunning);
@@ -133,20 +142,19 @@ void RunController::startRun(int checked) {
     if (!excludeText.isEmpty())
         m_state.excludeList.append(parseExcludeWords(excludeText));
 
-    m_state.runStep = -2;
+    m_state.runStep = RunStep::NavigationPending;
     m_timer.setInterval(defaultTickIntervalMs);
 
     QString startPage;
     if (m_page.browserExists()) {
-        if (const SourceInfo *source = sourceInfo(checked)) {
-            m_state.dituType = source->dituType;
-            if (source->intervalMs != defaultTickIntervalMs)
-                m_timer.setInterval(source->intervalMs);
-            startPage = sourceStartPage(source->dituType);
-            m_state.dataSourceLabel = QString::fromUtf8(source->label);
-            if (source->dituType == 1)
-                m_state.amapPageLoadTick = tickCount();
-        }
+        const SourceInfo &source = sourceInfo(checked);
+        m_state.dituType = sourceNumber(checked);
+        if (source.intervalMs != defaultTickIntervalMs)
+            m_timer.setInterval(source.intervalMs);
+        startPage = sourceStartPage(checked);
+        m_state.dataSourceLabel = QString::fromUtf8(source.label);
+        if (SourceDriver *current = driver())
+            current->runStarting();
     }
 
     // The work list lives in the same file as the listings: pending listings are
@@ -237,8 +245,9 @@ QStringList RunController::buildWorkList() {
 }
 
 bool RunController::initInputCity() {
-    const int source = m_view.checkedSource();
-    const bool nameOnly = sourceInfo(source) && sourceInfo(source)->cityNameOnly;
+    const SourceInfo *source = sourceInfo(m_view.checkedSource());
+    const bool nameOnly = source && source->cityNameOnly;
+    const bool mapbar = source && source->id == SourceId::Mapbar;
     m_state.cityList = m_view.selectedCities(!nameOnly);
 
     const QString text = m_view.cityMemoText();
@@ -250,9 +259,10 @@ bool RunController::initInputCity() {
         const QString trimmed = trimBlanks(piece);
         if (trimmed.isEmpty())
             continue;
-        if (source == tencentSource || source == 1) {
+        if (nameOnly && !mapbar) {
+            // Tencent and AMap: the name with every blank taken out.
             m_state.cityList.append(QString(piece).remove(QLatin1Char(' ')));
-        } else if (source == mapbarSource) {
+        } else if (mapbar) {
             const bool needsShortName = trimmed.contains(QLatin1Char(' ')) || trimmed.size() >= 5;
             m_state.cityList.append(needsShortName ? cityShortName(piece) : trimmed);
         } else {
@@ -291,32 +301,8 @@ void RunController::clearOrInit() {
 void RunController::Timer1Timer() {
     if (!m_view.isStopEnabled())
         return;
-    switch (m_state.dituType) {
-    case 1:
-        m_tobjGaode->ProcessGaoDeDitu();
-        break;
-    case 2:
-        m_tobj360->processDitu360();
-        break;
-    case 3:
-        m_tobjBaidu->processDituBaidu();
-        break;
-    case 4:
-        m_tobjSogou->processDituSogou();
-        break;
-    case 5:
-        m_tobjTengxunAPI->processDituTengxun(m_state.currentCity, m_state.currentKeyword,
-                                             trimBlanks(m_view.tencentKey()));
-        break;
-    case 6:
-        m_tobjTuba->processDitu();
-        break;
-    case 7:
-        m_tobjTian->processDitu();
-        break;
-    default:
-        break;
-    }
+    if (SourceDriver *current = driver())
+        current->tick();
 }
 
 bool RunController::commonDetectDead(int dcLimit) {
@@ -339,8 +325,9 @@ bool RunController::commonDetectDead(int dcLimit) {
     addMemoLog(QStringLiteral("find it dead step=") + QString::number(m_state.runStep));
     m_state.sameContentCount = 0;
     m_state.idleStepCount = 0;
-    // Sogou recovers from a stall itself.
-    if (m_state.dituType != sogouSource)
+    // A source that recovers from a stall itself (Sogou) keeps its search.
+    SourceDriver *current = driver();
+    if (!current || !current->recoversFromStalls())
         commonCompletedQuery();
     return true;
 }
@@ -363,12 +350,9 @@ void RunController::commonCompletedQuery() {
             m_state.currentCity = parts[0];
             m_state.currentDistrict = parts[1];
             m_state.currentKeyword = parts[2];
-            m_state.runStep = 1;
-            m_state.amapPageIndex = 0;
-            if (m_state.dituType == mapbarSource)
-                m_state.runStep = -2;
-            if (m_state.dituType == tiandituSource)
-                m_state.tianPageIndex = 0;
+            m_state.runStep = RunStep::StartSearch;
+            if (SourceDriver *current = driver())
+                current->searchStarting();
             addMemoLog(QStringLiteral("resultNumLabel.Caption:") + m_view.counterText());
             m_intake.clearDataIftoomany();
             addMemoLog(QStringLiteral("changed to ") + m_state.currentCity + QLatin1Char(' ') +
@@ -381,7 +365,7 @@ void RunController::commonCompletedQuery() {
         }
     }
     if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty()) {
-        m_state.runStep = 999;
+        m_state.runStep = RunStep::RunEnded;
         stopBtnClick();
     }
 }
@@ -399,6 +383,8 @@ void RunController::stopBtnClick() {
     m_page.closeBrowserWindow();
     addMemoLog(QStringLiteral("----完成-----"));
     m_searchIndex = 0;
+    if (m_driver)
+        m_driver->stop();
     // Whatever the run collected is committed before anyone reads it.
     m_store.flush();
     Q_EMIT runStopped();

@@ -2,7 +2,7 @@
 #include "RunControllerFixture.h"
 #include "WorkListReader.h"
 #include "collect/InputParsing.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "store/SQLiteWrapper.h"
 #include "util/FileHelpers.h"
 
@@ -86,7 +86,7 @@ TEST_F(RunControllerTest, DistrictsFollowEachCityLevelSearch) {
 }
 
 TEST_F(RunControllerTest, MissingDivisionListIsReportedAndCitiesAreStillSearched) {
-    run.setDivisionFile(dir.filePath(QStringLiteral("gone.txt")));
+    run.setDivisionFile(filePath(QStringLiteral("gone.txt")));
     start(3, "北京市\n上海市", "餐饮");
     EXPECT_EQ(view.messages.size(), 1);
     EXPECT_TRUE(view.stopEnabled);

@@ -3,7 +3,7 @@
 #include "ListingRows.h"
 #include "RunControllerFixture.h"
 #include "WorkListReader.h"
-#include "collect/RunController.h"
+#include "run/RunController.h"
 #include "store/SQLiteWrapper.h"
 #include "util/FileHelpers.h"
 #include "util/TextHelpers.h"
@@ -169,7 +169,7 @@ TEST_F(BadInputTest, ADatabaseThatFailsAtStartLeavesNoHalfStartedRun) {
 
 // The division list in the data folder, as a user may have left it.
 TEST_F(BadInputTest, AnEditedDivisionListNeverBreaksTheStart) {
-    const QByteArray bundled = readBytes(divisionFile);
+    const QByteArray bundled = readBytes(divisionFile());
     const QString bundledText = QStringDecoder("GBK").decode(bundled);
     QByteArray random;
     for (int i = 0; i < 20000; ++i)
@@ -195,7 +195,7 @@ TEST_F(BadInputTest, AnEditedDivisionListNeverBreaksTheStart) {
         {"names with at signs", atSigns, {"朝阳区", "@丰台区"}, 2},
     };
     for (const auto &c : cases) {
-        writeBytes(divisionFile, c.bytes);
+        writeBytes(divisionFile(), c.bytes);
         view.messages.clear();
         start(3, QStringLiteral("北京市"), QStringLiteral("餐饮"));
         ASSERT_TRUE(view.stopEnabled) << c.name;
@@ -211,7 +211,7 @@ TEST_F(BadInputTest, AnEditedDivisionListNeverBreaksTheStart) {
         EXPECT_EQ(districts.mid(0, c.firstDistricts.size()), c.firstDistricts) << c.name;
         EXPECT_EQ(districts.size(), c.districtCount) << c.name;
         run.stopBtnClick();
-        EXPECT_EQ(readBytes(divisionFile), c.bytes) << "the user's file is only read: " << c.name;
+        EXPECT_EQ(readBytes(divisionFile()), c.bytes) << "the user's file is only read: " << c.name;
     }
 }
 

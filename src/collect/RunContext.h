@@ -1,0 +1,39 @@
+#pragma once
+
+#include "collect/PageHost.h"
+
+#include <QString>
+#include <functional>
+
+class RunView;
+struct RunState;
+
+// What a source driver (and the browser's page messages) may reach of the run:
+// the shared run state, the window, the page, result intake, and the two ways a
+// search ends. The run controller implements it; drivers never see the
+// controller itself. Everything here runs on the GUI thread.
+class RunContext {
+public:
+    virtual ~RunContext() = default;
+
+    virtual RunState &state() = 0;
+    virtual RunView &view() = 0;
+    virtual PageHost &page() = 0;
+
+    // Result intake: one listing as a source found it.
+    virtual void addRowToTable(const QString &title, const QString &pMobile, const QString &address,
+                               const QString &zone, const QString &industry, const QString &X, const QString &Y,
+                               const QString &url) = 0;
+    // This search is complete: take the next one of the work list, or end the run.
+    virtual void commonCompletedQuery() = 0;
+    // The shared watchdog, once per tick: true when it judged the search stalled
+    // (and, except for a source that recovers itself, has ended it).
+    virtual bool commonDetectDead(int dcLimit) = 0;
+    // Runs a handler; a failure (a database error, say) is reported to the user
+    // instead of escaping into the event loop. False when it failed.
+    virtual bool guarded(const std::function<void()> &handler) = 0;
+
+    // The browser's main frame has finished loading: a step below 1 becomes 1.
+    // Returns the script the current source wants run in the loaded page.
+    virtual LoadEndScript pageLoadEnded() = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "sources/FetchDataThread.h"
+
+#include <atomic>
+#include <memory>
+
+// How the fetch workers of each JSON source read their service.
+
+// Baidu: a captured first-page request is fetched once; any other captured
+// request is paged through (pages 0 to 80) until four pages in a row give the
+// same first title. Coordinates are converted to longitude and latitude.
+FetchRecipe baiduFetchRecipe();
+
+// Tencent WebService: one page per worker. The first answer that carries the
+// service's total sets *total (the run's tengxunTotal), unless the driver has
+// gone (handOff closed) by then.
+FetchRecipe tencentFetchRecipe(std::shared_ptr<const WorkerHandOff> handOff, std::atomic<int> *total);
+
+// Baidu paging limits: the last page number asked for, and how many repeats of
+// the same result end the paging.
+inline constexpr int baiduLastPageNumber = 80;
+inline constexpr int baiduRepeatsBeforeEnd = 3;
