@@ -23,6 +23,7 @@
 #include "sources/ServiceEndpoints.h"
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
+#include "startup/WindowOptions.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 
@@ -200,7 +201,7 @@ SourceResult runSource(TForm1 &window, const SourceRun &source, const QString &t
     options.cities = source.cities;
     options.keywords = {source.keyword};
     options.key = tencentKey;
-    window.applyOptions(options);
+    applyOptions(window, options);
 
     int gridResets = 0;
     const QMetaObject::Connection resetCount =

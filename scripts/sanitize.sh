@@ -12,28 +12,12 @@ bash scripts/setup.sh
 
 jobs=${QUORVANT_JOBS:-$(nproc)}
 supp=$PWD/tests/sanitizers
-# Test programs of build-asan. test_browser and test_ui are left out: they drive
-# the embedded browser and the widgets, which the end-to-end tests in
-# test_startup already run, and under ASan they would double the time.
-asan_tests=(test_util test_store test_places test_export test_collect test_sources test_tools test_startup)
-# End-to-end tests left out under ASan, for time: the runs of 360 Maps, Mapbar
-# and Sogou in the test's own browser (their headless runs in the real program
-# drive the same pages and stay in), and the --simulate runs of AMap and Sogou
-# (AmapRunTest and the headless Sogou runs cover them). test_faults (random
-# faults in whole headless runs) is left out too.
-asan_exclude='^(So360RunTest|TubaRunTest|Modes/SogouRunTest)[.]TwoCitiesWithTheirDistrictsAreCollectedPageByPage'
-asan_exclude+='|^Sources/SimulateTest[.]RunsAgainstTheBundledSimulatorAndStopsIt/(Amap|Sogou)( |$)'
-# The ThreadSanitizer run: the Tencent and Baidu workers, their hand-over, stop
-# and close (driver gone) while they run, and the calls that carry the hand-over.
-tsan_tests=(test_sources test_util)
-tsan_filter='^(TOBJTengxunAPI|Totals/TencentPagingTest|FetchDataThreadTest|BaiduWorkers|Totals/BaiduWorkerPagingTest'
-tsan_filter+='|InvokeBlocking|InvokeQueued)\.'
+# The tests of each build are chosen by ctest label (core and threads for
+# AddressSanitizer, threads for ThreadSanitizer), one label per test program in
+# tests/CMakeLists.txt, which says what each set leaves out and why;
+# the targets asan_tests and tsan_tests build exactly those programs.
 
-export QT_QPA_PLATFORM=offscreen
-# Chromium refuses to start its sandbox as root; only tests and CI relax it.
-if [ "$(id -u)" -eq 0 ]; then
-  export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"
-fi
+source scripts/test-env.sh
 
 # -O1 and line tables only: full reports with file and line, at half the build
 # time of -O2 -g.
@@ -76,15 +60,14 @@ if [ -f fuzz/CMakeLists.txt ]; then
   fuzz_targets=(fuzz/all)
 fi
 CC=clang CXX=clang++ cmake -S . -B build-asan "${common_cmake[@]}" -DQUORVANT_SANITIZE=address "${fuzz_cmake[@]}"
-cmake --build build-asan --parallel "$jobs" --target quorvant quorvant-mapsim "${asan_tests[@]}" "${fuzz_targets[@]}"
+cmake --build build-asan --parallel "$jobs" --target quorvant quorvant-mapsim asan_tests "${fuzz_targets[@]}"
 phase_done "asan build"
 
 # Findings end the program with a failure; leaks are reported at exit.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
-# Programs not in the list above leave only a placeholder test behind.
-ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -E "_NOT_BUILT\$|$asan_exclude" "$@"
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -L '^(core|threads)$' "$@"
 phase_done "asan tests"
 
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
@@ -96,13 +79,13 @@ if [ ${#fuzz_targets[@]} -gt 0 ] && [ -f scripts/fuzz.sh ]; then
 fi
 
 # --- ThreadSanitizer -----------------------------------------------------------
-# QUORVANT_TSAN=0 leaves this part out (CI does, to stay within its time).
+# QUORVANT_TSAN=0 leaves this part out (for a quick run of the ASan part alone).
 if [ "${QUORVANT_TSAN:-1}" != 0 ]; then
   CC=clang CXX=clang++ cmake -S . -B build-tsan "${common_cmake[@]}" -DQUORVANT_SANITIZE=thread -DQUORVANT_BUILD_FUZZ=OFF
-  cmake --build build-tsan --parallel "$jobs" --target "${tsan_tests[@]}"
+  cmake --build build-tsan --parallel "$jobs" --target tsan_tests
   phase_done "tsan build"
 
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
-  ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -R "$tsan_filter"
+  ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L '^threads$'
   phase_done "tsan tests"
 fi

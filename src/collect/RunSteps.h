@@ -1,7 +1,7 @@
 #pragma once
 
 // The step codes of runStep that every source shares. Each source's own phases
-// (2 to 23) are named in sources/SourceSteps.h; docs/glossary.md lists them all.
+// (2 and up) are named in sources/SourceSteps.h; docs/glossary.md lists them all.
 namespace RunStep {
 // A navigation was issued and its page has not finished loading; step reports
 // from page scripts are ignored meanwhile.

@@ -306,7 +306,7 @@ void RunController::Timer1Timer() {
 }
 
 bool RunController::commonDetectDead(int dcLimit) {
-    if (m_state.runStep > 0) {
+    if (m_state.runStep >= RunStep::StartSearch) {
         m_state.idleStepCount = 0;
     } else {
         ++m_state.idleStepCount;

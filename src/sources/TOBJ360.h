@@ -5,6 +5,7 @@
 // "TOBJ 360": the driver of 360 Maps (source B), through the site's older page.
 // It types the search into the page, then on every tick reports the shown
 // result page and clicks on to the next one.
+// Step numbers and inherited names: docs/glossary.md.
 class TOBJ360 : public SourceDriver {
 public:
     using SourceDriver::SourceDriver;

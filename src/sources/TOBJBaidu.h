@@ -11,6 +11,7 @@ class CapturedRequestList;
 // Baidu map page and clicks through to the second result page; the browser
 // captures the page's own search requests, and fetch workers then read the
 // result pages directly as JSON. A search ends only through the run's watchdog.
+// Step numbers and inherited names: docs/glossary.md.
 class TOBJBaidu : public SourceDriver {
 public:
     explicit TOBJBaidu(RunContext &run);

@@ -9,6 +9,7 @@
 // API hosted in a local page. A keyword is searched city-wide page by page; when
 // the city reports 800 results or more, the driver asks for the city's business
 // areas and searches around each of them instead.
+// Step numbers and inherited names: docs/glossary.md.
 class TOBJGaode : public SourceDriver {
 public:
     using Clock = std::function<quint32()>;

@@ -6,6 +6,7 @@
 // switches the page to the city, submits the query, reports each result page
 // and pages on. A stall is its own to deal with: the page is asked whether it
 // is still loading (resubmit, at most three times) or done.
+// Step numbers and inherited names: docs/glossary.md.
 class TOBJSogou : public SourceDriver {
 public:
     using SourceDriver::SourceDriver;

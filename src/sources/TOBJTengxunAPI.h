@@ -10,6 +10,7 @@
 // driver starts one fetch worker per further page, one a tick, up to 10 pages of
 // 20, and then ends the search. Without a total (no results, a wrong key, a
 // failed request) the run's watchdog ends it.
+// Step numbers and inherited names: docs/glossary.md.
 class TOBJTengxunAPI : public SourceDriver {
 public:
     explicit TOBJTengxunAPI(RunContext &run);

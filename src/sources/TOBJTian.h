@@ -15,6 +15,7 @@ class HttpClient;
 // The request never blocks the window: it runs on the GUI thread's event loop,
 // and a tick that comes while it is still in flight does nothing at all, so the
 // pacing and the watchdog counts stay those of one page per tick.
+// Step numbers and inherited names: docs/glossary.md.
 class TOBJTian : public SourceDriver {
 public:
     explicit TOBJTian(RunContext &run);

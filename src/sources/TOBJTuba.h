@@ -5,6 +5,7 @@
 // "TOBJ Tuba": the driver of Mapbar (图吧, source F), through its search page.
 // Every search starts by navigating to its own address; each tick then reports
 // the shown results and clicks on to the next page.
+// Step numbers and inherited names: docs/glossary.md.
 class TOBJTuba : public SourceDriver {
 public:
     using SourceDriver::SourceDriver;

@@ -76,7 +76,10 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                        dedup, key, service, simulate, exportFile});
 
     CommandLineParse result;
-    result.helpText = parser.helpText();
+    // Qt names the program after the running file, and before the application
+    // object exists not at all: the usage line always says quorvant.
+    const QString qtHelp = parser.helpText();
+    result.helpText = QStringLiteral("Usage: quorvant [options]") + qtHelp.mid(qtHelp.indexOf(u'\n'));
     if (!parser.parse(arguments)) {
         result.error = parser.errorText();
         return result;

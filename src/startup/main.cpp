@@ -3,7 +3,9 @@
 #include "startup/Application.h"
 #include "startup/BrowserSanitizerOptions.h"
 #include "startup/CommandLine.h"
+#include "startup/ExportOnly.h"
 #include "startup/HeadlessRunner.h"
+#include "startup/WindowOptions.h"
 #include "startup/SimulatorProcess.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
@@ -25,8 +27,12 @@ int main(int argc, char **argv) {
         return 1;
     }
     CommandLineOptions options = parsed.options;
-    const bool exportOnly = !options.exports.isEmpty() && options.cities.isEmpty();
-    const bool windowless = options.headless || exportOnly;
+    // Export without a run: no window, no browser, no network.
+    if (!options.exports.isEmpty() && options.cities.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return exportWithoutRun(options.exports);
+    }
+    const bool windowless = options.headless;
 
     prepareApplication(windowless);
     QApplication app(argc, argv);
@@ -63,12 +69,10 @@ int main(int argc, char **argv) {
     window.setHeadless(windowless);
     if (!window.FormCreate())
         return 1;
-    window.applyOptions(options);
+    applyOptions(window, options);
     if (options.simulate)
         window.setWindowTitle(SimulatorProcess::simulationTitle(window.windowTitle()));
 
-    if (exportOnly)
-        return HeadlessRunner::exportAll(window.controller().dbconn().databasePath(), options.exports);
     if (options.headless) {
         HeadlessRunner runner(window, options.exports);
         const int status = runner.start();

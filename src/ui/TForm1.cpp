@@ -7,7 +7,6 @@
 #include "places/DataFolder.h"
 #include "places/DivisionList.h"
 #include "sources/SourceTable.h"
-#include "startup/CommandLine.h"
 #include "store/DBconn.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
@@ -410,21 +409,3 @@ void TForm1::closeBrowserWindow() {
     m_browser->closeBrowserWindow();
 }
 
-void TForm1::applyOptions(const CommandLineOptions &options) {
-    if (options.source != 0)
-        setCheckedSource(options.source);
-    if (!options.cities.isEmpty())
-        m_cityMemo->setPlainText(options.cities.join(QLatin1Char('\n')));
-    if (!options.keywords.isEmpty())
-        m_keywordMemo->setPlainText(options.keywords.join(QLatin1Char('\n')));
-    if (!options.exclude.isEmpty())
-        m_excludeEdit->setText(options.exclude);
-    m_checkBox1->setChecked(options.noLandline);
-    m_checkBox2->setChecked(options.contactOnly);
-    if (options.noCounty)
-        m_checkBox3->setChecked(false);
-    if (options.dedupByPhone)
-        (*options.dedupByPhone ? m_form5->radioButton4() : m_form5->radioButton3())->setChecked(true);
-    if (!options.key.isEmpty())
-        m_form5->keyEdit()->setText(options.key);
-}

@@ -20,10 +20,11 @@ class RunController;
 class StatusPanels;
 class TForm3;
 class TForm5;
-struct CommandLineOptions;
 
-// The main window: inputs, options and source choice at the bottom, the result
-// grid above them. It owns the run controller and is the controller's view.
+// "TForm1", the main window: inputs, options and source choice at the bottom, the
+// result grid above them. It owns the run controller and is the controller's view.
+// Its handlers and controls keep the original design's names (caijiClick,
+// Chromium1, Panel2 …), explained in docs/glossary.md.
 class TForm1 : public QMainWindow, public RunView, public PageHost {
     Q_OBJECT
 public:
@@ -44,8 +45,6 @@ public:
     // Without a window nothing may wait for a person: the settings dialog is not
     // shown, its reason is reported as a message instead.
     void setHeadless(bool headless) { m_headless = headless; }
-    // Fills the inputs and options from the command line.
-    void applyOptions(const CommandLineOptions &options);
 
     // Handlers of the window's controls.
     void caijiClick();

@@ -8,7 +8,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// The city selection dialog: a two-level tree of provinces and their
+// "TForm3", the city selection dialog (names: docs/glossary.md): a two-level tree of provinces and their
 // prefecture-level cities with a check box on each. It lives as long as the
 // program and is only shown and hidden, so the ticks persist until exit. The run
 // controller reads the ticked cities with getSelectedCity().

@@ -5,7 +5,8 @@
 class QLineEdit;
 class QRadioButton;
 
-// The settings dialog "参数设置": the Tencent Maps key and the de-duplication rule.
+// "TForm5", the settings dialog "参数设置" (names: docs/glossary.md): the Tencent
+// Maps key and the de-duplication rule.
 // It lives as long as the program and is only shown and hidden; the run reads the
 // live values from its controls. app/app.ini under the working folder carries the
 // values from one start to the next and is written only by Save.

@@ -102,11 +102,15 @@ TEST(Headless, ExportWithoutARunWritesWhatIsKept) {
     const RunResult r =
         runQuorvant(workspace, {"--export", files[0], "--export", files[1], "--export", files[2]});
     EXPECT_EQ(r.exitCode, 0) << r.errorOutput.toStdString();
+    // Only the program's own lines: an export starts no browser (whose start-up
+    // would print lines of its own and make a cache folder).
+    QStringList expectedLines;
     for (const QString &file : files) {
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-        EXPECT_TRUE(r.errorOutput.contains(QStringLiteral("已导出 1 条数据到 ") + file))
-            << r.errorOutput.toStdString();
+        expectedLines.append(QStringLiteral("已导出 1 条数据到 ") + file);
     }
+    EXPECT_EQ(r.errorOutput.split(u'\n', Qt::SkipEmptyParts), expectedLines);
+    EXPECT_FALSE(QFile::exists(workspace.filePath(QStringLiteral("cache"))));
     QFile csvFile(files[0]);
     ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(csvFile.readAll().contains(QStringLiteral("老王餐厅").toUtf8()));

@@ -1,56 +1,19 @@
-#include "HeadlessRun.h"
-
-#include "util/HttpClient.h"
-
-#include <QRegularExpression>
-#include <gtest/gtest.h>
+#include "SimulatedSource.h"
 
 namespace {
 
-// The simulator's address as the program announces it.
-QString announcedSimulator(const QString &output) {
-    static const QRegularExpression line(QStringLiteral("模拟服务：(http://127\\.0\\.0\\.1:\\d+)"));
-    return line.match(output).captured(1);
-}
-
-struct SimulateCase {
-    const char *name;
-    const char *source;
-    const char *city;
-    const char *label;
-};
-
 class SimulateTest : public ::testing::TestWithParam<SimulateCase> {};
 
-// Without internet and without a key: the bundled simulator answers, and it is
-// gone once the program has ended.
 TEST_P(SimulateTest, RunsAgainstTheBundledSimulatorAndStopsIt) {
-    const SimulateCase &c = GetParam();
-    HeadlessRun headless;
-    const QStringList stored = headless.run(
-        {QStringLiteral("--simulate"), QStringLiteral("--source=") + QLatin1String(c.source),
-         QStringLiteral("--city=") + QString::fromUtf8(c.city), QStringLiteral("--keyword=餐饮")});
-    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
-    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
-    ASSERT_FALSE(stored.isEmpty());
-    for (const QString &row : stored)
-        EXPECT_TRUE(row.contains(QString::fromUtf8(c.label))) << qPrintable(row);
-
-    const QString simulator = announcedSimulator(headless.output);
-    ASSERT_FALSE(simulator.isEmpty()) << qPrintable(headless.output);
-    HttpClient http;
-    const HttpResponse after = http.getBlocking(simulator + QStringLiteral("/_sim/requests"));
-    EXPECT_EQ(after.status, 0) << "the simulator still answers after the program ended";
+    runSimulated(GetParam());
 }
 
+// AMap and Sogou run in SimulateAmapSogou_test.cpp.
 INSTANTIATE_TEST_SUITE_P(Sources, SimulateTest,
                          ::testing::Values(SimulateCase{"Tianditu", "G", "广州市", "数据源G"},
                                            SimulateCase{"Tencent", "E", "巴音郭楞蒙古自治州", "数据源E"},
-                                           // Needs an AMap key, which the simulated run supplies.
-                                           SimulateCase{"Amap", "A", "东莞市", "数据源A"},
                                            // Baidu and Sogou both start at "/" of the one simulator.
-                                           SimulateCase{"Baidu", "C", "东莞市", "数据源C"},
-                                           SimulateCase{"Sogou", "D", "东莞市", "数据源D"}),
+                                           SimulateCase{"Baidu", "C", "东莞市", "数据源C"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "sources/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/CommandLine.h"
+#include "startup/WindowOptions.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 
@@ -74,7 +75,7 @@ protected:
         options.cities = {QStringLiteral("莱芜市"), QStringLiteral("鹤壁市")};
         options.keywords = {QStringLiteral("餐饮"), QStringLiteral("酒店")};
         options.key = QString::fromLatin1(SimSettings::defaultTencentKey);
-        window->applyOptions(options);
+        applyOptions(*window, options);
         HiddenBrowser *browser = window->browser();
         ASSERT_NE(browser, nullptr);
         if (!browser->hasLoadedOnce())

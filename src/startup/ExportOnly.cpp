@@ -1,0 +1,21 @@
+#include "startup/ExportOnly.h"
+
+#include "startup/HeadlessRunner.h"
+#include "store/DBconn.h"
+#include "ui/TForm1.h"
+
+#include <exception>
+
+int exportWithoutRun(const QStringList &files) {
+    DBconn dbconn(defaultDatabasePath());
+    // The same start-up check as the window's: a dwz.db that is there but cannot
+    // be used is reported and left exactly as found.
+    try {
+        dbconn.initDB();
+    } catch (const std::exception &e) {
+        printLine(QStringLiteral("错误：") +
+                  TForm1::databaseUnusableText(dbconn.databasePath(), QString::fromUtf8(e.what())));
+        return 1;
+    }
+    return HeadlessRunner::exportAll(dbconn.databasePath(), files);
+}
