@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collect/PageHost.h"
+#include "collect/Refusal.h"
 
 #include <QString>
 #include <functional>
@@ -29,6 +30,9 @@ public:
     // The shared watchdog, once per tick: true when it judged the search stalled
     // (and, except for a source that recovers itself, has ended it).
     virtual bool commonDetectDead(int dcLimit) = 0;
+    // The service refused in a way waiting will not mend: the run stops with the
+    // refusal's message, and the current search stays in the work list.
+    virtual void stopRefused(const Refusal &refusal) = 0;
     // Runs a handler; a failure (a database error, say) is reported to the user
     // instead of escaping into the event loop. False when it failed.
     virtual bool guarded(const std::function<void()> &handler) = 0;

@@ -7,11 +7,14 @@
 #include "places/DistrictExpansion.h"
 #include "places/DivisionList.h"
 #include "sources/AmapSettings.h"
+#include "sources/KeyPool.h"
 #include "sources/SourceDriver.h"
 #include "sources/SourceFactory.h"
 #include "sources/SourceTable.h"
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
+
+#include <algorithm>
 
 namespace {
 const QString startCaptionIdle = QStringLiteral("开始采集");
@@ -19,6 +22,13 @@ const QString startCaptionRunning = QStringLiteral("正在采集");
 constexpr int maxInputLines = 100;
 constexpr int idleTicksBeforeFire = 12;
 constexpr int minimumKeyLength = 10;
+
+// Whether the key box holds at least one key long enough to be one.
+bool hasPlausibleKey(const QString &keyText) {
+    const QStringList keys = parseKeyList(keyText);
+    return std::any_of(keys.cbegin(), keys.cend(),
+                       [](const QString &key) { return key.size() >= minimumKeyLength; });
+}
 
 // Whether city + "@@@" + district + "@@@" + keyword splits back into the same three parts.
 bool joinsIntoEntry(const QString &city, const QString &district, const QString &keyword) {
@@ -83,7 +93,7 @@ void RunController::caijiClick() {
     const std::optional<SourceId> checked = sourceFromNumber(m_view.checkedSource());
     if (!checked)
         return;
-    if (checked == SourceId::Tencent && trimBlanks(m_view.tencentKey()).size() < minimumKeyLength) {
+    if (checked == SourceId::Tencent && !hasPlausibleKey(m_view.tencentKey())) {
         m_view.showSettingsDialog();
         return;
     }
@@ -370,14 +380,36 @@ void RunController::commonCompletedQuery() {
     }
 }
 
+void RunController::stopRefused(const Refusal &refusal) {
+    if (!isRunning())
+        return;
+    const QString message = refusalMessage(refusal);
+    addMemoLog(QStringLiteral("refused (") + QLatin1String(refusalKindName(refusal.kind)) +
+               QStringLiteral("): ") + message);
+    // The refused search is not done: it goes back to the head of the work list,
+    // so that the searches not yet done are all still there.
+    if (!m_state.currentCity.isEmpty() || !m_state.currentKeyword.isEmpty()) {
+        m_store.flush();
+        m_dbconn.putBackKeyword(m_state.dituType, m_state.currentCity + QStringLiteral("@@@") +
+                                                      m_state.currentDistrict + QStringLiteral("@@@") +
+                                                      m_state.currentKeyword);
+    }
+    Q_EMIT runRefused(message);
+    stopRun(QStringLiteral("已停止：") + message);
+}
+
 void RunController::stopBtnClick() {
+    stopRun(QStringLiteral("已完成"));
+}
+
+void RunController::stopRun(const QString &statusText) {
     m_timer.stop();
     m_state.runActive = false;
     m_state.sameContentCount = 0;
     m_state.idleStepCount = 0;
     m_view.setStopEnabled(false);
     m_view.setStartButton(startCaptionIdle, true);
-    m_view.setStatusText(0, QStringLiteral("已完成"));
+    m_view.setStatusText(0, statusText);
     m_view.setStatusText(1, QString());
     m_view.setBrowserPanelVisible(false);
     m_page.closeBrowserWindow();

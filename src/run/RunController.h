@@ -52,6 +52,7 @@ public:
     }
     void commonCompletedQuery() override;
     bool commonDetectDead(int dcLimit) override;
+    void stopRefused(const Refusal &refusal) override;
     bool guarded(const std::function<void()> &handler) override;
     LoadEndScript pageLoadEnded() override;
 
@@ -78,10 +79,15 @@ Q_SIGNALS:
     void searchFinished(int index, int total, const QString &city, const QString &district,
                         const QString &keyword, qint64 accepted);
     void runStopped();
+    // A service refused and the run stops because of it; runStopped follows.
+    // message says which service, why and what to do.
+    void runRefused(const QString &message);
     void errorOccurred(const QString &message);
 
 private:
     void startRun(SourceId checked);
+    // Ends the run; statusText is what panel 0 shows afterwards.
+    void stopRun(const QString &statusText);
     void abandonStart();
     // The first city or keyword that would not survive the "@@@" join of a
     // work-list entry; a null text when all of them do.

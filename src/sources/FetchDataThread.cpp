@@ -12,14 +12,14 @@
 
 const QString FetchDataThread::stopResult = QStringLiteral("stop");
 
-FetchDataThread::FetchDataThread(QString purl, FetchRecipe recipe, std::shared_ptr<WorkerHandOff> handOff)
-    : xxurl(std::move(purl))
+FetchDataThread::FetchDataThread(FetchTask task, FetchRecipe recipe, std::shared_ptr<WorkerHandOff> handOff)
+    : m_task(std::move(task))
     , m_recipe(std::move(recipe))
     , m_handOff(std::move(handOff)) {}
 
-FetchDataThread *FetchDataThread::Create(const QString &purl, FetchRecipe recipe,
+FetchDataThread *FetchDataThread::Create(FetchTask task, FetchRecipe recipe,
                                          std::shared_ptr<WorkerHandOff> handOff) {
-    auto *worker = new FetchDataThread(purl, std::move(recipe), std::move(handOff));
+    auto *worker = new FetchDataThread(std::move(task), std::move(recipe), std::move(handOff));
     worker->start();
     return worker;
 }
@@ -46,7 +46,7 @@ void FetchDataThread::fetchPages() {
     if (m_recipe.walkPages)
         m_recipe.walkPages(*this);
     else
-        fetchPage(xxurl);
+        fetchPage(m_task.url);
 }
 
 QString FetchDataThread::download(const QString &url) {
@@ -84,8 +84,14 @@ QString FetchDataThread::fetchPage(const QString &url) {
 }
 
 void FetchDataThread::handOverPage(const QString &body, QString &result) {
-    const QList<FetchedListing> listings = m_recipe.readPage(body);
-    for (const FetchedListing &listing : listings) {
+    const FetchedPage page = m_recipe.readPage(body);
+    if (m_recipe.pageRead) {
+        bool accepted = false;
+        handOverBlocking(*m_handOff, [&](RunContext &) { accepted = m_recipe.pageRead(m_task, page); });
+        if (!accepted)
+            return;
+    }
+    for (const FetchedListing &listing : page.listings) {
         if (m_aborted || !m_handOff->mayHandOver()) {
             result = stopResult;
             return;
@@ -98,8 +104,11 @@ void FetchDataThread::handOverPage(const QString &body, QString &result) {
 }
 
 void FetchDataThread::deliverRow(RunContext &run) {
-    // City and keyword are the ones current at the moment of the hand-over.
+    // The search the request was made for, when the driver said; otherwise the
+    // one current at the moment of the hand-over.
     const RunState &state = run.state();
-    run.addRowToTable(m_row.title, m_row.tel, m_row.address, state.currentCity,
-                      state.currentKeyword + QLatin1Char(' '), m_row.x, m_row.y, QString());
+    const bool labelled = !m_task.city.isNull();
+    run.addRowToTable(m_row.title, m_row.tel, m_row.address, labelled ? m_task.city : state.currentCity,
+                      (labelled ? m_task.keyword : state.currentKeyword) + QLatin1Char(' '), m_row.x, m_row.y,
+                      QString());
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class HttpClient;
 class RunContext;
@@ -22,15 +23,35 @@ struct FetchedListing {
     QString y; // latitude
 };
 
-// What differs between the services a worker fetches from. Both run on the
-// worker thread.
+// What one answer brought.
+struct FetchedPage {
+    QList<FetchedListing> listings; // in the order to hand them over
+    std::optional<int> total;       // the service's total for the query, when given
+    int refusalCode = 0;            // the service's own "no" (non-zero), with its message
+    QString refusalMessage;
+};
+
+// What a worker was started for. A request of a driver that labels listings
+// with the search they were asked for carries that search's city and keyword;
+// without them, listings get the city and keyword current at the hand-over.
+struct FetchTask {
+    QString url;
+    int id = 0;               // the driver's number for the request
+    QString city = QString(); // null: label with the search current at the hand-over
+    QString keyword = QString();
+};
+
+// What differs between the services a worker fetches from.
 struct FetchRecipe {
-    // Reads one answer into the listings to hand over, in order. May throw: the
-    // listings handed over before stay, the rest of the page is dropped.
-    std::function<QList<FetchedListing>(const QString &body)> readPage;
-    // Asks for the pages of the worker's address with worker.fetchPage; unset,
-    // the worker fetches that one page.
+    // Reads one answer, on the worker thread. May throw: the listings handed
+    // over before stay, the rest of the page is dropped.
+    std::function<FetchedPage(const QString &body)> readPage;
+    // Asks for the pages of the worker's address with worker.fetchPage, on the
+    // worker thread; unset, the worker fetches that one page.
     std::function<void(FetchDataThread &worker)> walkPages;
+    // Unset, or runs on the GUI thread with each answer before its listings are
+    // handed over (while the run is active); false hands over none of them.
+    std::function<bool(const FetchTask &task, const FetchedPage &page)> pageRead;
 };
 
 // A fetch worker ("fetch data thread"): reads pages of a JSON service on a
@@ -40,10 +61,10 @@ struct FetchRecipe {
 class FetchDataThread : public QThread {
     Q_OBJECT
 public:
-    FetchDataThread(QString purl, FetchRecipe recipe, std::shared_ptr<WorkerHandOff> handOff);
+    FetchDataThread(FetchTask task, FetchRecipe recipe, std::shared_ptr<WorkerHandOff> handOff);
 
-    // Starts a worker for purl; it deletes itself when it ends.
-    static FetchDataThread *Create(const QString &purl, FetchRecipe recipe,
+    // Starts a worker for the task; it deletes itself when it ends.
+    static FetchDataThread *Create(FetchTask task, FetchRecipe recipe,
                                    std::shared_ptr<WorkerHandOff> handOff);
 
     // Ends the request in flight and keeps the worker from handing over more. Any thread.
@@ -51,7 +72,7 @@ public:
     bool isAborted() const { return m_aborted; }
 
     // The address the worker was started for ("xxurl"). Worker thread.
-    const QString &url() const { return xxurl; }
+    const QString &url() const { return m_task.url; }
     // The thread's body: the recipe's pages, or the one page at url().
     void fetchPages();
     // Fetches one page and hands its listings over: returns the first non-empty
@@ -70,7 +91,7 @@ private:
     // Runs on the GUI thread while the worker waits.
     void deliverRow(RunContext &run);
 
-    QString xxurl;
+    const FetchTask m_task; // its url is the original design's "xxurl"
     const FetchRecipe m_recipe;
     // The listing being handed over; untouched until the hand-off returns.
     FetchedListing m_row;

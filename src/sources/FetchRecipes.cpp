@@ -3,7 +3,6 @@
 #include "sources/BaiduPage.h"
 #include "sources/BaiduPaging.h"
 #include "sources/TencentPage.h"
-#include "sources/WorkerHandOff.h"
 
 namespace {
 
@@ -28,36 +27,37 @@ void walkBaiduPages(FetchDataThread &worker) {
     }
 }
 
-QList<FetchedListing> readBaiduPage(const QString &body) {
+FetchedPage readBaiduPage(const QString &body) {
     // Each listing is handed over as it stands in the page; a page cut short by a
     // bad coordinate still hands over the listings before it.
-    QList<FetchedListing> listings;
+    FetchedPage page;
     for (const BaiduListing &listing : parseBaiduPage(body).listings)
-        listings.append({listing.name, listing.tel, listing.address, listing.x, listing.y});
-    return listings;
+        page.listings.append({listing.name, listing.tel, listing.address, listing.x, listing.y});
+    return page;
+}
+
+FetchedPage readTencentPage(const QString &body) {
+    FetchedPage page;
+    const TencentPage answer = parseTencentPage(body);
+    if (answer.status != 0) {
+        page.refusalCode = answer.status;
+        page.refusalMessage = answer.message;
+        return page;
+    }
+    if (!answer.accepted)
+        return page;
+    page.total = answer.count;
+    for (const TencentPlace &place : answer.places)
+        page.listings.append({place.title, place.tel, place.address, place.x, place.y});
+    return page;
 }
 
 } // namespace
 
 FetchRecipe baiduFetchRecipe() {
-    return {readBaiduPage, walkBaiduPages};
+    return {readBaiduPage, walkBaiduPages, nullptr};
 }
 
-FetchRecipe tencentFetchRecipe(std::shared_ptr<const WorkerHandOff> handOff, std::atomic<int> *total) {
-    auto readPage = [handOff = std::move(handOff), total](const QString &body) {
-        QList<FetchedListing> listings;
-        const TencentPage page = parseTencentPage(body);
-        if (!page.accepted || handOff->closed)
-            return listings;
-        // Only the first answer that carries a total sets it.
-        if (page.count) {
-            int unset = *total;
-            while (unset <= 0 && !total->compare_exchange_weak(unset, *page.count)) {
-            }
-        }
-        for (const TencentPlace &place : page.places)
-            listings.append({place.title, place.tel, place.address, place.x, place.y});
-        return listings;
-    };
-    return {readPage, nullptr};
+FetchRecipe tencentFetchRecipe() {
+    return {readTencentPage, nullptr, nullptr};
 }

@@ -2,9 +2,6 @@
 
 #include "sources/FetchDataThread.h"
 
-#include <atomic>
-#include <memory>
-
 // How the fetch workers of each JSON source read their service.
 
 // Baidu: a captured first-page request is fetched once; any other captured
@@ -12,10 +9,10 @@
 // same first title. Coordinates are converted to longitude and latitude.
 FetchRecipe baiduFetchRecipe();
 
-// Tencent WebService: one page per worker. The first answer that carries the
-// service's total sets *total (the run's tengxunTotal), unless the driver has
-// gone (handOff closed) by then.
-FetchRecipe tencentFetchRecipe(std::shared_ptr<const WorkerHandOff> handOff, std::atomic<int> *total);
+// Tencent WebService: one page per worker; an answer gives the service's total
+// and, when the service said no, its status and message. The driver adds what
+// it does with them (pageRead).
+FetchRecipe tencentFetchRecipe();
 
 // Baidu paging limits: the last page number asked for, and how many repeats of
 // the same result end the paging.

@@ -71,5 +71,5 @@ void TOBJBaidu::startCapturedWorkers() {
 
 void TOBJBaidu::startWorker(const QString &url) {
     addMemoLog(QStringLiteral("baidu worker ") + url, 2);
-    m_workers.start(url);
+    m_workers.start({.url = url});
 }

@@ -5,20 +5,52 @@
 #include "collect/RunView.h"
 #include "sources/FetchRecipes.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/ServiceRefusals.h"
 #include "sources/SourceSteps.h"
 #include "sources/TencentPage.h"
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 
+#include <algorithm>
+
 TOBJTengxunAPI::TOBJTengxunAPI(RunContext &run)
     : SourceDriver(run)
     , m_workers(run) {
-    m_workers.setRecipe(tencentFetchRecipe(m_workers.handOff(), &run.state().tengxunTotal));
+    FetchRecipe recipe = tencentFetchRecipe();
+    recipe.pageRead = [this](const FetchTask &task, const FetchedPage &page) {
+        return pageRead(task, page);
+    };
+    m_workers.setRecipe(std::move(recipe));
+}
+
+void TOBJTengxunAPI::runStarting() {
+    m_inFlight.clear();
+    m_askAgain.clear();
+    m_pause.reset();
+    ++m_search;
+}
+
+void TOBJTengxunAPI::stop() {
+    m_workers.abortAll();
+    m_inFlight.clear();
+    m_askAgain.clear();
 }
 
 void TOBJTengxunAPI::tick() {
+    m_keys.setKeys(parseKeyList(m_run.view().tencentKey()));
+    if (!m_askAgain.isEmpty()) {
+        // A refused page goes before anything new, once its pause is over. The
+        // pause is no stall: the watchdog waits with it.
+        if (m_pause.active())
+            return;
+        Request request = m_askAgain.takeFirst();
+        request.key = m_keys.current();
+        m_run.state().sameContentCount = 0;
+        startRequest(request);
+        return;
+    }
     const RunState &state = m_run.state();
-    processDituTengxun(state.currentCity, state.currentKeyword, trimBlanks(m_run.view().tencentKey()));
+    processDituTengxun(state.currentCity, state.currentKeyword, m_keys.current());
 }
 
 void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyword, const QString &key) {
@@ -31,14 +63,13 @@ void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyw
     if (state.runStep <= RunStep::StartSearch) {
         state.runStep = TencentStep::Paging;
         m_pageIndex = 1;
-        startWorker(buildTengxunSearchUrl(pairCity, pairKeyword, key, m_pageIndex));
+        startRequest({m_search, m_pageIndex, pairCity, pairKeyword, pairCity, pairKeyword, key});
     }
     if (state.runStep != TencentStep::Paging)
         return;
     const int total = state.tengxunTotal;
     if (total > 0 && total <= pageSize) {
-        state.tengxunTotal = -1;
-        m_run.commonCompletedQuery();
+        completeSearch();
     } else if (total > pageSize) {
         trigerThread(pairCity, pairKeyword, key);
     }
@@ -50,12 +81,28 @@ void TOBJTengxunAPI::trigerThread(const QString &city, const QString &keyword, c
     if (m_pageIndex < pages && m_pageIndex < maxPages) {
         ++m_pageIndex;
         // Later pages ask with a blank after the keyword and the district after the city.
-        startWorker(buildTengxunSearchUrl(city + state.currentDistrict, keyword + QLatin1Char(' '), key,
-                                          m_pageIndex));
+        startRequest({m_search, m_pageIndex, city + state.currentDistrict, keyword + QLatin1Char(' '), city,
+                      keyword, key});
     } else {
-        state.tengxunTotal = -1;
-        m_run.commonCompletedQuery();
+        completeSearch();
     }
+}
+
+void TOBJTengxunAPI::completeSearch() {
+    // Every page asked for has to answer first: a run that ended now would cut
+    // the last pages off.
+    if (searchHasOpenRequests())
+        return;
+    m_run.state().tengxunTotal = -1;
+    m_run.commonCompletedQuery();
+}
+
+bool TOBJTengxunAPI::searchHasOpenRequests() const {
+    const auto ofThisSearch = [this](const Request &request) {
+        return request.search == m_search;
+    };
+    return std::any_of(m_inFlight.cbegin(), m_inFlight.cend(), ofThisSearch) ||
+           std::any_of(m_askAgain.cbegin(), m_askAgain.cend(), ofThisSearch);
 }
 
 QString TOBJTengxunAPI::buildTengxunSearchUrl(const QString &region, const QString &keyword,
@@ -64,8 +111,61 @@ QString TOBJTengxunAPI::buildTengxunSearchUrl(const QString &region, const QStri
                             key, pageIndex);
 }
 
-void TOBJTengxunAPI::startWorker(const QString &url) {
-    addMemoLog(QStringLiteral("tengxun page ") + QString::number(m_pageIndex) + QLatin1Char(' ') +
+void TOBJTengxunAPI::startRequest(Request request) {
+    const QString url =
+        buildTengxunSearchUrl(request.region, request.queryKeyword, request.key, request.page);
+    addMemoLog(QStringLiteral("tengxun page ") + QString::number(request.page) + QLatin1Char(' ') +
                maskTencentKey(url));
-    m_workers.start(url);
+    const int id = ++m_lastRequestId;
+    m_inFlight.insert(id, request);
+    m_workers.start({url, id, request.city, request.keyword});
+}
+
+bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
+    // A request of an earlier run, or one the stop has abandoned.
+    const auto found = m_inFlight.constFind(task.id);
+    if (found == m_inFlight.cend())
+        return false;
+    const Request request = *found;
+    m_inFlight.erase(found);
+    if (page.refusalCode != 0) {
+        refused(request, page);
+        return false;
+    }
+    m_pause.succeeded();
+    // Only the first answer of the current search that carries a total sets it.
+    RunState &state = m_run.state();
+    if (request.search == m_search && page.total && state.tengxunTotal <= 0)
+        state.tengxunTotal = *page.total;
+    return true;
+}
+
+void TOBJTengxunAPI::refused(Request request, const FetchedPage &page) {
+    const Refusal refusal = tencentRefusal(page.refusalCode, page.refusalMessage);
+    addMemoLog(QStringLiteral("tengxun refused page ") + QString::number(request.page) +
+               QStringLiteral(": ") + refusalMessage(refusal));
+    switch (refusal.kind) {
+    case RefusalKind::TooFrequent:
+        // Wait, longer each time in a row, then ask for the same page again.
+        if (!m_pause.begin())
+            break;
+        m_askAgain.append(request);
+        m_run.view().setStatusText(1, serviceName(SourceId::Tencent) + QStringLiteral(" 请求过于频繁，") +
+                                          QString::number(m_pause.lastPauseMs() / 1000) +
+                                          QStringLiteral(" 秒后继续"));
+        return;
+    case RefusalKind::KeyExhausted:
+    case RefusalKind::KeyUnusable:
+        m_keys.markRefused(request.key);
+        if (m_keys.hasUsable()) {
+            m_askAgain.append(request);
+            m_run.view().setStatusText(1, serviceName(SourceId::Tencent) + QLatin1Char(' ') + refusal.reason +
+                                              QStringLiteral("，已换用下一个 Key"));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    m_run.stopRefused(refusal);
 }

@@ -4,6 +4,7 @@
 #include "collect/RunState.h"
 #include "collect/RunView.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/ServiceRefusals.h"
 #include "sources/TiandituPage.h"
 #include "util/HttpClient.h"
 #include "util/HttpProfile.h"
@@ -21,7 +22,8 @@ void TOBJTian::searchStarting() {
 }
 
 void TOBJTian::processDitu() {
-    if (requestInFlight())
+    // A pause after "too frequent" is no stall: the watchdog waits with it.
+    if (requestInFlight() || m_pause.active())
         return;
     RunState &state = m_run.state();
     addMemoLog(QString::number(state.dituType) + QStringLiteral("tianPageIndex:") +
@@ -42,13 +44,38 @@ void TOBJTian::bd_processData(const QString &purl) {
     // A fresh client per page, so that nothing (not even a Referer) carries over.
     auto *client = new HttpClient;
     m_client = client;
+    const int page = m_run.state().tianPageIndex;
     // tiandituQueryUrl has encoded the address already.
-    client->getWithRetry(purl, HttpProfile::attempts, [this, client](const QString &body) {
-        client->deleteLater();
-        m_client.clear();
-        if (m_run.state().runActive)
-            m_run.guarded([&] { takeInPage(body); });
-    });
+    client->getResponseWithRetry(
+        purl, HttpProfile::attempts, [this, client, page](const HttpResponse &response) {
+            client->deleteLater();
+            m_client.clear();
+            if (m_run.state().runActive)
+                m_run.guarded([&] { takeInResponse(page, response.status, response.body); });
+        });
+}
+
+void TOBJTian::takeInResponse(int page, int httpStatus, const QString &body) {
+    const std::optional<Refusal> refusal = tiandituRefusal(httpStatus, body);
+    if (!refusal) {
+        m_pause.succeeded();
+        takeInPage(body);
+        return;
+    }
+    addMemoLog(QStringLiteral("tianditu refused page ") + QString::number(page) + QStringLiteral(": ") +
+               refusalMessage(*refusal));
+    if (refusal->kind == RefusalKind::TooFrequent && m_pause.begin()) {
+        // The same page once the pause is over; the refused page does not count
+        // as a page without listings.
+        RunState &state = m_run.state();
+        state.tianPageIndex = page;
+        state.lastResultCountText.clear();
+        m_run.view().setStatusText(1, serviceName(SourceId::Tianditu) + QStringLiteral(" 请求过于频繁，") +
+                                          QString::number(m_pause.lastPauseMs() / 1000) +
+                                          QStringLiteral(" 秒后继续"));
+        return;
+    }
+    m_run.stopRefused(*refusal);
 }
 
 void TOBJTian::takeInPage(const QString &body) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sources/RefusalPause.h"
 #include "sources/SourceDriver.h"
 
 #include <QPointer>
@@ -15,6 +16,11 @@ class HttpClient;
 // The request never blocks the window: it runs on the GUI thread's event loop,
 // and a tick that comes while it is still in flight does nothing at all, so the
 // pacing and the watchdog counts stay those of one page per tick.
+//
+// A refusal is told apart from an empty page: "too frequent" (HTTP 429) pauses
+// the source and asks for the same page again; a refused key (403), a block or
+// used-up quota (418) and an answer whose infocode is not 1000 stop the run
+// with the service's reason.
 // Step numbers and inherited names: docs/glossary.md.
 class TOBJTian : public SourceDriver {
 public:
@@ -24,6 +30,7 @@ public:
     SourceId id() const override { return SourceId::Tianditu; }
     void tick() override { processDitu(); }
     void searchStarting() override;
+    void runStarting() override { m_pause.reset(); }
     // An answer that arrives after the stop must not reach intake.
     void stop() override { cancelRequest(); }
     LoadEndScript loadEndScript() const override { return LoadEndScript::Jqlite; }
@@ -39,6 +46,8 @@ public:
     bool requestInFlight() const { return !m_client.isNull(); }
     // Hands the listings of one answer to intake.
     void takeInPage(const QString &body);
+    // One answer: a refusal, or listings for intake.
+    void takeInResponse(int page, int httpStatus, const QString &body);
 
     static constexpr int pageSize = 300;
     static constexpr int watchdogLimit = 2;
@@ -47,4 +56,5 @@ private:
     void cancelRequest();
 
     QPointer<HttpClient> m_client; // the request in flight, if any
+    RefusalPause m_pause;
 };

@@ -32,9 +32,16 @@ QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QS
 
 TencentPage parseTencentPage(const QString &body) {
     TencentPage page;
+    const QJsonObject answer = QJsonDocument::fromJson(body.toUtf8()).object();
+    // Every answer carries a status; only 0 ("query ok") brings places.
+    const QJsonValue status = answer.value(QStringLiteral("status"));
+    if (status.isDouble() && status.toInt() != 0) {
+        page.status = status.toInt();
+        page.message = jsonText(answer.value(QStringLiteral("message")));
+        return page;
+    }
     if (!body.contains(QStringLiteral("query ok")))
         return page;
-    const QJsonObject answer = QJsonDocument::fromJson(body.toUtf8()).object();
     if (!answer.contains(QStringLiteral("data")))
         return page;
     page.accepted = true;

@@ -16,6 +16,9 @@ struct TencentPlace {
 
 // What one answer of the place search yields.
 struct TencentPage {
+    // The service's status when it is not 0 (the service said no), with its message.
+    int status = 0;
+    QString message;
     bool accepted = false;    // "query ok", JSON and a "data" member
     std::optional<int> count; // the service's total for the query, when given
     QList<TencentPlace> places;
@@ -26,7 +29,8 @@ struct TencentPage {
 QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QString &keyword,
                          const QString &key, int pageIndex);
 
-// Reads one answer; null elements of "data" are left out.
+// Reads one answer; null elements of "data" are left out. An answer whose
+// status is not 0 is a refusal: status and message, nothing else.
 TencentPage parseTencentPage(const QString &body);
 
 // text with every occurrence of the key parameter's value replaced by ***, for

@@ -20,9 +20,9 @@ WorkerPool::~WorkerPool() {
     waitForAll(shutdownWaitMs);
 }
 
-void WorkerPool::start(const QString &url) {
+void WorkerPool::start(FetchTask task) {
     m_workers.removeIf([](const QPointer<FetchDataThread> &worker) { return worker.isNull(); });
-    m_workers.append(FetchDataThread::Create(url, m_recipe, m_handOff));
+    m_workers.append(FetchDataThread::Create(std::move(task), m_recipe, m_handOff));
 }
 
 void WorkerPool::abortAll() {

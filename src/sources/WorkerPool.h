@@ -23,8 +23,8 @@ public:
     void setRecipe(FetchRecipe recipe) { m_recipe = std::move(recipe); }
     std::shared_ptr<WorkerHandOff> handOff() const { return m_handOff; }
 
-    // Starts a worker for url; it deletes itself when it ends.
-    void start(const QString &url);
+    // Starts a worker for the task; it deletes itself when it ends.
+    void start(FetchTask task);
     // Ends every request in flight; the workers hand over nothing more.
     void abortAll();
     // Workers that have not finished yet.

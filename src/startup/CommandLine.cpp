@@ -28,7 +28,9 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         QStringLiteral("headless"),
         QStringLiteral("Run without a window: start the run at once, report progress "
                        "on standard error and exit when it stops (0 finished, 2 start "
-                       "refused, 1 any other error)."));
+                       "refused, 3 stopped because a service refused: a key used up "
+                       "or not usable, a verification page, a changed page; 1 any "
+                       "other error)."));
     const QCommandLineOption source(QStringLiteral("source"),
                                     QStringLiteral("The map service: A..G or 1..7 (数据源A..数据源G)."),
                                     QStringLiteral("A..G|1..7"));
@@ -53,9 +55,11 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         QStringLiteral("Duplicate rule: all = title, address and phones; phone = phones "
                        "only."),
         QStringLiteral("all|phone"));
-    const QCommandLineOption key(QStringLiteral("key"),
-                                 QStringLiteral("Tencent Maps WebService key for this run (not saved)."),
-                                 QStringLiteral("KEY"));
+    const QCommandLineOption key(
+        QStringLiteral("key"),
+        QStringLiteral("Tencent Maps WebService key for this run (not saved); repeat "
+                       "for more keys, used in turn when one is refused."),
+        QStringLiteral("KEY"));
     const QCommandLineOption service(
         QStringLiteral("service"),
         QStringLiteral("Use another base address for one service for this process only (not saved). NAME is "
@@ -114,7 +118,8 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         }
         o.dedupByPhone = rule == QLatin1String("phone");
     }
-    o.key = parser.value(key);
+    // The key box takes several keys separated by blanks.
+    o.key = parser.values(key).join(QLatin1Char(' '));
     o.services = parser.values(service);
     for (const QString &text : std::as_const(o.services)) {
         const ServiceEndpoints::ParsedOverride parsed = ServiceEndpoints::parseOverride(text);

@@ -1,8 +1,8 @@
 #include "startup/HeadlessRunner.h"
 
 #include "browser/HiddenBrowser.h"
-#include "run/RunController.h"
 #include "export/ListingExport.h"
+#include "run/RunController.h"
 #include "ui/TForm1.h"
 
 #include <QCoreApplication>
@@ -42,8 +42,12 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
                               .arg(city, district, keyword)
                               .arg(accepted));
             });
-    connect(&run, &RunController::runStopped, this,
-            [this] { finish(exportAll(m_window.controller().dbconn().databasePath(), m_exportFiles)); });
+    connect(&run, &RunController::runRefused, this, [this] { m_refused = true; });
+    connect(&run, &RunController::runStopped, this, [this] {
+        const int exportStatus = exportAll(m_window.controller().dbconn().databasePath(), m_exportFiles);
+        // What was collected is exported either way; a failed export says more than the refusal.
+        finish(m_refused && exportStatus == 0 ? refusedStatus : exportStatus);
+    });
     connect(&run, &RunController::errorOccurred, this, [this](const QString &message) {
         printLine(QStringLiteral("错误：") + message);
         finish(1);

@@ -8,7 +8,8 @@ class TForm1;
 // Drives a run without showing the window: starts it as the start button would,
 // prints the run's status, intake messages and one line per finished search on
 // standard error, writes the export files when the run stops and ends the event
-// loop with the exit status (0 finished, 2 start refused, 1 any other error).
+// loop with the exit status (0 finished, 2 start refused, 3 stopped because a
+// service refused, 1 any other error).
 class HeadlessRunner : public QObject {
     Q_OBJECT
 public:
@@ -23,12 +24,14 @@ public:
 
 private:
     static constexpr int firstPageTimeoutMs = 10000;
+    static constexpr int refusedStatus = 3;
     void waitForFirstPage();
     void finish(int status);
 
     TForm1 &m_window;
     QStringList m_exportFiles;
     bool m_finished = false;
+    bool m_refused = false;
 };
 
 // Prints one line on standard error, UTF-8; control characters other than line

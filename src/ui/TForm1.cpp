@@ -3,9 +3,9 @@
 #include "browser/HiddenBrowser.h"
 #include "browser/JqliteLibrary.h"
 #include "collect/CapturedRequestList.h"
-#include "run/RunController.h"
 #include "places/DataFolder.h"
 #include "places/DivisionList.h"
+#include "run/RunController.h"
 #include "sources/SourceTable.h"
 #include "store/DBconn.h"
 #include "ui/BannerWidget.h"
@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,6 +83,14 @@ TForm1::TForm1(QWidget *parent)
     m_controller->setObjectName(QStringLiteral("runController"));
     connect(m_controller.get(), &RunController::errorOccurred, this,
             [this](const QString &message) { MessageBox::critical(this, message); });
+    connect(m_controller.get(), &RunController::runRefused, this, [this](const QString &message) {
+        // The box opens once the run has stopped, so that no tick runs inside it;
+        // without a window the line is printed at once, before the program ends.
+        if (m_headless)
+            MessageBox::information(this, message);
+        else
+            QTimer::singleShot(0, this, [this, message] { MessageBox::information(this, message); });
+    });
     buildControls();
 }
 
@@ -408,4 +417,3 @@ QString TForm1::readJqlite() {
 void TForm1::closeBrowserWindow() {
     m_browser->closeBrowserWindow();
 }
-

@@ -38,6 +38,9 @@ QNetworkRequest profileRequest(const QString &url, const QString &referer, int t
 HttpResponse responseOf(QNetworkReply *reply) {
     HttpResponse response;
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A refusal's body says why (a JSON code and message, say).
+    if (response.status > 0)
+        response.body = QString::fromUtf8(reply->readAll());
     if (reply->error() != QNetworkReply::NoError) {
         response.error = reply->errorString();
         return response;
@@ -48,7 +51,6 @@ HttpResponse responseOf(QNetworkReply *reply) {
         return response;
     }
     response.ok = true;
-    response.body = QString::fromUtf8(reply->readAll());
     return response;
 }
 
@@ -79,15 +81,22 @@ void HttpClient::finish(QNetworkReply *reply, const ResponseCallback &done) {
 }
 
 void HttpClient::getWithRetry(const QString &url, int attempts, BodyCallback done) {
+    getResponseWithRetry(url, attempts, [done = std::move(done)](const HttpResponse &response) {
+        if (done)
+            done(response.ok ? response.body : QString());
+    });
+}
+
+void HttpClient::getResponseWithRetry(const QString &url, int attempts, ResponseCallback done) {
     get(url, [this, url, attempts, done = std::move(done)](const HttpResponse &response) {
         if (response.ok) {
             m_referer = url;
             if (done)
-                done(response.body);
+                done(response);
         } else if (attempts > 1) {
-            getWithRetry(url, attempts - 1, done);
+            getResponseWithRetry(url, attempts - 1, done);
         } else if (done) {
-            done(QString());
+            done(response);
         }
     });
 }

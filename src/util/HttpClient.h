@@ -13,7 +13,7 @@ class QNetworkReply;
 struct HttpResponse {
     bool ok = false; // transfer complete and a 2xx status
     int status = 0;  // HTTP status, 0 when no answer arrived
-    QString body;    // decoded as UTF-8; empty unless ok
+    QString body;    // decoded as UTF-8, also of an error status; empty when no answer arrived
     QString error;   // why it failed, for diagnostics only
 };
 
@@ -51,6 +51,8 @@ public:
     // Up to `attempts` tries without a pause. done gets the body of the first
     // success, after which the Referer is url, or the empty text when every try failed.
     void getWithRetry(const QString &url, int attempts, BodyCallback done);
+    // The same, with the whole response: the first success, or the last failure.
+    void getResponseWithRetry(const QString &url, int attempts, ResponseCallback done);
 
     // One attempt, waiting in a local event loop until it ends.
     HttpResponse getBlocking(const QString &url);

@@ -26,7 +26,7 @@ struct RequestLog {
 class ScriptedFetch : public FetchDataThread {
 public:
     ScriptedFetch(const QString &url, std::shared_ptr<WorkerHandOff> handOff, RequestLog &log, Answer answer)
-        : FetchDataThread(url, baiduFetchRecipe(), std::move(handOff))
+        : FetchDataThread({.url = url}, baiduFetchRecipe(), std::move(handOff))
         , m_log(log)
         , m_answer(std::move(answer)) {}
 

@@ -4,8 +4,10 @@
 #include "ListingGenerator.h"
 #include "sources/TOBJTengxunAPI.h"
 #include "sources/TencentPage.h"
+#include "store/DBconn.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -36,6 +38,10 @@ TEST(TencentAnswer, HandsLongitudeAsXAndLatitudeAsY) {
 }
 
 TEST(TencentAnswer, RefusesAnswersWithoutQueryOkOrData) {
+    const TencentPage refusal =
+        parseTencentPage(QStringLiteral(R"({"status":121,"message":"此key每日调用量已达到上限"})"));
+    EXPECT_EQ(refusal.status, 121);
+    EXPECT_EQ(refusal.message, QStringLiteral("此key每日调用量已达到上限"));
     for (const char *body :
          {R"({"status":311,"message":"key格式错误"})", R"({"status":0,"message":"query ok"})",
           R"({"status":0,"message":"query ok","count":5,"data":[)", ""}) {
@@ -65,8 +71,40 @@ struct TencentRun : SimulatedRun {
     }
     // One tick, then wait until every page started has been taken in.
     void tick() {
-        driver->processDituTengxun(run.state().currentCity, run.state().currentKeyword, view.key);
+        driver->tick();
         ASSERT_TRUE(driver->waitForWorkers(15000));
+    }
+    // Ticks until the run stops, waiting out pauses between ticks as the timer would.
+    int tickUntilStoppedPaced(int limit, int intervalMs) {
+        int ticks = 0;
+        while (running() && ticks < limit) {
+            tick();
+            ++ticks;
+            QTest::qWait(intervalMs);
+        }
+        return ticks;
+    }
+    // The listings of the simulator for one search, as intake is offered them.
+    static QList<OfferedListing> offeredFor(const QString &region, const QString &keyword, int count) {
+        QList<OfferedListing> offered;
+        QString city, district;
+        splitRegion(region, &city, &district);
+        for (int i = 0; i < count; ++i) {
+            const SimListing l = simListing({city, district, keyword}, i);
+            const auto asSent = [](double v) {
+                return QString::number(coordinateText(v).toDouble(), 'g', 15);
+            };
+            offered.append({l.name, l.phone, l.address, region, keyword + QLatin1Char(' '),
+                            asSent(l.longitude), asSent(l.latitude)});
+        }
+        return offered;
+    }
+    // The work list as it stands, entry by entry.
+    QStringList pendingSearches() {
+        QStringList entries;
+        while (const std::optional<QStringList> entry = takeNextKeyword(run.dbconn()))
+            entries.append(entry->value(0));
+        return entries;
     }
     int tickUntilStopped(int limit) {
         int ticks = 0;
@@ -115,17 +153,8 @@ TEST_P(TencentPagingTest, TakesThePagesTheTotalCallsFor) {
     EXPECT_EQ(t.run.state().tengxunTotal, -1);
     EXPECT_EQ(t.view.panels[0], "已完成");
 
-    QList<OfferedListing> offered;
-    QString city, district;
-    splitRegion(wholeCity, &city, &district);
-    for (int i = 0; i < std::min(c.total, c.pages * TOBJTengxunAPI::pageSize); ++i) {
-        const SimListing l = simListing({city, district, QStringLiteral("餐饮")}, i);
-        const auto asSent = [](double v) {
-            return QString::number(coordinateText(v).toDouble(), 'g', 15);
-        };
-        offered.append({l.name, l.phone, l.address, wholeCity, QStringLiteral("餐饮 "), asSent(l.longitude),
-                        asSent(l.latitude)});
-    }
+    const QList<OfferedListing> offered = TencentRun::offeredFor(
+        wholeCity, QStringLiteral("餐饮"), std::min(c.total, c.pages * TOBJTengxunAPI::pageSize));
     EXPECT_EQ(t.stored(), acceptedListingRows(offered, QStringLiteral("数据源E"), t.dir.path()));
 }
 
@@ -133,14 +162,39 @@ INSTANTIATE_TEST_SUITE_P(Totals, TencentPagingTest,
                          ::testing::Values(TotalCase{17, 1}, TotalCase{45, 3}, TotalCase{1000, 10}),
                          [](const auto &info) { return "Total" + std::to_string(info.param.total); });
 
-TEST(TOBJTengxunAPI, AWrongKeyEndsThePairThroughTheWatchdog) {
+// --- Refusals ---------------------------------------------------------------------
+
+// A refused key is no "no results": the run stops on the first answer, says why
+// without showing the key, and the refused search stays first in the work list.
+TEST(TencentRefusal, AWrongKeyStopsTheRunAndKeepsTheSearches) {
     TencentRun t({});
     t.view.key = QStringLiteral("WRONG-KEY-0000");
-    t.start(wholeCity, QStringLiteral("餐饮"));
-    // The first tick starts the page; eleven more checks without a title fire.
-    EXPECT_EQ(t.tickUntilStopped(30), 12);
+    QSignalSpy refused(&t.run, &RunController::runRefused);
+    t.start(wholeCity + QStringLiteral("\n") + QStringLiteral("克孜勒苏柯尔克孜自治州"),
+            QStringLiteral("餐饮"));
+    EXPECT_EQ(t.tickUntilStopped(30), 1);
     EXPECT_EQ(t.requestCount(), 1);
-    EXPECT_EQ(t.view.counter, "0");
+    ASSERT_EQ(refused.size(), 1);
+    const QString message = refused[0][0].toString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("腾讯地图 Key 不可用：key格式错误（状态 311）：")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("WRONG-KEY"))) << message.toStdString();
+    EXPECT_EQ(t.view.panels[0], QStringLiteral("已停止：") + message);
+    EXPECT_EQ(t.pendingSearches(), (QStringList{wholeCity + QStringLiteral("@@@@@@餐饮"),
+                                                QStringLiteral("克孜勒苏柯尔克孜自治州@@@@@@餐饮")}));
+}
+
+// Keys are used in the order given; a refused one is passed over and the page it
+// was refused is asked for again with the next.
+TEST(TencentRefusal, ASecondKeyThatWorksTakesOverWithoutLosingAPage) {
+    TencentRun t({QStringLiteral("--total=45")});
+    t.view.key = QStringLiteral("WRONG-KEY-0000, ") + simKey;
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    EXPECT_EQ(t.tickUntilStopped(30), 5) << "refused page 1, page 1 again, pages 2 and 3, the end";
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    EXPECT_TRUE(t.driver->keys().isRefused(QStringLiteral("WRONG-KEY-0000")));
+    EXPECT_EQ(t.stored(), acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 45),
+                                              QStringLiteral("数据源E"), t.dir.path()));
 }
 
 TEST(TOBJTengxunAPI, NothingIsHandedOverAfterTheStop) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+// The pause a source takes after a "too frequent" refusal before it asks for
+// the same page again: one second at first, doubled with every refusal in a
+// row up to 16 s, and back to one second once an answer gets through. After
+// maxInRow refusals in a row the service is taken to mean it: begin() says so
+// and the source stops the run instead of waiting for ever.
+class RefusalPause {
+public:
+    RefusalPause() { m_clock.start(); }
+
+    // Starts a pause. False when the limit of refusals in a row is reached.
+    bool begin();
+    // Whether the pause is still on.
+    bool active() const { return m_untilMs > m_clock.elapsed(); }
+    // An answer got through.
+    void succeeded();
+    void reset() {
+        succeeded();
+        m_untilMs = 0;
+    }
+    // Length of the pause begun last, in ms.
+    int lastPauseMs() const { return m_lastMs; }
+
+    static constexpr int firstMs = 1000;
+    static constexpr int longestMs = 16000;
+    static constexpr int maxInRow = 8;
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_untilMs = 0;
+    int m_nextMs = firstMs;
+    int m_lastMs = 0;
+    int m_inRow = 0;
+};
