@@ -162,6 +162,23 @@ INSTANTIATE_TEST_SUITE_P(Totals, TencentPagingTest,
                          ::testing::Values(TotalCase{17, 1}, TotalCase{45, 3}, TotalCase{1000, 10}),
                          [](const auto &info) { return "Total" + std::to_string(info.param.total); });
 
+// An answer that comes after its search has ended belongs to that search: its
+// listings carry its city and keyword, and its total is not the next search's.
+TEST(TOBJTengxunAPI, ALateAnswerKeepsItsOwnSearch) {
+    TencentRun t({QStringLiteral("--total-for=餐饮=17"), QStringLiteral("--total-for=装修=45"),
+                  QStringLiteral("--fault=tencent=delay:1500")});
+    t.start(wholeCity, QStringLiteral("餐饮\n装修"));
+    t.driver->tick();             // page 1 of 餐饮, slow
+    t.run.commonCompletedQuery(); // the search ends before it answers, as by the watchdog
+    t.driver->tick();             // page 1 of 装修, answering after it
+    ASSERT_TRUE(t.driver->waitForWorkers(15000));
+    EXPECT_EQ(t.run.state().tengxunTotal, 45);
+    EXPECT_EQ(t.stored(),
+              acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 17) +
+                                      TencentRun::offeredFor(wholeCity, QStringLiteral("装修"), 20),
+                                  QStringLiteral("数据源E"), t.dir.path()));
+}
+
 // --- Refusals ---------------------------------------------------------------------
 
 // A refused key is no "no results": the run stops on the first answer, says why
