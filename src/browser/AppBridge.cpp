@@ -18,7 +18,7 @@ QString webChannelClient() {
 // Everything lives inside one function: the page sees `app` and nothing else of
 // ours. Calls made before the channel is up wait in `pending`, in order.
 const char bridgeScript[] = R"JS(
-var signatures = { updateStep: 1, setListId: 1, setDataRow: 6, checkPageEnd: 1, setSearchArea: 5 };
+var signatures = { updateStep: 1, setListId: 1, setDataRow: 6, checkPageEnd: 1, setSearchArea: 5, reportRefusal: 2 };
 var pending = [];
 var bridge = null;
 function send(name, args) {

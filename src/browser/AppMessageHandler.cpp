@@ -16,7 +16,8 @@ struct AppFunction {
 };
 // In the order the handler compares them.
 constexpr AppFunction appFunctions[] = {
-    {"updateStep", 1}, {"setListId", 1}, {"setDataRow", 6}, {"checkPageEnd", 1}, {"setSearchArea", 5},
+    {"updateStep", 1},    {"setListId", 1},     {"setDataRow", 6},
+    {"checkPageEnd", 1},  {"setSearchArea", 5}, {"reportRefusal", 2},
 };
 } // namespace
 
@@ -40,6 +41,8 @@ bool AppMessageHandler::handle(const QString &name, const QStringList &args) {
         return setDataRow(args);
     if (name == QLatin1String("checkPageEnd"))
         return checkPageEnd(args[0]);
+    if (name == QLatin1String("reportRefusal"))
+        return reportRefusal(args[0], args[1]);
     return setSearchArea(args);
 }
 
@@ -82,6 +85,16 @@ bool AppMessageHandler::checkPageEnd(const QString &text) {
     // Without a next-page link the search has reached its last page.
     if (!text.contains(QStringLiteral("下一页")))
         m_run.state().sameContentCount += pageEndPenalty;
+    return true;
+}
+
+bool AppMessageHandler::reportRefusal(const QString &info, const QString &page) {
+    // A script still running after the stop has nothing to refuse any more.
+    if (!m_run.state().runActive || info.isEmpty())
+        return false;
+    bool ok = false;
+    const int pageIndex = page.toInt(&ok, 10);
+    m_run.refusalReported(info, ok ? pageIndex : 0);
     return true;
 }
 

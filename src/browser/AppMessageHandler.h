@@ -5,7 +5,7 @@
 
 class RunContext;
 
-// What the five messages of the pages' `app` object do to the run. Runs on the
+// What the six messages of the pages' `app` object do to the run. Runs on the
 // GUI thread, one message at a time, between the run timer's ticks.
 class AppMessageHandler {
 public:
@@ -26,6 +26,7 @@ private:
     bool setDataRow(const QStringList &args);
     bool checkPageEnd(const QString &text);
     bool setSearchArea(const QStringList &args);
+    bool reportRefusal(const QString &info, const QString &page);
 
     RunContext &m_run;
 };

@@ -33,6 +33,9 @@ public:
     // The service refused in a way waiting will not mend: the run stops with the
     // refusal's message, and the current search stays in the work list.
     virtual void stopRefused(const Refusal &refusal) = 0;
+    // A page script reports that the service refused a request (for AMap, the
+    // info text of an "error" result) of a result page (0 when none).
+    virtual void refusalReported(const QString &info, int page) = 0;
     // Runs a handler; a failure (a database error, say) is reported to the user
     // instead of escaping into the event loop. False when it failed.
     virtual bool guarded(const std::function<void()> &handler) = 0;

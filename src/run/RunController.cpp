@@ -398,6 +398,11 @@ void RunController::stopRefused(const Refusal &refusal) {
     stopRun(QStringLiteral("已停止：") + message);
 }
 
+void RunController::refusalReported(const QString &info, int page) {
+    if (SourceDriver *current = driver())
+        current->refusalReported(info, page);
+}
+
 void RunController::stopBtnClick() {
     stopRun(QStringLiteral("已完成"));
 }

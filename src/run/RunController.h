@@ -53,6 +53,7 @@ public:
     void commonCompletedQuery() override;
     bool commonDetectDead(int dcLimit) override;
     void stopRefused(const Refusal &refusal) override;
+    void refusalReported(const QString &info, int page) override;
     bool guarded(const std::function<void()> &handler) override;
     LoadEndScript pageLoadEnded() override;
 

@@ -19,4 +19,6 @@ std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body);
 
 // AMap JavaScript API: the info text of an "error" search result
 // (INVALID_USER_KEY, DAILY_QUERY_OVER_LIMIT, ...).
+// amapScriptNotLoaded: the host page could not load the API script.
 Refusal amapRefusal(const QString &info);
+inline constexpr char amapScriptNotLoaded[] = "KEY_SCRIPT_NOT_LOADED";

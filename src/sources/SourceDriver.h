@@ -32,6 +32,12 @@ public:
     // The run has stopped (by the user, at its end or after an error): requests
     // in flight are abandoned and nothing more reaches intake.
     virtual void stop() {}
+    // A page script reports that the service refused a request: the service's
+    // own text, and the result page concerned (0 when none).
+    virtual void refusalReported(const QString &info, int page) {
+        (void)info;
+        (void)page;
+    }
     // The script the source wants in a page that has finished loading.
     virtual LoadEndScript loadEndScript() const { return LoadEndScript::None; }
     // True for a source that deals with a stall itself: the shared watchdog then

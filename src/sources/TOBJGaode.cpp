@@ -6,12 +6,14 @@
 #include "collect/RunView.h"
 #include "sources/AmapScripts.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/ServiceRefusals.h"
 #include "sources/SourceSteps.h"
 #include "sources/SourceTable.h"
 #include "sources/TickCount.h"
 #include "util/TextHelpers.h"
 
 #include <QThread>
+#include <algorithm>
 
 namespace {
 constexpr int areaFieldCount = 5;
@@ -27,6 +29,22 @@ TOBJGaode::TOBJGaode(RunContext &run, Clock clock)
 
 void TOBJGaode::runStarting() {
     m_run.state().amapPageLoadTick = m_clock();
+    m_pause.reset();
+}
+
+void TOBJGaode::refusalReported(const QString &info, int page) {
+    const Refusal refusal = amapRefusal(info);
+    if (refusal.kind == RefusalKind::TooFrequent && m_pause.begin()) {
+        // After the pause the paging goes on from the refused page.
+        RunState &state = m_run.state();
+        if (page > 0)
+            state.amapPageIndex = std::min(state.amapPageIndex, page - 1);
+        m_run.view().setStatusText(1, serviceName(SourceId::Amap) + QStringLiteral(" 请求过于频繁，") +
+                                          QString::number(m_pause.lastPauseMs() / 1000) +
+                                          QStringLiteral(" 秒后继续"));
+        return;
+    }
+    m_run.stopRefused(refusal);
 }
 
 void TOBJGaode::searchStarting() {
@@ -56,6 +74,9 @@ void TOBJGaode::tickOnce() {
         return;
     }
 
+    // A pause after "too frequent" is no stall: the watchdog waits with it.
+    if (m_pause.active())
+        return;
     detectDead();
     if (RunStep::isStarting(state.runStep)) {
         // The next page goes out whether or not the previous one has answered.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sources/RefusalPause.h"
 #include "sources/SourceDriver.h"
 
 #include <QtGlobal>
@@ -9,6 +10,10 @@
 // API hosted in a local page. A keyword is searched city-wide page by page; when
 // the city reports 800 results or more, the driver asks for the city's business
 // areas and searches around each of them instead.
+//
+// A search the API refuses is no empty result: "too frequent" pauses the source
+// and asks for the refused page again; a refused or used-up key, or an API
+// script that did not load, stops the run with the reason.
 // Step numbers and inherited names: docs/glossary.md.
 class TOBJGaode : public SourceDriver {
 public:
@@ -23,6 +28,7 @@ public:
     void runStarting() override;
     void searchStarting() override;
     LoadEndScript loadEndScript() const override { return LoadEndScript::Jqlite; }
+    void refusalReported(const QString &info, int page) override;
 
     // The per-tick operation ("process Gaode map"). Any failure inside is
     // reported with a message box and the run goes on.
@@ -40,4 +46,5 @@ private:
     void takeNextArea();
 
     Clock m_clock;
+    RefusalPause m_pause;
 };
