@@ -348,15 +348,16 @@ struct ApiCase {
     const char *result; // the info text of an error; nullptr: any result
 };
 
-void PrintTo(const ApiCase &c, std::ostream *out) {
-    *out << c.call << " with " << (*c.mode ? c.mode : "no fault");
-}
-
-class AmapApiTest : public MapSimRefusalsTest, public ::testing::WithParamInterface<ApiCase> {};
-
 const char placeSearch[] = "new AMap.PlaceSearch({ city: '南京市', pageSize: 10 }).search('餐饮', done);";
 const char districtSearch[] =
     "new AMap.DistrictSearch({ level: 'city', subdistrict: 2 }).search('广州市', done);";
+
+void PrintTo(const ApiCase &c, std::ostream *out) {
+    *out << (c.call == placeSearch ? "PlaceSearch" : "DistrictSearch") << " with "
+         << (*c.mode ? c.mode : "no fault");
+}
+
+class AmapApiTest : public MapSimRefusalsTest, public ::testing::WithParamInterface<ApiCase> {};
 
 TEST_P(AmapApiTest, CallbackGetsTheStatusTheRealApiGives) {
     const ApiCase &c = GetParam();

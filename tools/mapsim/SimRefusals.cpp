@@ -118,14 +118,15 @@ SimAnswer tiandituKeyRefusal(int code) {
 SimAnswer tiandituInfocode(int infocode) {
     // 1000 is what every normal answer of the simulator carries; 1001 what it
     // has always sent for a postStr it cannot read (neither text confirmed).
-    // 2001 and 2003 are reported from the real v2 search, with HTTP 400 and
-    // the parameter named after the colon; the documentation's table of
-    // infocodes (lbs.tianditu.gov.cn/server/search2.html, "返回信息码") could
-    // not be read, so any other code goes out with a text that says so.
+    // 2003 is reported from the real v2 search, with HTTP 400 and the missing
+    // parameter named after the colon; 2001 is reported with HTTP 400 too, for
+    // a wrong administrative-area code, in words that do not fit this query.
+    // The documentation's table of infocodes (lbs.tianditu.gov.cn/server/
+    // search2.html, "返回信息码") could not be read, so any other code goes
+    // out with a text that says so.
     static const QHash<int, QString> descriptions = {
         {1000, QStringLiteral("服务正常")},
         {1001, QStringLiteral("参数错误")},
-        {2001, QStringLiteral("specify 不正确，请重新检查")},
         {2003, QStringLiteral("缺少参数：mapBound")},
     };
     const QJsonObject status{
