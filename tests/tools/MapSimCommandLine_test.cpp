@@ -41,7 +41,9 @@ TEST(MapSimCommandLine, HelpListsTheOptions) {
     ASSERT_TRUE(process.waitForFinished(5000));
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray help = process.readAllStandardOutput();
-    for (const char *option : {"--port", "--total", "--total-for", "--key", "--fault", "/_sim/requests"})
+    for (const char *option :
+         {"--port", "--total", "--total-for", "--key", "--key-status", "--fault", "status:N", "infocode:N",
+          "error:INFO", "keyscript", "verify", "changed", "/_sim/requests", "/_sim/verify"})
         EXPECT_TRUE(help.contains(option)) << option;
 }
 

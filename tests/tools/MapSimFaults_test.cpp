@@ -165,7 +165,11 @@ TEST_F(MapSimFaultsTest, RequestLogHoldsExactTargetsInOrderUntilCleared) {
 
 TEST_F(MapSimFaultsTest, ConfigRejectsUnknownOptionsAndModes) {
     for (const char *query :
-         {"nosuch=1", "fault=tencent=explode", "fault=tencent=delay:x", "total=-3", "fault=tencent=drop%250"})
+         {"nosuch=1", "fault=tencent=explode", "fault=tencent=delay:x", "total=-3", "fault=tencent=drop%250",
+          "fault=tencent=status:0", "fault=tencent=status:999", "fault=tianditu=status:120",
+          "fault=amap=error:NO_SUCH_INFO", "fault=amap=http403", "fault=tianditu=http403:7",
+          "fault=tencent=verify", "fault=tianditu=changed", "fault=baidu=keyscript", "key-status=K=5",
+          "key-status=K", "fault=tianditu=infocode:x"})
         EXPECT_EQ(client->get(QStringLiteral("/_sim/config?") + QLatin1String(query)).status, 400) << query;
 }
 

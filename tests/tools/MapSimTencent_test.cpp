@@ -116,6 +116,38 @@ TEST_F(MapSimTencentTest, TrailingSpaceOfTheKeywordFindsTheSameListings) {
     EXPECT_EQ(plain.toArray().size(), 20);
 }
 
+// Several keys are accepted; some keys have a status of their own, and the
+// fault status:N leaves a key's own answer alone.
+TEST(MapSimTencentKeys, EachKeyGetsItsOwnStatus) {
+    MapSimProcess simulator({QStringLiteral("--key"), QStringLiteral("KEY-A"), QStringLiteral("--key=KEY-B"),
+                             QStringLiteral("--key-status"), QStringLiteral("KEY-SPENT=121")});
+    ASSERT_TRUE(simulator.isRunning());
+    SimClient client(simulator);
+    ASSERT_TRUE(client.configure(QStringLiteral("key=KEY-C&key-status=KEY-BUSY=120")));
+    const auto statuses = [&client] {
+        QStringList found;
+        for (const char *key :
+             {"KEY-A", "KEY-B", "KEY-C", "KEY-SPENT", "KEY-BUSY", "MAPSIM-TENCENT-KEY-0001", "KEY-OTHER"}) {
+            const QJsonObject answer = client.getJson(
+                tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"), QLatin1String(key), 20, 1));
+            found << QStringLiteral("%1 %2")
+                         .arg(answer[QStringLiteral("status")].toInt(-1))
+                         .arg(answer[QStringLiteral("message")].toString());
+        }
+        return found;
+    };
+    const QString ok = QStringLiteral("0 query ok");
+    const QString wrongKey = QStringLiteral("311 key格式错误");
+    const QString daily = QStringLiteral("121 此key每日调用量已达到上限");
+    const QString perSecond = QStringLiteral("120 此key每秒请求量已达到上限");
+    EXPECT_EQ(statuses(), (QStringList{ok, ok, ok, daily, perSecond, wrongKey, wrongKey}))
+        << "the default key is accepted only while no key is chosen";
+    ASSERT_TRUE(client.configure(QStringLiteral("fault=tencent=status:199")));
+    const QString noWebService = QStringLiteral("199 此key未开启webservice功能");
+    EXPECT_EQ(statuses(),
+              (QStringList{noWebService, noWebService, noWebService, daily, perSecond, wrongKey, wrongKey}));
+}
+
 TEST_F(MapSimTencentTest, MalformedBoundaryIsAnError) {
     const QString path = urlEncode(
         QStringLiteral("/ws/place/v1/search?keyword=酒店&boundary=nearby(1,2,3)&key=") + tencentKey);

@@ -3,6 +3,7 @@
 #include "AmapApiScript.h"
 #include "CityTable.h"
 #include "ListingGenerator.h"
+#include "SimRefusals.h"
 #include "SimSettings.h"
 
 #include <QHash>
@@ -136,6 +137,13 @@ QJsonObject districtAnswer(const QString &keywords, bool emptyResults) {
             {QStringLiteral("districts"), found}};
 }
 
+// The REST form of a refusal: {"status":"0","info":INFO,"infocode":"…"}.
+QJsonObject refusal(const QString &info) {
+    return {{QStringLiteral("status"), QStringLiteral("0")},
+            {QStringLiteral("info"), info},
+            {QStringLiteral("infocode"), SimRefusals::amapInfocode(info)}};
+}
+
 QByteArray wrapped(const QJsonObject &answer, const QString &callback, QByteArray *contentType) {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_$][A-Za-z0-9_$]*$"));
     const QByteArray json = QJsonDocument(answer).toJson(QJsonDocument::Compact);
@@ -163,10 +171,7 @@ SimAnswer AmapService::answer(const SimRequest &request, const SimSettings &sett
     }
     const QString callback = request.param(QStringLiteral("callback"));
     if (request.param(QStringLiteral("key")).isEmpty()) {
-        const QJsonObject refused{{QStringLiteral("status"), QStringLiteral("0")},
-                                  {QStringLiteral("info"), QStringLiteral("INVALID_USER_KEY")},
-                                  {QStringLiteral("infocode"), QStringLiteral("10001")}};
-        answer.body = wrapped(refused, callback, &answer.contentType);
+        answer.body = wrapped(refusal(QStringLiteral("INVALID_USER_KEY")), callback, &answer.contentType);
         return answer;
     }
     const QString keyword = request.param(QStringLiteral("keywords")).trimmed();
@@ -196,5 +201,21 @@ SimAnswer AmapService::answer(const SimRequest &request, const SimSettings &sett
         body = placeAnswer(query, total, total, request, emptyResults);
     }
     answer.body = wrapped(body, callback, &answer.contentType);
+    return answer;
+}
+
+std::optional<SimAnswer> AmapService::faultAnswer(const SimRequest &request, const SimSettings & /*settings*/,
+                                                  const SimFaults &faults) const {
+    const bool script = request.path == QLatin1String("/maps");
+    if (script && faults.refusal.apiScript) {
+        // A refused script: the CDN answers with an error page, the browser
+        // runs nothing and the page has no AMap.
+        return SimRefusals::statusPage(403, "Forbidden");
+    }
+    if (script || faults.refusal.info.isEmpty())
+        return std::nullopt;
+    SimAnswer answer;
+    answer.body =
+        wrapped(refusal(faults.refusal.info), request.param(QStringLiteral("callback")), &answer.contentType);
     return answer;
 }

@@ -12,6 +12,11 @@
 // Big cities (北京市, 上海市, 广州市, 深圳市) report at least 800 results for a
 // city-wide search, so the driver goes on to their business areas. A request
 // without a key is refused as AMap refuses it.
+//
+// Refusals: error:INFO answers every JSONP call with {"status":"0","info":INFO,
+// "infocode":…}, and the API script calls the search's callback with "error"
+// and INFO, as the real JS API does; keyscript refuses the script itself
+// (HTTP 403), so the page never gets an AMap.
 class AmapService : public SimService {
 public:
     QString name() const override { return QStringLiteral("amap"); }
@@ -21,6 +26,8 @@ public:
     }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
+    std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,
+                                         const SimFaults &faults) const override;
 
     // The lowest count a big city reports for a city-wide search.
     static constexpr int bigCityCount = 800;

@@ -3,6 +3,7 @@
 #include "BaiduCoordinates.h"
 #include "BaiduHomePage.h"
 #include "ListingGenerator.h"
+#include "SimRefusals.h"
 #include "SimSettings.h"
 
 #include <QJsonArray>
@@ -69,5 +70,20 @@ SimAnswer BaiduService::answer(const SimRequest &request, const SimSettings &set
                                  .toJson(QJsonDocument::Compact);
     body += '}';
     answer.body = body;
+    return answer;
+}
+
+std::optional<SimAnswer> BaiduService::faultAnswer(const SimRequest &request,
+                                                   const SimSettings & /*settings*/,
+                                                   const SimFaults &faults) const {
+    if (std::optional<SimAnswer> refused = SimRefusals::pageRefusal(name(), request, faults))
+        return refused;
+    if (!faults.changedPage || request.param(QStringLiteral("newmap")) == QLatin1String("1"))
+        return std::nullopt;
+    SimAnswer answer;
+    answer.contentType = "text/html; charset=utf-8";
+    answer.body = SimRefusals::renamed(
+        baiduHomePage(),
+        {{"sole-input", "kw-input"}, {"search-button", "kw-submit"}, {"toNextPage", "pageNext"}});
     return answer;
 }

@@ -20,6 +20,8 @@ public:
     QStringList paths() const override { return {QStringLiteral("/")}; }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
+    std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,
+                                         const SimFaults &faults) const override;
 
     static constexpr int pageSize = 10;
 };

@@ -3,6 +3,7 @@
 #include "AmapService.h"
 #include "BaiduService.h"
 #include "MapbarService.h"
+#include "SimRefusals.h"
 #include "So360Service.h"
 #include "SogouService.h"
 #include "TencentService.h"
@@ -221,13 +222,16 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
         return;
     }
     SimServedListings served;
-    SimAnswer answer = service->answer(simRequest, snapshot, faults.emptyResults);
+    const std::optional<SimAnswer> refused = service->faultAnswer(simRequest, snapshot, faults);
+    SimAnswer answer = refused ? *refused : service->answer(simRequest, snapshot, faults.emptyResults);
     if (faults.malformedJson)
         answer.body.truncate(answer.body.size() / 2);
     if (faults.scriptError)
         answer.body = withScriptError(answer.body, answer.contentType);
     if (!faults.any() && answer.status == 200)
         noteServed(service->name(), clientOf(request), served.entries());
+    if (!answer.location.isEmpty())
+        response.set_header("Location", answer.location.toStdString());
     send(response, answer.status, answer.body, answer.contentType.constData());
 }
 
@@ -271,6 +275,21 @@ bool MapSimulator::handleControl(const SimRequest &request, httplib::Response &r
             }
         }
         send(response, 200, "ok\n", plainText);
+    } else if (request.path == QLatin1String(SimRefusals::verifyPath)) {
+        send(response, 200,
+             SimRefusals::verificationPage(request.param(QStringLiteral("service")),
+                                           request.param(QStringLiteral("back"))),
+             "text/html; charset=utf-8");
+    } else if (request.path == QLatin1String(SimRefusals::verifyPassPath)) {
+        {
+            // A solved captcha: the service lets the client in again.
+            std::lock_guard lock(m_mutex);
+            const auto fault = m_settings.faults.find(request.param(QStringLiteral("service")));
+            if (fault != m_settings.faults.end() && fault->refusal.verify)
+                fault->refusal = SimRefusal();
+        }
+        response.set_redirect(
+            SimRefusals::localTarget(request.param(QStringLiteral("back"))).toUtf8().toStdString(), 302);
     } else if (command == QLatin1String("redirect")) {
         response.set_redirect(request.param(QStringLiteral("to")).toStdString(), 302);
     } else {

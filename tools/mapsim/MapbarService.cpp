@@ -1,6 +1,7 @@
 #include "MapbarService.h"
 
 #include "SimPageLibrary.h"
+#include "SimRefusals.h"
 #include "SimSettings.h"
 
 namespace {
@@ -114,5 +115,18 @@ SimAnswer MapbarService::answer(const SimRequest &request, const SimSettings &se
     const SimQuery query = queryOf(request.param(QStringLiteral("c")), request.param(QStringLiteral("k")));
     const int page = pageNumberOf(request.param(QStringLiteral("pn")));
     answer.body = resultsFragment(simResultPage(query, settings.totalFor(query.keyword), page, emptyResults));
+    return answer;
+}
+
+std::optional<SimAnswer> MapbarService::faultAnswer(const SimRequest &request,
+                                                    const SimSettings & /*settings*/,
+                                                    const SimFaults &faults) const {
+    if (std::optional<SimAnswer> refused = SimRefusals::pageRefusal(name(), request, faults))
+        return refused;
+    if (!faults.changedPage || request.path != QLatin1String("/search/"))
+        return std::nullopt;
+    SimAnswer answer;
+    answer.contentType = htmlType;
+    answer.body = SimRefusals::renamed(pageHtml(), {{"olResult", "result-list"}, {"pnBar", "page-bar"}});
     return answer;
 }

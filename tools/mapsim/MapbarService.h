@@ -18,6 +18,8 @@ public:
     }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
+    std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,
+                                         const SimFaults &faults) const override;
 
     // The query is the district immediately followed by the keyword, or the
     // keyword alone: a leading name ending in 区, 县 or 旗 is taken as the district.

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QUrlQuery>
 
+#include <optional>
+
 struct SimSettings;
+struct SimFaults;
 
 // One request as a service handler sees it.
 struct SimRequest {
@@ -22,10 +25,12 @@ struct SimAnswer {
     int status = 200;
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
+    QByteArray location; // sent as the Location header when set (a redirect)
 };
 
 // A simulated map service: the paths it answers and how. Faults are applied
-// around it by the server; a handler only has to honour emptyResults.
+// around it by the server; a handler only has to honour emptyResults, and
+// faultAnswer() for the refusals that are the service's own.
 class SimService {
 public:
     virtual ~SimService() = default;
@@ -37,4 +42,11 @@ public:
     virtual bool handles(const SimRequest &request) const { return paths().contains(request.path); }
     virtual SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                              bool emptyResults) const = 0;
+    // The answer under the faults that only this service knows (its refusals,
+    // a changed page), in place of answer(); nothing to answer normally.
+    virtual std::optional<SimAnswer> faultAnswer(const SimRequest & /*request*/,
+                                                 const SimSettings & /*settings*/,
+                                                 const SimFaults & /*faults*/) const {
+        return std::nullopt;
+    }
 };

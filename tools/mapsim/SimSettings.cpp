@@ -1,5 +1,9 @@
 #include "SimSettings.h"
 
+#include "SimRefusals.h"
+
+#include <optional>
+
 namespace {
 
 bool readCount(const QString &text, int *value) {
@@ -11,9 +15,75 @@ bool readCount(const QString &text, int *value) {
     return true;
 }
 
-// "SERVICE=MODE[@N|%N]" with MODE one of delay:N, http500, http500:N,
-// malformed, drop, empty, throw, none; "@N" lets the next N requests through
-// unharmed first, "%N" harms only every Nth request.
+const QStringList pageServices = {QStringLiteral("baidu"), QStringLiteral("sogou"), QStringLiteral("so360"),
+                                  QStringLiteral("mapbar")};
+
+// The refusal modes, each only for the services that refuse that way. Sets
+// fault.refusal (or fault.changedPage); returns an error text, empty on
+// success, or nothing when mode is none of them.
+std::optional<QString> applyRefusal(SimFaults &fault, const QString &service, const QString &mode) {
+    const auto onlyFor = [&](const QStringList &services) {
+        return services.contains(service)
+                   ? QString()
+                   : QStringLiteral("--fault %1: %2 is for %3 only").arg(service, mode, services.join(u", "));
+    };
+    const auto number = [&](qsizetype from, int *value) {
+        bool ok = false;
+        *value = mode.mid(from).toInt(&ok);
+        return ok && *value > 0;
+    };
+    SimRefusal refusal;
+    QString error;
+    if (mode.startsWith(QLatin1String("status:"))) {
+        error = onlyFor({QStringLiteral("tencent")});
+        if (error.isEmpty() &&
+            (!number(7, &refusal.code) || SimRefusals::tencentMessage(refusal.code).isEmpty()))
+            error = QStringLiteral("--fault tencent: no Tencent status \"%1\"").arg(mode.mid(7));
+    } else if (mode.startsWith(QLatin1String("infocode:"))) {
+        error = onlyFor({QStringLiteral("tianditu")});
+        if (error.isEmpty() && !number(9, &refusal.code))
+            error = QStringLiteral("--fault tianditu: bad infocode \"%1\"").arg(mode.mid(9));
+    } else if (mode == QLatin1String("http403") || mode == QLatin1String("http429")) {
+        error = onlyFor(QStringList(pageServices) << QStringLiteral("tianditu"));
+        refusal.httpStatus = mode.mid(4).toInt();
+        if (service == QLatin1String("tianditu") && refusal.httpStatus == 403)
+            refusal.code = SimRefusals::tiandituIllegalKey;
+    } else if (mode.startsWith(QLatin1String("http403:"))) {
+        error = onlyFor({QStringLiteral("tianditu")});
+        refusal.httpStatus = 403;
+        if (error.isEmpty() && (!number(8, &refusal.code) || !SimRefusals::isTiandituKeyCode(refusal.code)))
+            error = QStringLiteral("--fault tianditu: no 403 code \"%1\"").arg(mode.mid(8));
+    } else if (mode == QLatin1String("http418")) {
+        error = onlyFor({QStringLiteral("tianditu")});
+        refusal.httpStatus = 418;
+    } else if (mode.startsWith(QLatin1String("error:"))) {
+        error = onlyFor({QStringLiteral("amap")});
+        refusal.info = mode.mid(6);
+        if (error.isEmpty() && SimRefusals::amapInfocode(refusal.info).isEmpty())
+            error = QStringLiteral("--fault amap: no AMap info \"%1\"").arg(refusal.info);
+    } else if (mode == QLatin1String("keyscript")) {
+        error = onlyFor({QStringLiteral("amap")});
+        refusal.apiScript = true;
+    } else if (mode == QLatin1String("verify")) {
+        error = onlyFor(pageServices);
+        refusal.verify = true;
+    } else if (mode == QLatin1String("changed")) {
+        error = onlyFor(pageServices);
+        if (error.isEmpty())
+            fault.changedPage = true;
+        return error;
+    } else {
+        return std::nullopt;
+    }
+    if (error.isEmpty())
+        fault.refusal = refusal;
+    return error;
+}
+
+// "SERVICE=MODE[%N][@N]" with MODE one of delay:N, http500, http500:N,
+// malformed, drop, empty, throw, none or a refusal mode (see applyRefusal);
+// "@N" lets the next N requests through unharmed first, "%N" harms only every
+// Nth request.
 QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
     const qsizetype equals = value.indexOf(u'=');
     if (equals <= 0)
@@ -54,6 +124,8 @@ QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
         fault.scriptError = true;
     } else if (mode == QLatin1String("none")) {
         fault = SimFaults();
+    } else if (const std::optional<QString> error = applyRefusal(fault, service, mode)) {
+        return *error;
     } else {
         return QStringLiteral("--fault %1: unknown mode \"%2\"").arg(service, mode);
     }
@@ -76,7 +148,20 @@ QString SimSettings::apply(const QString &option, const QString &value) {
             return QStringLiteral("--total-for expects KEYWORD=COUNT, got \"%1\"").arg(value);
         totalByKeyword.insert(value.left(equals).trimmed(), count);
     } else if (option == QLatin1String("key")) {
-        tencentKey = value;
+        // The first chosen key replaces the default one; later ones add to it.
+        if (!tencentKeysChosen)
+            tencentKeys.clear();
+        tencentKeysChosen = true;
+        if (!tencentKeys.contains(value))
+            tencentKeys.append(value);
+    } else if (option == QLatin1String("key-status")) {
+        const qsizetype equals = value.lastIndexOf(u'=');
+        bool ok = false;
+        const int status = value.mid(equals + 1).toInt(&ok);
+        if (equals <= 0 || !ok || SimRefusals::tencentMessage(status).isEmpty())
+            return QStringLiteral("--key-status expects KEY=STATUS with a Tencent status, got \"%1\"")
+                .arg(value);
+        tencentKeyStatus.insert(value.left(equals), status);
     } else if (option == QLatin1String("tls-cert")) {
         tlsCertFile = value;
     } else if (option == QLatin1String("tls-key")) {
@@ -124,10 +209,27 @@ QString SimSettings::usage() {
                           "  --port N               listen on port N (default 0: a free port)\n"
                           "  --total N              listings per query (default %1)\n"
                           "  --total-for WORD=N     listings per query for the keyword WORD\n"
-                          "  --key KEY              the Tencent key that is accepted (default %2)\n"
+                          "  --key KEY              a Tencent key that is accepted (repeatable; the\n"
+                          "                         default %2 only while none is given);\n"
+                          "                         other keys get status 311\n"
+                          "  --key-status KEY=N     requests with the Tencent key KEY get status N\n"
+                          "                         (e.g. 121: its daily quota is used up; repeatable)\n"
                           "  --fault SERVICE=MODE   MODE: delay:MS, http500, http500:N (the next N only),\n"
                           "                         malformed, drop, empty, throw (pages and scripts\n"
-                          "                         throw), none; MODE@N: after N unharmed requests;\n"
+                          "                         throw), none, or a refusal of the service's own:\n"
+                          "                           tencent   status:N (110 111 112 113 120 121 160\n"
+                          "                                     161 190 199 300 301 306 310 311 ...)\n"
+                          "                           tianditu  http403 (illegal key), http403:CODE\n"
+                          "                                     (301001, 18: wrong key type), http418,\n"
+                          "                                     http429, infocode:N\n"
+                          "                           amap      error:INFO (INVALID_USER_KEY,\n"
+                          "                                     DAILY_QUERY_OVER_LIMIT, ...), keyscript\n"
+                          "                                     (the API script does not load)\n"
+                          "                           baidu, sogou, so360, mapbar: http403, http429,\n"
+                          "                                     verify (to a verification page until\n"
+                          "                                     it is passed), changed (the page lacks\n"
+                          "                                     its usual elements)\n"
+                          "                         MODE@N: after N unharmed requests;\n"
                           "                         MODE%N: every Nth request only\n"
                           "                         SERVICE: tianditu, tencent, amap, baidu, sogou,\n"
                           "                         so360, mapbar (repeatable)\n"
@@ -142,7 +244,10 @@ QString SimSettings::usage() {
                           "                         object per line\n"
                           "  /_sim/config?OPTION=VALUE&...  apply options while running\n"
                           "  /_sim/echo             the request line and headers as JSON\n"
-                          "  /_sim/redirect?to=PATH answers 302 with Location PATH\n")
+                          "  /_sim/redirect?to=PATH answers 302 with Location PATH\n"
+                          "  /_sim/verify?service=S&back=PATH  the verification page of a verify fault;\n"
+                          "                         its button opens /_sim/verify/pass, which lifts\n"
+                          "                         the fault and goes back to PATH\n")
         .arg(defaultTotal)
         .arg(QLatin1String(defaultTencentKey));
 }

@@ -4,8 +4,21 @@
 #include <QString>
 #include <QStringList>
 
+// How a service refuses a request, in its own words. At most one refusal is
+// on per service: choosing another replaces it.
+struct SimRefusal {
+    int httpStatus = 0;     // http403, http418, http429: refused with this HTTP status
+    int code = 0;           // tencent status:N, tianditu infocode:N, tianditu http403:CODE
+    QString info;           // amap error:INFO
+    bool apiScript = false; // amap keyscript: the API script does not load
+    bool verify = false;    // page services: sent to a verification page until it is passed
+
+    bool any() const { return httpStatus != 0 || code != 0 || !info.isEmpty() || apiScript || verify; }
+};
+
 // What can go wrong with one service's answers. Several may be on at once:
-// the delay comes first, then the first of drop, HTTP 500, malformed JSON.
+// the delay comes first, then the first of drop, HTTP 500, the service's
+// refusal, malformed JSON.
 struct SimFaults {
     int delayMs = 0;
     bool dropConnection = false; // headers sent, then the connection is closed
@@ -14,12 +27,15 @@ struct SimFaults {
     bool malformedJson = false; // the answer is cut off halfway
     bool emptyResults = false;  // the result arrays are empty, counts stay
     bool scriptError = false;   // pages and scripts throw before they do anything
-    int healthyLeft = 0;        // this many more requests are answered normally first
-    int everyNth = 0;           // when set, only every Nth request is harmed
-    int seen = 0;               // requests counted for everyNth
+    bool changedPage = false;   // pages lack the elements they used to have
+    SimRefusal refusal;
+    int healthyLeft = 0; // this many more requests are answered normally first
+    int everyNth = 0;    // when set, only every Nth request is harmed
+    int seen = 0;        // requests counted for everyNth
 
     bool any() const {
-        return delayMs > 0 || dropConnection || http500 || malformedJson || emptyResults || scriptError;
+        return delayMs > 0 || dropConnection || http500 || malformedJson || emptyResults || scriptError ||
+               changedPage || refusal.any();
     }
 };
 
@@ -31,13 +47,20 @@ struct SimSettings {
     int port = 0;                       // 0 picks a free port
     int total = defaultTotal;           // listings per query
     QHash<QString, int> totalByKeyword; // keyword (trimmed) -> listings per query
-    QString tencentKey = QString::fromLatin1(defaultTencentKey);
-    QHash<QString, SimFaults> faults; // service name -> faults
-    QString tlsCertFile;              // with tlsKeyFile: serve https instead of http
+    // The Tencent keys that are accepted: the default one until a key is chosen.
+    QStringList tencentKeys{QString::fromLatin1(defaultTencentKey)};
+    bool tencentKeysChosen = false;
+    QHash<QString, int> tencentKeyStatus; // key -> the status every request with it gets
+    QHash<QString, SimFaults> faults;     // service name -> faults
+    QString tlsCertFile;                  // with tlsKeyFile: serve https instead of http
     QString tlsKeyFile;
 
     int totalFor(const QString &keyword) const { return totalByKeyword.value(keyword.trimmed(), total); }
     SimFaults faultsFor(const QString &service) const { return faults.value(service); }
+    // An accepted key, or one with a status of its own.
+    bool knowsTencentKey(const QString &key) const {
+        return tencentKeys.contains(key) || tencentKeyStatus.contains(key);
+    }
 
     // Applies one option by its long name without dashes ("total", "fault", …).
     // Returns an error text, empty on success.

@@ -1,6 +1,7 @@
 #include "So360Service.h"
 
 #include "SimPageLibrary.h"
+#include "SimRefusals.h"
 #include "SimSettings.h"
 
 namespace {
@@ -107,5 +108,20 @@ SimAnswer So360Service::answer(const SimRequest &request, const SimSettings &set
     const SimQuery query = queryOfSearchText(request.param(QStringLiteral("q")));
     const int page = pageNumberOf(request.param(QStringLiteral("pn")));
     answer.body = resultsFragment(simResultPage(query, settings.totalFor(query.keyword), page, emptyResults));
+    return answer;
+}
+
+std::optional<SimAnswer> So360Service::faultAnswer(const SimRequest &request,
+                                                   const SimSettings & /*settings*/,
+                                                   const SimFaults &faults) const {
+    if (std::optional<SimAnswer> refused = SimRefusals::pageRefusal(name(), request, faults))
+        return refused;
+    if (!faults.changedPage || request.path != QLatin1String("/old"))
+        return std::nullopt;
+    SimAnswer answer;
+    answer.contentType = htmlType;
+    answer.body = SimRefusals::renamed(
+        pageHtml(),
+        {{"keywordTxt", "search-keyword"}, {"searchButton", "search-go"}, {"results", "result-panel"}});
     return answer;
 }

@@ -16,6 +16,8 @@ public:
     QStringList paths() const override { return {QStringLiteral("/old"), QStringLiteral("/old/search")}; }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
+    std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,
+                                         const SimFaults &faults) const override;
 
     // "city district keyword " with blanks; a city-wide search leaves two blanks
     // in a row.

@@ -1,6 +1,7 @@
 #include "SogouService.h"
 
 #include "SimPageLibrary.h"
+#include "SimRefusals.h"
 #include "SimSettings.h"
 
 #include <QJsonDocument>
@@ -181,5 +182,21 @@ SimAnswer SogouService::answer(const SimRequest &request, const SimSettings &set
     SimAnswer answer;
     answer.contentType = jsonType;
     answer.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return answer;
+}
+
+std::optional<SimAnswer> SogouService::faultAnswer(const SimRequest &request,
+                                                   const SimSettings & /*settings*/,
+                                                   const SimFaults &faults) const {
+    if (std::optional<SimAnswer> refused = SimRefusals::pageRefusal(name(), request, faults))
+        return refused;
+    if (!faults.changedPage ||
+        (request.path != QLatin1String("/") && request.path != QLatin1String("/sogou/")))
+        return std::nullopt;
+    SimAnswer answer = pageAnswer();
+    answer.body = SimRefusals::renamed(answer.body, {{"cityBox", "city-label"},
+                                                     {"query", "search-text"},
+                                                     {"map_submit", "search-go"},
+                                                     {"searchResult", "result-panel"}});
     return answer;
 }

@@ -41,6 +41,8 @@ public:
     }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
+    std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,
+                                         const SimFaults &faults) const override;
 
     struct Search {
         QString city;          // the city the page shows afterwards

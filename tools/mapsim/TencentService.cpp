@@ -2,6 +2,7 @@
 
 #include "CityTable.h"
 #include "ListingGenerator.h"
+#include "SimRefusals.h"
 #include "SimSettings.h"
 
 #include <QJsonArray>
@@ -53,14 +54,19 @@ QJsonObject placeObject(const SimListing &listing) {
 SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &settings,
                                  bool emptyResults) const {
     SimAnswer answer;
-    if (request.param(QStringLiteral("key")) != settings.tencentKey) {
-        answer.body = body(311, QStringLiteral("key格式错误"));
+    const QString key = request.param(QStringLiteral("key"));
+    if (!settings.knowsTencentKey(key)) {
+        answer.body = body(311, SimRefusals::tencentMessage(311));
+        return answer;
+    }
+    if (const int status = settings.tencentKeyStatus.value(key)) {
+        answer.body = body(status, SimRefusals::tencentMessage(status));
         return answer;
     }
     const QString keyword = request.param(QStringLiteral("keyword")).trimmed();
     const QString region = regionName(request.param(QStringLiteral("boundary")));
     if (keyword.isEmpty() || region.isEmpty()) {
-        answer.body = body(310, QStringLiteral("请求参数信息有误"));
+        answer.body = body(310, SimRefusals::tencentMessage(310));
         return answer;
     }
     SimQuery query;
@@ -82,5 +88,18 @@ SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &s
     QByteArray rest = ",\"count\":" + QByteArray::number(total) + ",\"request_id\":\"mapsim\",\"data\":";
     rest += QJsonDocument(places).toJson(QJsonDocument::Compact);
     answer.body = body(0, QStringLiteral("query ok"), rest);
+    return answer;
+}
+
+std::optional<SimAnswer> TencentService::faultAnswer(const SimRequest &request, const SimSettings &settings,
+                                                     const SimFaults &faults) const {
+    // The key is checked first: a key that is unknown or has a status of its
+    // own answers as it always does.
+    const QString key = request.param(QStringLiteral("key"));
+    if (faults.refusal.code == 0 || !settings.tencentKeys.contains(key) ||
+        settings.tencentKeyStatus.contains(key))
+        return std::nullopt;
+    SimAnswer answer;
+    answer.body = body(faults.refusal.code, SimRefusals::tencentMessage(faults.refusal.code));
     return answer;
 }

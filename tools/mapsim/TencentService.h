@@ -4,11 +4,15 @@
 
 // Tencent's WebService place search: GET /ws/place/v1/search with keyword,
 // boundary=region(NAME,0), key, page_size (at most 20) and page_index (from 1).
-// A wrong key gets an error status and no "query ok".
+// A key that is not accepted gets status 311 and no "query ok"; a key with a
+// status of its own (--key-status) gets that status. The fault status:N gives
+// every other accepted key status N, with the message the service sends.
 class TencentService : public SimService {
 public:
     QString name() const override { return QStringLiteral("tencent"); }
     QStringList paths() const override { return {QStringLiteral("/ws/place/v1/search")}; }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
+    std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,
+                                         const SimFaults &faults) const override;
 };

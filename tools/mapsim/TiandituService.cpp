@@ -1,6 +1,7 @@
 #include "TiandituService.h"
 
 #include "ListingGenerator.h"
+#include "SimRefusals.h"
 #include "SimSettings.h"
 
 #include <QJsonArray>
@@ -80,4 +81,17 @@ SimAnswer TiandituService::answer(const SimRequest &request, const SimSettings &
     };
     answer.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     return answer;
+}
+
+std::optional<SimAnswer> TiandituService::faultAnswer(const SimRequest & /*request*/,
+                                                      const SimSettings & /*settings*/,
+                                                      const SimFaults &faults) const {
+    const SimRefusal &refusal = faults.refusal;
+    if (refusal.httpStatus == 403)
+        return SimRefusals::tiandituKeyRefusal(refusal.code);
+    if (refusal.httpStatus != 0)
+        return SimRefusals::tiandituBlocked(refusal.httpStatus);
+    if (refusal.code != 0)
+        return SimRefusals::tiandituInfocode(refusal.code);
+    return std::nullopt;
 }
