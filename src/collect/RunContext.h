@@ -23,8 +23,8 @@ public:
 
     // Result intake: one listing as a source found it.
     virtual void addRowToTable(const QString &title, const QString &pMobile, const QString &address,
-                               const QString &zone, const QString &industry, const QString &X, const QString &Y,
-                               const QString &url) = 0;
+                               const QString &zone, const QString &industry, const QString &X,
+                               const QString &Y, const QString &url) = 0;
     // This search is complete: take the next one of the work list, or end the run.
     virtual void commonCompletedQuery() = 0;
     // The shared watchdog, once per tick: true when it judged the search stalled

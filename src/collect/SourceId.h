@@ -14,7 +14,7 @@ enum class SourceId : int {
     Tianditu = 7, // 天地图, "数据源G"
 };
 
-inline constexpr SourceId allSources[] = {SourceId::Amap,    SourceId::So360,  SourceId::Baidu,
+inline constexpr SourceId allSources[] = {SourceId::Amap,    SourceId::So360,   SourceId::Baidu,
                                           SourceId::Sogou,   SourceId::Tencent, SourceId::Mapbar,
                                           SourceId::Tianditu};
 

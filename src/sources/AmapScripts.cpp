@@ -65,8 +65,8 @@ QString amapAreaSearchScript(const QString &city) {
            QStringLiteral("}else{") +
            QStringLiteral("app.setSearchArea(result.districtList[0].name,\"NA\",area.name,area.center.lng+'',"
                           "area.center.lat+'');") +
-           QStringLiteral("}") + QStringLiteral(" }") + QStringLiteral(" }") +
-           QStringLiteral("})}); ") + appUpdateStep(AmapStep::NextArea) + QStringLiteral(";");
+           QStringLiteral("}") + QStringLiteral(" }") + QStringLiteral(" }") + QStringLiteral("})}); ") +
+           appUpdateStep(AmapStep::NextArea) + QStringLiteral(";");
 }
 
 QString amapNearbySearchScript(int pageIndex, const QString &keyword, const QString &lng, const QString &lat,

@@ -94,7 +94,8 @@ Refusal amapRefusal(const QString &info) {
         QStringLiteral("USERKEY_RECYCLED"),      QStringLiteral("SERVICE_NOT_EXIST")};
     const QString code = info.trimmed();
     if (code == QLatin1String(amapScriptNotLoaded))
-        return {SourceId::Amap, RefusalKind::Unreachable, withCode(QStringLiteral("JS API 脚本未能加载"), code),
+        return {SourceId::Amap, RefusalKind::Unreachable,
+                withCode(QStringLiteral("JS API 脚本未能加载"), code),
                 QStringLiteral("请检查网络连接，以及高德 Key 是否为 Web端（JS API）Key")};
     if (tooFrequent.contains(code))
         return {SourceId::Amap, RefusalKind::TooFrequent, withCode(QStringLiteral("请求过于频繁"), code),

@@ -14,10 +14,10 @@ inline QString appUpdateStep(int step) {
 }
 
 namespace AmapStep {
-inline constexpr int NextArea = 3;           // take the next search area (or end the search)
-inline constexpr int AreaSearch = 4;         // searching around the current area, page by page
-inline constexpr int AreasWanted = 5;        // 800 results or more: ask for the city's business areas
-inline constexpr int SearchDone = 20;        // no (more) results: end the search
+inline constexpr int NextArea = 3;    // take the next search area (or end the search)
+inline constexpr int AreaSearch = 4;  // searching around the current area, page by page
+inline constexpr int AreasWanted = 5; // 800 results or more: ask for the city's business areas
+inline constexpr int SearchDone = 20; // no (more) results: end the search
 } // namespace AmapStep
 
 namespace So360Step {
@@ -32,12 +32,12 @@ inline constexpr int LibraryMissing = 20;  // the page has no $j: inject jqlite
 } // namespace BaiduStep
 
 namespace SogouStep {
-inline constexpr int Reporting = 3;      // report the shown results
-inline constexpr int Paging = 4;         // click to the next result page
-inline constexpr int Resubmitted = 5;    // a stalled search was sent again
-inline constexpr int Finished = 9;       // the last page is done
+inline constexpr int Reporting = 3;       // report the shown results
+inline constexpr int Paging = 4;          // click to the next result page
+inline constexpr int Resubmitted = 5;     // a stalled search was sent again
+inline constexpr int Finished = 9;        // the last page is done
 inline constexpr int LibraryMissing = 20; // the page has no $j: inject jqlite
-inline constexpr int CitySubmitted = 21; // the city was sent; send the query once the page shows it
+inline constexpr int CitySubmitted = 21;  // the city was sent; send the query once the page shows it
 } // namespace SogouStep
 
 namespace TencentStep {

@@ -38,7 +38,8 @@ void TOBJBaidu::processDituBaidu() {
         page.executeScript(page.readJqlite());
         state.runStep = RunStep::StartSearch;
     }
-    if (state.runStep >= BaiduStep::SearchSent && state.runStep != BaiduStep::Paging && !m_captured.isEmpty()) {
+    if (state.runStep >= BaiduStep::SearchSent && state.runStep != BaiduStep::Paging &&
+        !m_captured.isEmpty()) {
         state.sameContentCount = 0;
         startCapturedWorkers();
         return;

@@ -4,10 +4,11 @@
 #include "util/JsEscape.h"
 
 QString sogouRecoveryScript() {
-    return QStringLiteral(R"js(  var sstr=$j("#searchResult").text(); if(sstr && sstr.indexOf("正在加载数据")>=0))js"
-                          R"js({$j("#map_submit").click();)js") +
-           appUpdateStep(SogouStep::Resubmitted) + QStringLiteral(";}else{") + appUpdateStep(SogouStep::Finished) +
-           QStringLiteral(";} ");
+    return QStringLiteral(
+               R"js(  var sstr=$j("#searchResult").text(); if(sstr && sstr.indexOf("正在加载数据")>=0))js"
+               R"js({$j("#map_submit").click();)js") +
+           appUpdateStep(SogouStep::Resubmitted) + QStringLiteral(";}else{") +
+           appUpdateStep(SogouStep::Finished) + QStringLiteral(";} ");
 }
 
 QString sogouTakeLibraryScript() {
@@ -32,10 +33,9 @@ QString sogouQueryScript(const QString &city, const QString &district, const QSt
            QStringLiteral(R"js(".lastIndexOf(city)>=0){)js") + QStringLiteral(R"js( $j("#query").val(")js") +
            districtText + u' ' + keywordText + u' ' +
            QStringLiteral(R"js("); $j("#map_submit").click(); )js") + appUpdateStep(SogouStep::Reporting) +
-           QStringLiteral(";    }else{ ") +
-           QStringLiteral(R"js( $j("#query").val(")js") + cityText + u' ' + districtText + u' ' +
-           keywordText + u' ' + QStringLiteral(R"js("); $j("#map_submit").click();  )js") +
-           QStringLiteral("};");
+           QStringLiteral(";    }else{ ") + QStringLiteral(R"js( $j("#query").val(")js") + cityText + u' ' +
+           districtText + u' ' + keywordText + u' ' +
+           QStringLiteral(R"js("); $j("#map_submit").click();  )js") + QStringLiteral("};");
 }
 
 QString sogouListingScript() {
@@ -44,15 +44,15 @@ QString sogouListingScript() {
     // arrives. The tick waits instead, and a page that never arrives is the
     // watchdog's.
     return QStringLiteral(
-        R"js(if($j("#searchResult").text().indexOf("正在加载数据")<0){)js"
-        R"js(if($j("#searchResult div.morebtn").length>0){$j("#searchResult div.morebtn").click();})js"
-        R"js(else {$j("#searchResult div.rstOne").each( function(){ )js"
-        R"js(var t=$j(this).find("div[class='title']")[0];)js"
-        R"js(var a=$j(this).find(".address.apfloat.apright")[0];)js"
-        R"js(var p=$j(this).find(".phone.apfloat.apright")[0];)js"
-        R"js(var title="";var addr="";var phone="";if(t){title=t.firstChild.innerText;})js"
-        R"js(if(p){phone=p.innerText};if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");})js"
-        R"js(); )js") +
+               R"js(if($j("#searchResult").text().indexOf("正在加载数据")<0){)js"
+               R"js(if($j("#searchResult div.morebtn").length>0){$j("#searchResult div.morebtn").click();})js"
+               R"js(else {$j("#searchResult div.rstOne").each( function(){ )js"
+               R"js(var t=$j(this).find("div[class='title']")[0];)js"
+               R"js(var a=$j(this).find(".address.apfloat.apright")[0];)js"
+               R"js(var p=$j(this).find(".phone.apfloat.apright")[0];)js"
+               R"js(var title="";var addr="";var phone="";if(t){title=t.firstChild.innerText;})js"
+               R"js(if(p){phone=p.innerText};if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");})js"
+               R"js(); )js") +
            appUpdateStep(SogouStep::Paging) + QStringLiteral(";  }") + QStringLiteral("}");
 }
 

@@ -28,7 +28,11 @@ void TOBJTian::processDitu() {
     RunState &state = m_run.state();
     addMemoLog(QString::number(state.dituType) + QStringLiteral("tianPageIndex:") +
                QString::number(state.tianPageIndex));
-    if (MyDetectDead(watchdogLimit))
+    // A refused page added nothing, yet it is no page without listings: the
+    // watchdog leaves it out.
+    if (m_skipWatchdogCheck)
+        m_skipWatchdogCheck = false;
+    else if (MyDetectDead(watchdogLimit))
         return;
     // The district is always empty for this source: city, two blanks, keyword, blank.
     const QString searchText = state.currentCity + QLatin1Char(' ') + state.currentDistrict +
@@ -67,9 +71,8 @@ void TOBJTian::takeInResponse(int page, int httpStatus, const QString &body) {
     if (refusal->kind == RefusalKind::TooFrequent && m_pause.begin()) {
         // The same page once the pause is over; the refused page does not count
         // as a page without listings.
-        RunState &state = m_run.state();
-        state.tianPageIndex = page;
-        state.lastResultCountText.clear();
+        m_run.state().tianPageIndex = page;
+        m_skipWatchdogCheck = true;
         m_run.view().setStatusText(1, serviceName(SourceId::Tianditu) + QStringLiteral(" 请求过于频繁，") +
                                           QString::number(m_pause.lastPauseMs() / 1000) +
                                           QStringLiteral(" 秒后继续"));

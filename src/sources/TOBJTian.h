@@ -44,6 +44,8 @@ public:
     bool MyDetectDead(int dcLimit);
 
     bool requestInFlight() const { return !m_client.isNull(); }
+    // Waiting after a "too frequent" refusal.
+    bool pauseActive() const { return m_pause.active(); }
     // Hands the listings of one answer to intake.
     void takeInPage(const QString &body);
     // One answer: a refusal, or listings for intake.
@@ -57,4 +59,5 @@ private:
 
     QPointer<HttpClient> m_client; // the request in flight, if any
     RefusalPause m_pause;
+    bool m_skipWatchdogCheck = false;
 };

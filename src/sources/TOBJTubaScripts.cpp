@@ -19,6 +19,7 @@ QString mapbarListingScript() {
 }
 
 QString mapbarPagingScript() {
-    return QStringLiteral(R"js( $("div#pnBar a").each(function(){if(this.innerText==">"){ this.click(); )js") +
+    return QStringLiteral(
+               R"js( $("div#pnBar a").each(function(){if(this.innerText==">"){ this.click(); )js") +
            appUpdateStep(RunStep::StartSearch) + QStringLiteral("; return false;}}); ");
 }

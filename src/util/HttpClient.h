@@ -52,6 +52,7 @@ public:
     // success, after which the Referer is url, or the empty text when every try failed.
     void getWithRetry(const QString &url, int attempts, BodyCallback done);
     // The same, with the whole response: the first success, or the last failure.
+    // A 4xx answer is not asked again.
     void getResponseWithRetry(const QString &url, int attempts, ResponseCallback done);
 
     // One attempt, waiting in a local event loop until it ends.

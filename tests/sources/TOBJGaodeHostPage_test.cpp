@@ -16,7 +16,9 @@ TEST(AmapHostPage, ShippedPageLoadsTheApiWithKeyAndSecurityCode) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString page =
         fillAmapHostPage(QString::fromUtf8(file.readAll()), "http://127.0.0.1:8123", "a1b2", "s3");
-    EXPECT_TRUE(page.contains("<script src=\"http://127.0.0.1:8123/maps?v=1.4.15&amp;key=a1b2\"></script>"));
+    EXPECT_TRUE(page.contains("<script src=\"http://127.0.0.1:8123/maps?v=1.4.15&amp;key=a1b2\""));
+    // An API script that does not load is reported, not taken for a search without results.
+    EXPECT_TRUE(page.contains("onerror=\"app.reportRefusal('KEY_SCRIPT_NOT_LOADED', '0')\""));
     EXPECT_TRUE(page.contains("securityJsCode: 's3'"));
     EXPECT_FALSE(page.contains("{{"));
 }

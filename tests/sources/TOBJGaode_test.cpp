@@ -39,6 +39,8 @@ protected:
 
 const QString web = QStringLiteral("https://www.amap.com");
 
+// The scripts as written out, with the report of a refused search before the
+// branch that takes any other answer as the end.
 TEST(AmapScripts, CitySearchIsTheFixedScript) {
     EXPECT_EQ(
         amapCitySearchScript(3, "广州市", "餐饮", web),
@@ -52,7 +54,9 @@ TEST(AmapScripts, CitySearchIsTheFixedScript) {
             "addr=poi.adname+poi.address;if(addr&&addr.lastIndexOf(poi.cityname)<0){addr=poi.cityname+addr;};"
             "app.setDataRow(poi.name, poi.tel, addr,\"https://www.amap.com/place/\"+poi.id "
             ",poi.location.lng+\"\",poi.location.lat+\"\");  }}else if(result.info==\"OK\" && "
-            "result.poiList.count>=800){app.updateStep(\"5\");}else{app.updateStep(\"20\");} });});"));
+            "result.poiList.count>=800){app.updateStep(\"5\");}"
+            "else if(status==\"error\"){app.reportRefusal(result+\"\",\"3\");}"
+            "else{app.updateStep(\"20\");} });});"));
 }
 
 TEST(AmapScripts, AreaSearchIsTheFixedScript) {
@@ -61,7 +65,8 @@ TEST(AmapScripts, AreaSearchIsTheFixedScript) {
         QStringLiteral(
             "AMap.plugin('AMap.DistrictSearch', function (){ var districtSearch = new "
             "AMap.DistrictSearch({level: 'biz_area', subdistrict: 2}); districtSearch.search('广州市', "
-            "function(status, result) {  "
+            "function(status, result) { "
+            "if(status==\"error\"){app.reportRefusal(result+\"\",\"0\");} "
             "if(result.districtList&&result.districtList.length==1&&result.districtList[0].districtList){  "
             " for(var i=0;i<result.districtList[0].districtList.length;i++){     var "
             "area=result.districtList[0].districtList[i];if(area.districtList){  for(var "
@@ -84,7 +89,8 @@ TEST(AmapScripts, NearbySearchIsTheFixedScript) {
             "addr=poi.adname+poi.address;if(addr&&addr.lastIndexOf(poi.cityname)<0){addr=poi.cityname+addr;"
             "};app.setDataRow(poi.name, poi.tel, addr,\"https://www.amap.com/place/\"+poi.id "
             ",poi.location.lng+\"\",poi.location.lat+\"\");  "
-            "}}}else{app.updateStep(\"3\");} });});"));
+            "}}}else if(status==\"error\"){app.reportRefusal(result+\"\",\"2\");}"
+            "else{app.updateStep(\"3\");} });});"));
 }
 
 TEST(AmapScripts, PastedTextCannotLeaveItsString) {

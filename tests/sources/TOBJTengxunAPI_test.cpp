@@ -201,17 +201,67 @@ TEST(TencentRefusal, AWrongKeyStopsTheRunAndKeepsTheSearches) {
                                                 QStringLiteral("克孜勒苏柯尔克孜自治州@@@@@@餐饮")}));
 }
 
+// The documented answer of a key whose day is used up: the run stops on it.
+TEST(TencentRefusal, AUsedUpKeyStopsTheRunWithWhatToDo) {
+    TencentRun t({QStringLiteral("--key-status=") + simKey + QStringLiteral("=121")});
+    QSignalSpy refused(&t.run, &RunController::runRefused);
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    EXPECT_EQ(t.tickUntilStopped(30), 1);
+    EXPECT_EQ(t.requestCount(), 1);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(
+        refused[0][0].toString(),
+        QStringLiteral("腾讯地图 Key 今日调用量已用完（状态 121）：请明天继续，或在参数设置中添加其他 Key"));
+    EXPECT_EQ(t.pendingSearches(), QStringList{wholeCity + QStringLiteral("@@@@@@餐饮")});
+}
+
+struct KeyTurnCase {
+    const char *name;
+    QString refusedKey;   // the first key of the box
+    QString simulatorArg; // how the simulator refuses it
+};
+
+class TencentKeyTurnTest : public ::testing::TestWithParam<KeyTurnCase> {};
+
 // Keys are used in the order given; a refused one is passed over and the page it
-// was refused is asked for again with the next.
-TEST(TencentRefusal, ASecondKeyThatWorksTakesOverWithoutLosingAPage) {
-    TencentRun t({QStringLiteral("--total=45")});
-    t.view.key = QStringLiteral("WRONG-KEY-0000, ") + simKey;
+// was refused is asked for again with the next, so every listing arrives.
+TEST_P(TencentKeyTurnTest, TheNextKeyTakesOverWithoutLosingAPage) {
+    const KeyTurnCase c = GetParam();
+    QStringList args{QStringLiteral("--total=45")};
+    if (!c.simulatorArg.isEmpty())
+        args << c.simulatorArg;
+    TencentRun t(args);
+    t.view.key = c.refusedKey + QStringLiteral(", ") + simKey;
     t.start(wholeCity, QStringLiteral("餐饮"));
     EXPECT_EQ(t.tickUntilStopped(30), 5) << "refused page 1, page 1 again, pages 2 and 3, the end";
     EXPECT_EQ(t.view.panels[0], "已完成");
-    EXPECT_TRUE(t.driver->keys().isRefused(QStringLiteral("WRONG-KEY-0000")));
+    EXPECT_TRUE(t.driver->keys().isRefused(c.refusedKey));
     EXPECT_EQ(t.stored(), acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 45),
                                               QStringLiteral("数据源E"), t.dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, TencentKeyTurnTest,
+                         ::testing::Values(KeyTurnCase{"wrong", QStringLiteral("WRONG-KEY-0000"), QString()},
+                                           KeyTurnCase{"usedUp", QStringLiteral("USED-UP-KEY-0001"),
+                                                       QStringLiteral("--key-status=USED-UP-KEY-0001=121")},
+                                           KeyTurnCase{
+                                               "notEnabled", QStringLiteral("NO-WEBSERVICE-0002"),
+                                               QStringLiteral("--key-status=NO-WEBSERVICE-0002=199")}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A per-second limit is a pause, not an end: every third request refused, and
+// still every listing of every page arrives, with the same key.
+TEST(TencentRefusal, APerSecondLimitPausesAndLosesNothing) {
+    TencentRun t({QStringLiteral("--total=100"), QStringLiteral("--fault=tencent=status:120%3")});
+    t.start(wholeCity, QStringLiteral("餐饮\n装修"));
+    t.tickUntilStoppedPaced(200, 100);
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    EXPECT_FALSE(t.driver->keys().isRefused(simKey));
+    EXPECT_EQ(t.requestCount(), 14) << "ten pages, and the four refused of them (every third request) again";
+    EXPECT_EQ(t.stored(),
+              acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 100) +
+                                      TencentRun::offeredFor(wholeCity, QStringLiteral("装修"), 100),
+                                  QStringLiteral("数据源E"), t.dir.path()));
 }
 
 TEST(TOBJTengxunAPI, NothingIsHandedOverAfterTheStop) {

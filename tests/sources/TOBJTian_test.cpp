@@ -3,7 +3,9 @@
 #include "ListingGenerator.h"
 #include "sources/TOBJTian.h"
 #include "sources/TiandituPage.h"
+#include "store/DBconn.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +145,68 @@ TEST(TOBJTian, AnAnswerAfterTheStopReachesNoOne) {
     QTest::qWait(900);
     EXPECT_EQ(t.view.counter, "0");
     EXPECT_TRUE(t.stored().isEmpty());
+}
+
+// --- Refusals ---------------------------------------------------------------------
+
+struct TianRefusalCase {
+    const char *name;
+    const char *fault;
+    const char *message; // what the user is told, or its start
+};
+
+class TianRefusalTest : public ::testing::TestWithParam<TianRefusalCase> {};
+
+// A refusal is no page without listings: the run stops on the first one, with
+// the service's reason, and the search stays in the work list.
+TEST_P(TianRefusalTest, StopsOnTheFirstRefusalWithTheReason) {
+    const TianRefusalCase c = GetParam();
+    TianRun t({QStringLiteral("--fault=tianditu=") + QString::fromUtf8(c.fault)});
+    QSignalSpy refused(&t.run, &RunController::runRefused);
+    t.start(QStringLiteral("广州市"), QStringLiteral("餐饮"));
+    t.tick();
+    EXPECT_FALSE(t.running());
+    EXPECT_EQ(t.requestCount(), 1);
+    ASSERT_EQ(refused.size(), 1);
+    const QString message = refused[0][0].toString();
+    EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.message))) << message.toStdString();
+    const std::optional<QStringList> pending = takeNextKeyword(t.run.dbconn());
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->value(0), QStringLiteral("广州市@@@@@@餐饮"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, TianRefusalTest,
+    ::testing::Values(
+        TianRefusalCase{"illegalKey", "http403",
+                        "天地图 Key 不可用：非法key（HTTP 403，代码 301001）：请在参数设置中检查 Key "
+                        "及其权限，或添加其他 Key"},
+        TianRefusalCase{"blocked", "http418",
+                        "天地图 访问受限或超出当日限额（HTTP 418）：请明天继续，或在参数设置中添加其他 Key"},
+        TianRefusalCase{"infocode", "infocode:2004",
+                        "天地图 拒绝了请求：mapsim: infocode 2004, wording unknown（infocode 2004）："}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// "Too frequent" pauses and asks for the same page again: every listing arrives.
+TEST(TianRefusal, TooFrequentPausesAndLosesNothing) {
+    TianRun t({QStringLiteral("--total=650"), QStringLiteral("--fault=tianditu=http429%2")});
+    t.start(QStringLiteral("广州市"), QStringLiteral("餐饮"));
+    int ticks = 0;
+    while (t.running() && ticks < 60) {
+        t.tick();
+        ++ticks;
+        QTest::qWait(50);
+        // The pause is up to the source; ticks meanwhile do nothing.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !t.tian.pauseActive(); }, 20000));
+    }
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    QList<OfferedListing> offered;
+    for (int i = 0; i < 650; ++i) {
+        const SimListing l = simListing({QStringLiteral("广州市"), QString(), QStringLiteral("餐饮")}, i);
+        offered.append({l.name, l.phone, l.address, QStringLiteral("广州市"), QStringLiteral("餐饮 "),
+                        coordinateText(l.longitude), coordinateText(l.latitude)});
+    }
+    EXPECT_EQ(t.stored(), acceptedListingRows(offered, QStringLiteral("数据源G"), t.dir.path()));
 }
 
 } // namespace
