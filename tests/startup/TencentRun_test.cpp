@@ -71,40 +71,72 @@ TEST(TencentRun, TotalsOf17And45And1000TakeOneThreeAndTenPages) {
     EXPECT_EQ(headless.lines(simKey), 0);
 }
 
-TEST(TencentRun, AWrongKeyEndsEachPairThroughTheWatchdog) {
-    SimServer sim({QStringLiteral("--key=") + simKey});
+// A key whose day is used up: the run stops on the first answer with the
+// reason and exit status 3; what to search is still in the work list.
+TEST(TencentRun, AUsedUpKeyStopsWithTheReasonAndExitStatus3) {
+    SimServer sim({QStringLiteral("--key=") + simKey, QStringLiteral("--key-status=") + simKey + "=121"});
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
     HeadlessRun headless;
-    const QString wrongKey = QStringLiteral("WRONG-KEY-0000");
     const QStringList stored =
-        headless.run(tencentArguments(sim, wrongKey, {QStringLiteral("餐饮"), QStringLiteral("装修")}));
+        headless.run(tencentArguments(sim, simKey, {QStringLiteral("餐饮"), QStringLiteral("装修")}));
+
+    EXPECT_EQ(headless.exitCode, 3) << qPrintable(headless.output);
+    const QString message =
+        QStringLiteral("腾讯地图 Key 今日调用量已用完（状态 121）：请明天继续，或在参数设置中添加其他 Key");
+    EXPECT_EQ(headless.lines(QStringLiteral("提示：") + message), 1) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已停止：") + message), 1);
+    EXPECT_EQ(headless.lines(QStringLiteral("已完成")), 0);
+    EXPECT_LE(sim.requestLog().size(), 2);
+    EXPECT_TRUE(stored.isEmpty());
+    EXPECT_EQ(headless.lines(simKey), 0) << "the key appears in request addresses only";
+}
+
+// With a second --key that works, the same run completes with every listing.
+TEST(TencentRun, ASecondKeyCompletesTheRun) {
+    const QString usedUp = QStringLiteral("USED-UP-KEY-0001");
+    SimServer sim({QStringLiteral("--key=") + simKey, QStringLiteral("--key-status=") + usedUp + "=121",
+                   QStringLiteral("--total-for=餐饮=17"), QStringLiteral("--total-for=装修=45")});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    const QStringList stored = headless.run(
+        tencentArguments(sim, usedUp, {QStringLiteral("餐饮"), QStringLiteral("装修")}) << "--key=" + simKey);
 
     EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
     EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
-    EXPECT_EQ(headless.lines(QStringLiteral("find it dead")), 2);
-    const QStringList log = sim.requestLog();
-    EXPECT_EQ(requestsFor(log, QStringLiteral("餐饮")), 1);
-    EXPECT_EQ(requestsFor(log, QStringLiteral("装修")), 1);
-    EXPECT_TRUE(stored.isEmpty());
-    EXPECT_EQ(headless.lines(wrongKey), 0) << "the key appears in request addresses only";
+    EXPECT_EQ(stored, expectedRows({{QStringLiteral("餐饮"), 17}, {QStringLiteral("装修"), 45}},
+                                   headless.dir.path()));
+    EXPECT_EQ(headless.lines(usedUp), 0);
 }
 
-class TencentFaultTest : public ::testing::TestWithParam<const char *> {};
+struct TencentFaultCase {
+    const char *fault;
+    int kept; // listings that reach the database
+};
 
-// Page 1 comes through, pages 2 and 3 break: the run keeps page 1 and ends.
+class TencentFaultTest : public ::testing::TestWithParam<TencentFaultCase> {};
+
+// Page 1 comes through, pages 2 and 3 break: the run keeps page 1 and ends. Slow
+// pages are waited for: the run does not end before they have answered.
 TEST_P(TencentFaultTest, KeepsWhatItTookAndStillEnds) {
+    const TencentFaultCase c = GetParam();
     SimServer sim({QStringLiteral("--key=") + simKey, QStringLiteral("--total=45"),
-                   QStringLiteral("--fault=tencent=%1@1").arg(QLatin1String(GetParam()))});
+                   QStringLiteral("--fault=tencent=%1@1").arg(QLatin1String(c.fault))});
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
     HeadlessRun headless;
     const QStringList stored = headless.run(tencentArguments(sim, simKey, {QStringLiteral("餐饮")}));
     EXPECT_TRUE(headless.exitedNormally);
     EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
     EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
-    EXPECT_EQ(stored, expectedRows({{QStringLiteral("餐饮"), 20}}, headless.dir.path()));
+    EXPECT_EQ(stored, expectedRows({{QStringLiteral("餐饮"), c.kept}}, headless.dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TencentFaultTest,
-                         ::testing::Values("http500", "malformed", "drop", "empty", "delay:1500"));
+                         ::testing::Values(TencentFaultCase{"http500", 20}, TencentFaultCase{"malformed", 20},
+                                           TencentFaultCase{"drop", 20}, TencentFaultCase{"empty", 20},
+                                           TencentFaultCase{"delay:1500", 45}),
+                         [](const auto &info) {
+                             std::string name = info.param.fault;
+                             return name.substr(0, name.find(':'));
+                         });
 
 } // namespace
