@@ -2,11 +2,13 @@
 #include "RunHarness.h"
 #include "SimServer.h"
 #include "sources/AmapSettings.h"
+#include "store/DBconn.h"
 
 #include "ListingGenerator.h"
 
 #include <QFile>
 #include <QHash>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -96,5 +98,42 @@ TEST_F(AmapRunTest, BigCityIsSearchedAreaByArea) {
     EXPECT_TRUE(log.contains(QStringLiteral("/v3/config/district?")));
     EXPECT_TRUE(log.contains(QStringLiteral("/v3/place/around?")));
 }
+
+struct AmapRefusalCase {
+    const char *fault;
+    const char *message; // the start of what the user is told
+};
+
+class AmapRefusalTest : public AmapRunTest, public ::testing::WithParamInterface<AmapRefusalCase> {};
+
+// A refused key or an API script that does not load is no city without
+// listings: the run stops at once with the reason, the search kept.
+TEST_P(AmapRefusalTest, StopsWithTheReason) {
+    ASSERT_EQ(
+        sim.configure(QStringLiteral("fault"), QStringLiteral("amap=") + QString::fromUtf8(GetParam().fault)),
+        QString());
+    QSignalSpy refused(&run, &RunController::runRefused);
+    ASSERT_TRUE(collect(QStringLiteral("南京市\n杭州市"), QStringLiteral("餐饮"), 300));
+    ASSERT_EQ(refused.size(), 1);
+    const QString message = refused[0][0].toString();
+    EXPECT_TRUE(message.startsWith(QString::fromUtf8(GetParam().message))) << message.toStdString();
+    EXPECT_EQ(view.panels[0], QStringLiteral("已停止：") + message);
+    QStringList pending;
+    while (const std::optional<QStringList> entry = takeNextKeyword(run.dbconn()))
+        pending.append(entry->value(0));
+    EXPECT_EQ(pending, (QStringList{QStringLiteral("南京市@@@@@@餐饮"), QStringLiteral("杭州市@@@@@@餐饮")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, AmapRefusalTest,
+    ::testing::Values(
+        AmapRefusalCase{"error:INVALID_USER_KEY", "高德地图 Key 或安全密钥不可用（INVALID_USER_KEY）："},
+        AmapRefusalCase{"error:DAILY_QUERY_OVER_LIMIT",
+                        "高德地图 Key 今日调用量已用完（DAILY_QUERY_OVER_LIMIT）：请明天继续"},
+        AmapRefusalCase{"keyscript", "高德地图 JS API 脚本未能加载（KEY_SCRIPT_NOT_LOADED）："}),
+    [](const auto &info) {
+        std::string name = info.param.fault;
+        return name.substr(name.find(':') + 1);
+    });
 
 } // namespace

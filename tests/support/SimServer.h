@@ -35,6 +35,10 @@ public:
     }
     // Path and query of every service request so far.
     QStringList requestLog() const { return m_simulator->requestLog(); }
+    // One option while running, e.g. configure("fault", "amap=error:INVALID_USER_KEY").
+    QString configure(const QString &option, const QString &value) {
+        return m_simulator->configure(option, value);
+    }
     SimSettings settings() const { return m_simulator->settings(); }
     QByteArray servedLog() const { return m_simulator->servedLog(); }
     // The service goes away: connections are refused from now on.

@@ -253,6 +253,11 @@ void MapSimulator::noteServed(const QString &service, const QString &client,
     m_served += lines;
 }
 
+QString MapSimulator::configure(const QString &option, const QString &value) {
+    std::lock_guard lock(m_mutex);
+    return m_settings.apply(option, value);
+}
+
 bool MapSimulator::handleControl(const SimRequest &request, httplib::Response &response) {
     const QString command = request.path.mid(static_cast<qsizetype>(sizeof(controlPrefix) - 1));
     if (command == QLatin1String("requests")) {

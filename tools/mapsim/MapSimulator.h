@@ -39,6 +39,8 @@ public:
     void stop();
 
     SimSettings settings() const;
+    // Applies one option while serving, as /_sim/config does. Returns an error text, empty on success.
+    QString configure(const QString &option, const QString &value);
     QStringList requestLog() const;
     // What /_sim/served answers: one JSON object per listing served unharmed.
     QByteArray servedLog() const;
