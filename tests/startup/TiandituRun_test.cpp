@@ -79,4 +79,22 @@ TEST_P(TiandituFaultTest, KeepsWhatItTookAndStillEnds) {
 INSTANTIATE_TEST_SUITE_P(Modes, TiandituFaultTest,
                          ::testing::Values("http500", "malformed", "drop", "empty", "delay:2500"));
 
+// The first page comes through, then the key is refused: the run keeps that
+// page, stops with the reason and exits 3.
+TEST(TiandituRun, ARefusedKeyStopsWithExitStatus3AndKeepsWhatItTook) {
+    constexpr int total = 7;
+    SimServer sim({QStringLiteral("--total=%1").arg(total), QStringLiteral("--fault=tianditu=http403@1")});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    const QStringList stored =
+        headless.run(tiandituArguments(sim, {QStringLiteral("广州市")}, {QStringLiteral("餐饮")}));
+    EXPECT_EQ(headless.exitCode, 3) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("提示：天地图 Key 不可用：非法key（HTTP 403，代码 301001）")), 1)
+        << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("已完成")), 0);
+    EXPECT_EQ(sim.requestLog().size(), 2);
+    EXPECT_EQ(stored,
+              expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, total, headless.dir.path()));
+}
+
 } // namespace
