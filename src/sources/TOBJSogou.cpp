@@ -13,9 +13,18 @@ void TOBJSogou::processDituSogou() {
     // The watchdog only reports a stall here; the page decides whether it is
     // still loading (resubmit) or done.
     if (m_run.commonDetectDead(watchdogLimit)) {
+        if (m_recoveryUnanswered && ++state.sogouRetryCount >= maxRecoveries) {
+            state.sogouRetryCount = 0;
+            m_recoveryUnanswered = false;
+            m_run.commonCompletedQuery();
+            return;
+        }
         page.executeScript(sogouRecoveryScript());
+        m_recoveryUnanswered = true;
         return;
     }
+    if (state.runStep == SogouStep::Finished || state.runStep == SogouStep::Resubmitted)
+        m_recoveryUnanswered = false;
     if (state.runStep == SogouStep::Finished) {
         state.sogouRetryCount = 0;
         m_run.commonCompletedQuery();

@@ -5,7 +5,9 @@
 // "TOBJ Sogou": the driver of Sogou Maps (source D), through its web page. It
 // switches the page to the city, submits the query, reports each result page
 // and pages on. A stall is its own to deal with: the page is asked whether it
-// is still loading (resubmit, at most three times) or done.
+// is still loading (resubmit, at most three times) or done. A recovery that
+// never answers (the page has lost its script library, so the script throws)
+// counts as a fruitless one too: the search still ends.
 // Step numbers and inherited names: docs/glossary.md.
 class TOBJSogou : public SourceDriver {
 public:
@@ -15,10 +17,15 @@ public:
     void tick() override { processDituSogou(); }
     LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
     bool recoversFromStalls() const override { return true; }
+    void searchStarting() override { m_recoveryUnanswered = false; }
 
     // The per-tick operation ("process map Sogou").
     void processDituSogou();
 
     static constexpr int watchdogLimit = 5;
     static constexpr int maxRecoveries = 3;
+
+private:
+    // The recovery script ran and the page has not answered it yet.
+    bool m_recoveryUnanswered = false;
 };

@@ -115,6 +115,21 @@ TEST_F(TOBJSogouTest, ThreeRecoveriesWithoutListingEndTheSearch) {
     }
 }
 
+// The page lost $j (it reloaded by itself): every script throws, so no step
+// ever answers the recovery. After the recovery limit the search ends anyway.
+TEST_F(TOBJSogouTest, RecoveriesThatNeverAnswerStillEndTheSearch) {
+    pageSets(3);
+    r.listingArrives("甲");
+    int recoveries = 0;
+    for (int i = 0; i < 60 && !r.searchEnded(); ++i) {
+        if (tick() == QStringList{recovery})
+            ++recoveries;
+    }
+    EXPECT_TRUE(r.searchEnded());
+    EXPECT_EQ(recoveries, TOBJSogou::maxRecoveries);
+    EXPECT_EQ(r.state().sogouRetryCount, 0);
+}
+
 TEST_F(TOBJSogouTest, ListingBetweenRecoveriesStartsTheCountAgain) {
     pageSets(3);
     for (const QString &title : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}) {
