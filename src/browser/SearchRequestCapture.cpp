@@ -2,6 +2,8 @@
 
 #include "collect/CapturedRequestList.h"
 #include "collect/RunState.h"
+#include "collect/RunSteps.h"
+#include "sources/BaiduPaging.h"
 #include "sources/ServiceEndpoints.h"
 
 #include <QUrl>
@@ -38,7 +40,7 @@ void SearchRequestCapture::interceptRequest(QWebEngineUrlRequestInfo &info) {
 
 bool SearchRequestCapture::consider(const QString &url) {
     // Every request of every page comes here: the two cheap tests go first.
-    if (!m_state.isSource(SourceId::Baidu) || m_state.runStep <= searchSentAfterStep)
+    if (!m_state.isSource(SourceId::Baidu) || m_state.runStep < RunStep::Loaded)
         return false;
     // The base address may come from the settings file: look it up only for
     // addresses that already carry the search path.
@@ -47,5 +49,14 @@ bool SearchRequestCapture::consider(const QString &url) {
     const QString authority = QUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("baidu"))).authority();
     if (authority.isEmpty() || !isBaiduSearchRequest(url, authority))
         return false;
+    // While the driver is still sending the search, the click's own request can
+    // come before the page reports the search as sent: the first-page request is
+    // kept aside for the driver.
+    if (m_state.runStep <= searchSentAfterStep) {
+        if (!isBaiduFirstPageRequest(url))
+            return false;
+        m_captured.offerEarly(url);
+        return true;
+    }
     return m_captured.offer(url);
 }

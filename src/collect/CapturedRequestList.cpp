@@ -17,6 +17,25 @@ bool CapturedRequestList::offer(const QString &url) {
     return true;
 }
 
+void CapturedRequestList::offerEarly(const QString &url) {
+    QMutexLocker lock(&m_mutex);
+    m_early = url;
+}
+
+void CapturedRequestList::clearEarly() {
+    QMutexLocker lock(&m_mutex);
+    m_early.clear();
+}
+
+bool CapturedRequestList::promoteEarly() {
+    QMutexLocker lock(&m_mutex);
+    if (m_early.isEmpty() || !m_urls.isEmpty())
+        return false;
+    m_exists = true;
+    m_urls.append(std::exchange(m_early, {}));
+    return true;
+}
+
 QStringList CapturedRequestList::takeAll() {
     QMutexLocker lock(&m_mutex);
     return std::exchange(m_urls, {});
@@ -25,6 +44,7 @@ QStringList CapturedRequestList::takeAll() {
 void CapturedRequestList::clear() {
     QMutexLocker lock(&m_mutex);
     m_urls.clear();
+    m_early.clear();
 }
 
 bool CapturedRequestList::isEmpty() const {

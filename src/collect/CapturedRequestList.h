@@ -14,6 +14,13 @@ public:
 
     // Appends url when the list is empty; true when it was taken.
     bool offer(const QString &url);
+    // The search's first request may reach the browser before the page script
+    // has reported the search as sent: it is kept aside (the latest one only)
+    // until the driver knows the search was sent.
+    void offerEarly(const QString &url);
+    void clearEarly();
+    // Moves the request kept aside into the list, if the list is empty. True when moved.
+    bool promoteEarly();
     // Every address, in capture order; the list is empty afterwards.
     QStringList takeAll();
     void clear();
@@ -24,5 +31,6 @@ public:
 private:
     mutable QMutex m_mutex;
     QStringList m_urls;
+    QString m_early;
     bool m_exists = false;
 };

@@ -20,6 +20,10 @@ TOBJBaidu::TOBJBaidu(RunContext &run, CapturedRequestList &captured)
     m_workers.setRecipe(baiduFetchRecipe());
 }
 
+void TOBJBaidu::searchStarting() {
+    m_captured.clearEarly();
+}
+
 void TOBJBaidu::processDituBaidu() {
     RunState &state = m_run.state();
     PageHost &page = m_run.page();
@@ -28,7 +32,9 @@ void TOBJBaidu::processDituBaidu() {
     m_run.commonDetectDead(watchdogLimit);
 
     if (state.runStep == RunStep::Loaded || state.runStep == RunStep::StartSearch) {
-        // Sent again every tick until the page reports the search as sent.
+        // Sent again every tick until the page reports the search as sent; only
+        // the request of the latest click counts.
+        m_captured.clearEarly();
         page.executeScript(baiduAliasScript());
         page.executeScript(baiduLibraryCheckScript());
         page.executeScript(baiduSearchScript(state.currentCity + QLatin1Char(' ') + state.currentDistrict +
@@ -38,6 +44,9 @@ void TOBJBaidu::processDituBaidu() {
         page.executeScript(page.readJqlite());
         state.runStep = RunStep::StartSearch;
     }
+    // The search's first request may have come before the page said it was sent.
+    if (state.runStep == BaiduStep::SearchSent)
+        m_captured.promoteEarly();
     if (state.runStep >= BaiduStep::SearchSent && state.runStep != BaiduStep::Paging &&
         !m_captured.isEmpty()) {
         state.sameContentCount = 0;

@@ -21,6 +21,8 @@ public:
     void tick() override { processDituBaidu(); }
     // Pages still loading when the run stops are of no use any more.
     void stop() override { m_workers.abortAll(); }
+    // A request kept aside for the previous search is not this one's.
+    void searchStarting() override;
     LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
 
     // The per-tick operation ("process map Baidu").

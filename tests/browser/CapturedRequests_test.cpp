@@ -79,6 +79,26 @@ TEST_F(CaptureTest, NothingForOtherSourcesOrBeforeTheSearchIsSent) {
     EXPECT_FALSE(list.exists());
 }
 
+// The search click's own request can reach the browser before the page script
+// reports the search as sent: the first-page request is kept aside (the latest
+// click's only) and is the driver's once it knows the search was sent.
+TEST_F(CaptureTest, AFirstPageRequestBeforeTheSearchIsReportedSentIsKeptAside) {
+    const QString firstPage = searchRequest + "&da_src=searchBox.button&pn=0";
+    state.runStep = 1;
+    EXPECT_FALSE(capture.consider(searchRequest + "&pn=1")) << "paging requests are not the search's";
+    EXPECT_TRUE(capture.consider(firstPage + "&t=1"));
+    EXPECT_TRUE(capture.consider(firstPage + "&t=2"));
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(list.promoteEarly());
+    EXPECT_EQ(list.takeAll(), QStringList{firstPage + "&t=2"});
+    EXPECT_FALSE(list.promoteEarly()) << "taken once";
+
+    // A request kept aside for a search given up is dropped with it.
+    EXPECT_TRUE(capture.consider(firstPage + "&t=3"));
+    list.clearEarly();
+    EXPECT_FALSE(list.promoteEarly());
+}
+
 TEST_F(CaptureTest, HostComesFromTheConfiguredBaseAddress) {
     ServiceEndpoints::instance().setOverride("baidu", "http://127.0.0.1:8080");
     EXPECT_FALSE(capture.consider(searchRequest));

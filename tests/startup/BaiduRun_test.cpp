@@ -51,8 +51,31 @@ private:
     int m_port = 0;
 };
 
-TEST(BaiduRun, TwoCitiesCollectEveryListingWithConvertedCoordinates) {
-    constexpr int total = 25;
+// What intake keeps of the simulator's first `total` listings of each city.
+QStringList expectedRows(const QStringList &cities, int total, const QString &scratch) {
+    QList<OfferedListing> offered;
+    for (const QString &city : cities) {
+        for (int i = 0; i < total; ++i) {
+            const SimListing l = simListing({city, QString(), QStringLiteral("餐饮")}, i);
+            const BaiduMercatorPoint point = baiduMercatorOf(l.longitude, l.latitude);
+            const QStringList lngLat =
+                convertMercator(QString::number(point.x), QString::number(point.y)).split(u'@');
+            // What the service sent, converted back: the listing's own point.
+            EXPECT_NEAR(lngLat[0].toDouble(), l.longitude, 2e-6);
+            EXPECT_NEAR(lngLat[1].toDouble(), l.latitude, 2e-6);
+            offered.append({l.name, l.phone, l.address, city, QStringLiteral("餐饮 "), lngLat[0], lngLat[1]});
+        }
+    }
+    return acceptedListingRows(offered, QStringLiteral("数据源C"), scratch);
+}
+
+class BaiduRunTest : public ::testing::TestWithParam<int> {};
+
+// 25 listings are three pages, 7 only one: the page's own first request, sent
+// by the search click before the script reports the search as sent, is the only
+// request of such a search, and it must be captured too.
+TEST_P(BaiduRunTest, TwoCitiesCollectEveryListingWithConvertedCoordinates) {
+    const int total = GetParam();
     BaiduServer server(total);
     RunHarness h;
     h.pointServiceAt(QStringLiteral("baidu"), server.baseUrl());
@@ -67,22 +90,10 @@ TEST(BaiduRun, TwoCitiesCollectEveryListingWithConvertedCoordinates) {
     ASSERT_TRUE(h.running());
     EXPECT_TRUE(h.waitForEnd(120000));
     EXPECT_EQ(h.view.panels[0], "已完成");
-
-    QList<OfferedListing> offered;
-    for (const QString &city : {QStringLiteral("南京市"), QStringLiteral("杭州市")}) {
-        for (int i = 0; i < total; ++i) {
-            const SimListing l = simListing({city, QString(), QStringLiteral("餐饮")}, i);
-            const BaiduMercatorPoint point = baiduMercatorOf(l.longitude, l.latitude);
-            const QStringList lngLat =
-                convertMercator(QString::number(point.x), QString::number(point.y)).split(u'@');
-            // What the service sent, converted back: the listing's own point.
-            EXPECT_NEAR(lngLat[0].toDouble(), l.longitude, 2e-6);
-            EXPECT_NEAR(lngLat[1].toDouble(), l.latitude, 2e-6);
-            offered.append({l.name, l.phone, l.address, city, QStringLiteral("餐饮 "), lngLat[0], lngLat[1]});
-        }
-    }
     EXPECT_EQ(storedListingRows(h.databasePath()),
-              acceptedListingRows(offered, QStringLiteral("数据源C"), scratch.path()));
+              expectedRows({QStringLiteral("南京市"), QStringLiteral("杭州市")}, total, scratch.path()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Totals, BaiduRunTest, ::testing::Values(25, 7));
 
 } // namespace
