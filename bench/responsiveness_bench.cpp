@@ -372,7 +372,7 @@ int main(int argc, char **argv) {
             continue;
         std::printf("running %c %s ...\n", source.letter, source.name);
         std::fflush(stdout);
-        results.push_back(runSource(window, source, settings.tencentKey, seconds, maxSeconds));
+        results.push_back(runSource(window, source, settings.tencentKeys.value(0), seconds, maxSeconds));
     }
     simulator.stop();
 

@@ -5,15 +5,19 @@
 #include "browser/LocalScheme.h"
 #include "browser/QuietWebPage.h"
 #include "browser/SearchRequestCapture.h"
+#include "collect/PageInspection.h"
 #include "collect/RunContext.h"
 #include "sources/AmapHostPage.h"
 #include "util/MemoLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -29,8 +33,7 @@ QString HiddenBrowser::cacheFolder() {
     return QDir::current().absoluteFilePath(QStringLiteral("cache"));
 }
 
-HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWidget *panel,
-                             QObject *parent)
+HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWidget *panel, QObject *parent)
     : QObject(parent)
     , m_run(run)
     , m_messages(run) {
@@ -62,6 +65,14 @@ HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWi
 
     connect(m_bridge, &AppBridge::messageReceived, this, &HiddenBrowser::Chromium1ProcessMessageReceived);
     connect(m_page, &QWebEnginePage::loadFinished, this, &HiddenBrowser::Chromium1LoadEnd);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            m_mainFrameStatus = 0;
+        else if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+            m_mainFrameStatus = info.errorCode();
+        else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && m_mainFrameStatus == 0)
+            m_mainFrameStatus = 200;
+    });
     // Nobody sees the pages, yet they must run at full speed: Chromium slows the
     // timers of hidden pages down to about one a minute, which would starve the
     // sources' scripts. The page stays visible to itself while its panel is hidden.
@@ -121,6 +132,11 @@ void HiddenBrowser::reload() {
 
 void HiddenBrowser::Chromium1LoadEnd(bool ok) {
     m_loadedOnce = true;
+    const int load = ++m_loads;
+    if (m_page->url().toString() != blankPage) {
+        if (const std::optional<QStringList> required = m_run.pageRequirements())
+            inspectPage(*required, load, false);
+    }
     switch (m_run.pageLoadEnded()) {
     case LoadEndScript::Jqlite:
         if (const std::optional<QString> library = readJqlite())
@@ -133,6 +149,28 @@ void HiddenBrowser::Chromium1LoadEnd(bool ok) {
         break;
     }
     Q_EMIT loadEnded(ok);
+}
+
+void HiddenBrowser::inspectPage(const QStringList &requiredSelectors, int load, bool lastLook) {
+    // The page's own scripts cannot see or change a script of this world.
+    m_page->runJavaScript(pageInspectionScript(requiredSelectors), QWebEngineScript::ApplicationWorld,
+                          [this, guard = QPointer<HiddenBrowser>(this), requiredSelectors, load,
+                           lastLook](const QVariant &answer) {
+                              if (!guard || load != m_loads)
+                                  return;
+                              PageInspection inspection;
+                              inspection.url = m_page->url().toString();
+                              inspection.httpStatus = m_mainFrameStatus;
+                              readPageInspection(answer.toString(), inspection);
+                              if (!inspection.missing.isEmpty() && !inspection.verification && !lastLook) {
+                                  QTimer::singleShot(secondLookAfterMs, this,
+                                                     [this, requiredSelectors, load] {
+                                                         inspectPage(requiredSelectors, load, true);
+                                                     });
+                                  return;
+                              }
+                              m_run.guarded([&] { m_run.pageInspected(inspection); });
+                          });
 }
 
 void HiddenBrowser::Chromium1ProcessMessageReceived(const QString &name, const QStringList &args) {

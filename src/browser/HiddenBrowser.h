@@ -25,8 +25,7 @@ class CapturedRequestList;
 class HiddenBrowser : public QObject {
     Q_OBJECT
 public:
-    HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWidget *panel,
-                  QObject *parent = nullptr);
+    HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWidget *panel, QObject *parent = nullptr);
     ~HiddenBrowser() override;
 
     QWebEngineView *view() const { return m_view; }
@@ -55,7 +54,14 @@ Q_SIGNALS:
 
 private:
     void loadAmapHostPage(const QUrl &address);
+    // Looks at a loaded page of a web-page source for a refusal; a page that
+    // seems to lack elements is looked at once more a little later, as pages
+    // build themselves after the load.
+    void inspectPage(const QStringList &requiredSelectors, int load, bool lastLook);
+    static constexpr int secondLookAfterMs = 3000;
     bool m_loadedOnce = false;
+    int m_loads = 0;           // main-frame loads finished so far
+    int m_mainFrameStatus = 0; // HTTP status of the main frame's last answer
     void Chromium1LoadEnd(bool ok);
     void Chromium1ProcessMessageReceived(const QString &name, const QStringList &args);
 

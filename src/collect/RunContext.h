@@ -1,10 +1,12 @@
 #pragma once
 
 #include "collect/PageHost.h"
+#include "collect/PageInspection.h"
 #include "collect/Refusal.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class RunView;
 struct RunState;
@@ -36,6 +38,12 @@ public:
     // A page script reports that the service refused a request (for AMap, the
     // info text of an "error" result) of a result page (0 when none).
     virtual void refusalReported(const QString &info, int page) = 0;
+    // Whether a page that has finished loading is to be inspected for a refusal:
+    // nothing when not, else the elements the source's scripts need in it.
+    virtual std::optional<QStringList> pageRequirements() = 0;
+    // What the inspection found: a verification check pauses the run (the user
+    // may pass it), an HTTP refusal or a changed page stops it.
+    virtual void pageInspected(const PageInspection &inspection) = 0;
     // Runs a handler; a failure (a database error, say) is reported to the user
     // instead of escaping into the event loop. False when it failed.
     virtual bool guarded(const std::function<void()> &handler) = 0;

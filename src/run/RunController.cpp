@@ -309,8 +309,15 @@ void RunController::clearOrInit() {
 }
 
 void RunController::Timer1Timer() {
-    if (!m_view.isStopEnabled())
+    if (!m_view.isStopEnabled() || m_verification)
         return;
+    if (m_restartAfterPause) {
+        if (m_pagePause.active())
+            return;
+        m_restartAfterPause = false;
+        restartSearch();
+        return;
+    }
     if (SourceDriver *current = driver())
         current->tick();
 }
@@ -403,12 +410,100 @@ void RunController::refusalReported(const QString &info, int page) {
         current->refusalReported(info, page);
 }
 
+std::optional<QStringList> RunController::pageRequirements() {
+    if (!isRunning())
+        return std::nullopt;
+    SourceDriver *current = driver();
+    return current ? current->pageRequirements() : std::nullopt;
+}
+
+void RunController::pageInspected(const PageInspection &inspection) {
+    if (!isRunning() || m_verification)
+        return;
+    const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
+    if (!source)
+        return;
+    const QString status = QStringLiteral("HTTP ") + QString::number(inspection.httpStatus);
+    if (inspection.verification) {
+        m_verification = Refusal{*source, RefusalKind::Verification,
+                                 QStringLiteral("显示了安全验证页面，采集已暂停"), QString()};
+        m_timer.stop();
+        const QString message = refusalMessage(*m_verification);
+        addMemoLog(QStringLiteral("verification page: ") + inspection.url);
+        m_view.setStatusText(0, QStringLiteral("已暂停：") + message);
+        Q_EMIT verificationNeeded(message);
+        return;
+    }
+    if (inspection.httpStatus == 429) {
+        if (m_pagePause.begin()) {
+            m_restartAfterPause = true;
+            m_view.setStatusText(1, serviceName(*source) + QStringLiteral(" 请求过于频繁，") +
+                                        QString::number(m_pagePause.lastPauseMs() / 1000) +
+                                        QStringLiteral(" 秒后继续"));
+            return;
+        }
+        stopRefused({*source, RefusalKind::TooFrequent,
+                     QStringLiteral("请求过于频繁（") + status + QStringLiteral("）"), QString()});
+        return;
+    }
+    if (inspection.httpStatus == 403 || inspection.httpStatus == 401) {
+        stopRefused({*source, RefusalKind::Refused,
+                     QStringLiteral("拒绝访问（") + status + QStringLiteral("）"),
+                     QStringLiteral("请稍后再试，或换用其他数据源")});
+        return;
+    }
+    if (!inspection.missing.isEmpty()) {
+        stopRefused({*source, RefusalKind::PageChanged,
+                     QStringLiteral("页面缺少采集所需的元素（") +
+                         inspection.missing.join(QStringLiteral("、")) + QStringLiteral("）"),
+                     QString()});
+        return;
+    }
+    if (inspection.httpStatus >= 200 && inspection.httpStatus < 300)
+        m_pagePause.succeeded();
+}
+
+void RunController::continueAfterVerification() {
+    if (!m_verification || !isRunning())
+        return;
+    m_verification.reset();
+    m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
+                                m_state.currentKeyword);
+    restartSearch();
+    m_timer.start();
+}
+
+void RunController::stopAfterVerification() {
+    if (!m_verification)
+        return;
+    const Refusal refusal{m_verification->source, RefusalKind::Verification,
+                          QStringLiteral("显示了安全验证页面"), QString()};
+    m_verification.reset();
+    stopRefused(refusal);
+}
+
+void RunController::restartSearch() {
+    // The page starts afresh and the search with it; a source without a start
+    // page navigates itself at this step.
+    m_state.runStep = RunStep::NavigationPending;
+    m_state.sameContentCount = 0;
+    m_state.idleStepCount = 0;
+    if (const std::optional<SourceId> source = sourceFromNumber(m_state.dituType)) {
+        const QString startPage = sourceStartPage(*source);
+        if (!startPage.isEmpty())
+            m_page.navigate(startPage);
+    }
+}
+
 void RunController::stopBtnClick() {
     stopRun(QStringLiteral("已完成"));
 }
 
 void RunController::stopRun(const QString &statusText) {
     m_timer.stop();
+    m_verification.reset();
+    m_restartAfterPause = false;
+    m_pagePause.reset();
     m_state.runActive = false;
     m_state.sameContentCount = 0;
     m_state.idleStepCount = 0;

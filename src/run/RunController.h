@@ -4,6 +4,7 @@
 #include "collect/ResultIntake.h"
 #include "collect/RunContext.h"
 #include "collect/RunState.h"
+#include "sources/RefusalPause.h"
 #include "store/DBconn.h"
 #include "store/ListingStore.h"
 
@@ -54,6 +55,15 @@ public:
     bool commonDetectDead(int dcLimit) override;
     void stopRefused(const Refusal &refusal) override;
     void refusalReported(const QString &info, int page) override;
+    std::optional<QStringList> pageRequirements() override;
+    void pageInspected(const PageInspection &inspection) override;
+
+    // A run paused at a verification page: the user has passed the check, and
+    // the current search starts again; or the user gives up, and the run stops
+    // as after a refusal.
+    void continueAfterVerification();
+    void stopAfterVerification();
+    bool isPausedForVerification() const { return m_verification.has_value(); }
     bool guarded(const std::function<void()> &handler) override;
     LoadEndScript pageLoadEnded() override;
 
@@ -83,12 +93,17 @@ Q_SIGNALS:
     // A service refused and the run stops because of it; runStopped follows.
     // message says which service, why and what to do.
     void runRefused(const QString &message);
+    // A service shows a verification page instead of results; the run is paused
+    // until continueAfterVerification or stopAfterVerification.
+    void verificationNeeded(const QString &message);
     void errorOccurred(const QString &message);
 
 private:
     void startRun(SourceId checked);
     // Ends the run; statusText is what panel 0 shows afterwards.
     void stopRun(const QString &statusText);
+    // The current search again from its start page, after a pause.
+    void restartSearch();
     void abandonStart();
     // The first city or keyword that would not survive the "@@@" join of a
     // work-list entry; a null text when all of them do.
@@ -110,6 +125,12 @@ private:
     int m_searchIndex = 0;
     int m_searchTotal = 0;
     qint64 m_acceptedAtSearchStart = 0;
+
+    // The refusal of a verification page the run waits on.
+    std::optional<Refusal> m_verification;
+    // A web page answered "too frequent": ticks wait out the pause.
+    RefusalPause m_pagePause;
+    bool m_restartAfterPause = false;
 
     // Last: a driver's workers may still hand over while it goes.
     std::unique_ptr<SourceDriver> m_driver;

@@ -4,6 +4,8 @@
 #include "collect/SourceId.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class RunContext;
 
@@ -38,6 +40,11 @@ public:
         (void)info;
         (void)page;
     }
+    // For the sources that drive a service's web page: the elements their scripts
+    // need in a loaded page (possibly none), so that a verification page, an HTTP
+    // refusal or a changed page is told apart from a search without results.
+    // Nothing for the other sources.
+    virtual std::optional<QStringList> pageRequirements() const { return std::nullopt; }
     // The script the source wants in a page that has finished loading.
     virtual LoadEndScript loadEndScript() const { return LoadEndScript::None; }
     // True for a source that deals with a stall itself: the shared watchdog then

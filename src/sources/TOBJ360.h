@@ -12,6 +12,10 @@ public:
 
     SourceId id() const override { return SourceId::So360; }
     void tick() override { processDitu360(); }
+    // The keyword box and button the search script uses.
+    std::optional<QStringList> pageRequirements() const override {
+        return QStringList{QStringLiteral("#keywordTxt"), QStringLiteral("#searchButton")};
+    }
 
     // The per-tick operation ("process map 360").
     void processDitu360();

@@ -24,6 +24,10 @@ public:
     // A request kept aside for the previous search is not this one's.
     void searchStarting() override;
     LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
+    // The search box and button the search script types into.
+    std::optional<QStringList> pageRequirements() const override {
+        return QStringList{QStringLiteral("#sole-input"), QStringLiteral("#search-button")};
+    }
 
     // The per-tick operation ("process map Baidu").
     void processDituBaidu();

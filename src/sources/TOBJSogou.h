@@ -17,6 +17,10 @@ public:
     void tick() override { processDituSogou(); }
     LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
     bool recoversFromStalls() const override { return true; }
+    // The query box and button the scripts use.
+    std::optional<QStringList> pageRequirements() const override {
+        return QStringList{QStringLiteral("#query"), QStringLiteral("#map_submit")};
+    }
     void searchStarting() override { m_recoveryUnanswered = false; }
 
     // The per-tick operation ("process map Sogou").

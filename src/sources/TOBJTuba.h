@@ -14,6 +14,9 @@ public:
     void tick() override { processDitu(); }
     // A new search navigates first.
     void searchStarting() override;
+    // Its pages are checked for refusals and verification. A result page
+    // without results may lack the result list, so no element is required.
+    std::optional<QStringList> pageRequirements() const override { return QStringList(); }
 
     // The per-tick operation ("process map").
     void processDitu();

@@ -14,6 +14,7 @@
 #include "ui/StatusPanels.h"
 #include "ui/TForm3.h"
 #include "ui/TForm5.h"
+#include "ui/VerificationDialog.h"
 #include "util/MemoLog.h"
 
 #include <QApplication>
@@ -92,6 +93,27 @@ TForm1::TForm1(QWidget *parent)
             QTimer::singleShot(0, this, [this, message] { MessageBox::information(this, message); });
     });
     buildControls();
+    buildVerification();
+}
+
+void TForm1::buildVerification() {
+    m_verification = new VerificationDialog(this);
+    RunController *run = m_controller.get();
+    connect(run, &RunController::verificationNeeded, this, [this, run](const QString &message) {
+        // Without a window nobody can pass the check: the run stops with the message.
+        if (m_headless) {
+            run->stopAfterVerification();
+            return;
+        }
+        setBrowserPanelVisible(true);
+        m_verification->ask(message);
+    });
+    connect(m_verification, &VerificationDialog::continueChosen, this, [this, run] {
+        setBrowserPanelVisible(false);
+        run->continueAfterVerification();
+    });
+    connect(m_verification, &VerificationDialog::stopChosen, run, &RunController::stopAfterVerification);
+    connect(run, &RunController::runStopped, m_verification, &QWidget::hide);
 }
 
 TForm1::~TForm1() = default;

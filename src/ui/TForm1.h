@@ -25,6 +25,8 @@ class TForm5;
 // result grid above them. It owns the run controller and is the controller's view.
 // Its handlers and controls keep the original design's names (caijiClick,
 // Chromium1, Panel2 …), explained in docs/glossary.md.
+class VerificationDialog;
+
 class TForm1 : public QMainWindow, public RunView, public PageHost {
     Q_OBJECT
 public:
@@ -98,6 +100,7 @@ Q_SIGNALS:
     void statusTextChanged(int panel, const QString &text);
 
 private:
+    void buildVerification();
     void buildControls();
     QWidget *buildBottomPanel();
     void InitDataQQTable();
@@ -109,6 +112,7 @@ private:
     TForm3 *m_form3 = nullptr;
     TForm5 *m_form5 = nullptr;
     ExportCommand *m_export = nullptr;
+    VerificationDialog *m_verification = nullptr;
     bool m_headless = false;
 
     QTableView *m_grid = nullptr;

@@ -367,8 +367,9 @@ TEST_P(AmapApiTest, CallbackGetsTheStatusTheRealApiGives) {
     ASSERT_TRUE(run.hasApi());
     const auto [status, result] = run.search(QString::fromUtf8(c.call));
     EXPECT_EQ(status, QLatin1String(c.status)) << result.toStdString();
-    if (c.result)
+    if (c.result) {
         EXPECT_EQ(result, QLatin1String(c.result));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
