@@ -3,6 +3,7 @@
 #include "collect/PageHost.h"
 #include "collect/PageInspection.h"
 #include "collect/Refusal.h"
+#include "store/KeyUsage.h"
 
 #include <QString>
 #include <functional>
@@ -44,6 +45,12 @@ public:
     // What the inspection found: a verification check pauses the run (the user
     // may pass it), an HTTP refusal or a changed page stops it.
     virtual void pageInspected(const PageInspection &inspection) = 0;
+
+    // Today's use of a key of the current source, and adding to it; kept in the
+    // database under a hash of the key. A failure to read or write is logged and
+    // reads as no use: the counts must never stop a run.
+    virtual KeyDayUse keyUseToday(const QString &key) = 0;
+    virtual void recordKeyUse(const QString &key, const KeyDayUse &added) = 0;
     // Runs a handler; a failure (a database error, say) is reported to the user
     // instead of escaping into the event loop. False when it failed.
     virtual bool guarded(const std::function<void()> &handler) = 0;

@@ -14,6 +14,7 @@
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -22,6 +23,8 @@ const QString startCaptionRunning = QStringLiteral("正在采集");
 constexpr int maxInputLines = 100;
 constexpr int idleTicksBeforeFire = 12;
 constexpr int minimumKeyLength = 10;
+// Place searches a day of a personal Tencent developer key, as the service documents it.
+constexpr int tencentPersonalDailyQuota = 200;
 
 // Whether the key box holds at least one key long enough to be one.
 bool hasPlausibleKey(const QString &keyText) {
@@ -122,8 +125,9 @@ void RunController::caijiClick() {
     }
     // The AMap page cannot load its API without the user's key.
     if (checked == SourceId::Amap && AmapSettings::amapKey().isEmpty()) {
-        m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在 app/app.ini 的 [services] 中"
-                                          "填写 amapKey（以及 amapSecurityCode）后再开始采集"));
+        m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在参数设置中填写高德 Key 和安全密钥"
+                                          "（即 app/app.ini 的 [services] 中的 amapKey、amapSecurityCode）"
+                                          "后再开始采集"));
         m_view.setStatusText(0, QString());
         return;
     }
@@ -176,6 +180,8 @@ void RunController::startRun(SourceId checked) {
 
     m_searchIndex = 1;
     m_searchTotal = 1 + int(hybridList.size());
+    if (m_state.isSource(SourceId::Tencent))
+        warnAboutQuota(m_searchTotal);
     m_acceptedAtSearchStart = m_intake.acceptedTotal();
 
     m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
@@ -461,6 +467,45 @@ void RunController::pageInspected(const PageInspection &inspection) {
     }
     if (inspection.httpStatus >= 200 && inspection.httpStatus < 300)
         m_pagePause.succeeded();
+}
+
+KeyDayUse RunController::keyUseToday(const QString &key) {
+    try {
+        return KeyUsageBook(m_dbconn.databasePath()).today(m_state.dituType, key);
+    } catch (const std::exception &e) {
+        addMemoLog(QStringLiteral("key use not read: ") + QString::fromUtf8(e.what()));
+    }
+    return KeyDayUse();
+}
+
+void RunController::recordKeyUse(const QString &key, const KeyDayUse &added) {
+    try {
+        // The counts share the file with the listings: pending listings go first.
+        m_store.flush();
+        KeyUsageBook(m_dbconn.databasePath())
+            .record(m_state.dituType, key, added.requests, added.refusals, added.refusedForDay);
+    } catch (const std::exception &e) {
+        addMemoLog(QStringLiteral("key use not recorded: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void RunController::warnAboutQuota(int searches) {
+    int left = 0;
+    for (const QString &key : parseKeyList(m_view.tencentKey())) {
+        const KeyDayUse use = keyUseToday(key);
+        if (!use.refusedForDay)
+            left += std::max(0, tencentPersonalDailyQuota - use.requests);
+    }
+    if (searches <= left)
+        return;
+    const QString text =
+        QStringLiteral("本次共 %1 个搜索，每个搜索至少请求一次；按个人开发者每个 Key 每日约 %2 次计，"
+                       "这些 Key 今日约剩 %3 次，可能不够用。用完后采集会停止，未完成的搜索会保留。")
+            .arg(searches)
+            .arg(tencentPersonalDailyQuota)
+            .arg(left);
+    // After the start: the box must not hold the run's first ticks up.
+    QTimer::singleShot(0, this, [this, text] { m_view.showMessage(text); });
 }
 
 void RunController::continueAfterVerification() {

@@ -57,6 +57,8 @@ public:
     void refusalReported(const QString &info, int page) override;
     std::optional<QStringList> pageRequirements() override;
     void pageInspected(const PageInspection &inspection) override;
+    KeyDayUse keyUseToday(const QString &key) override;
+    void recordKeyUse(const QString &key, const KeyDayUse &added) override;
 
     // A run paused at a verification page: the user has passed the check, and
     // the current search starts again; or the user gives up, and the run stops
@@ -110,6 +112,9 @@ private:
     QString firstUnsplittableInput() const;
     QStringList buildWorkList();
     void beginSearchProgress();
+    // Before a Tencent run: warns when the work list needs more requests than
+    // the keys have left today.
+    void warnAboutQuota(int searches);
 
     RunView &m_view;
     PageHost &m_page;

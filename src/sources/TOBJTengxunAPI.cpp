@@ -12,6 +12,7 @@
 #include "util/TextHelpers.h"
 
 #include <algorithm>
+#include <utility>
 
 TOBJTengxunAPI::TOBJTengxunAPI(RunContext &run)
     : SourceDriver(run)
@@ -24,6 +25,13 @@ TOBJTengxunAPI::TOBJTengxunAPI(RunContext &run)
 }
 
 void TOBJTengxunAPI::runStarting() {
+    // Keys refused earlier today stay passed over; the database remembers them.
+    m_keys = KeyPool();
+    for (const QString &key : parseKeyList(m_run.view().tencentKey())) {
+        if (m_run.keyUseToday(key).refusedForDay)
+            m_keys.markRefused(key);
+    }
+    m_unrecorded.clear();
     m_inFlight.clear();
     m_askAgain.clear();
     m_pause.reset();
@@ -31,6 +39,7 @@ void TOBJTengxunAPI::runStarting() {
 }
 
 void TOBJTengxunAPI::stop() {
+    recordKeyUse();
     m_workers.abortAll();
     m_inFlight.clear();
     m_askAgain.clear();
@@ -49,8 +58,20 @@ void TOBJTengxunAPI::tick() {
         startRequest(request);
         return;
     }
+    if (!m_keys.hasUsable()) {
+        recordKeyUse();
+        m_run.stopRefused({SourceId::Tencent, RefusalKind::KeyExhausted,
+                           QStringLiteral("今日没有可用的 Key（均已用完或不可用）"), QString()});
+        return;
+    }
     const RunState &state = m_run.state();
     processDituTengxun(state.currentCity, state.currentKeyword, m_keys.current());
+}
+
+void TOBJTengxunAPI::recordKeyUse() {
+    const QHash<QString, KeyDayUse> unrecorded = std::exchange(m_unrecorded, {});
+    for (auto it = unrecorded.cbegin(); it != unrecorded.cend(); ++it)
+        m_run.recordKeyUse(it.key(), it.value());
 }
 
 void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyword, const QString &key) {
@@ -94,6 +115,7 @@ void TOBJTengxunAPI::completeSearch() {
     if (searchHasOpenRequests())
         return;
     m_run.state().tengxunTotal = -1;
+    recordKeyUse();
     m_run.commonCompletedQuery();
 }
 
@@ -116,6 +138,7 @@ void TOBJTengxunAPI::startRequest(Request request) {
         buildTengxunSearchUrl(request.region, request.queryKeyword, request.key, request.page);
     addMemoLog(QStringLiteral("tengxun page ") + QString::number(request.page) + QLatin1Char(' ') +
                maskTencentKey(url));
+    ++m_unrecorded[request.key].requests;
     const int id = ++m_lastRequestId;
     m_inFlight.insert(id, request);
     m_workers.start({url, id, request.city, request.keyword});
@@ -142,6 +165,10 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
 
 void TOBJTengxunAPI::refused(Request request, const FetchedPage &page) {
     const Refusal refusal = tencentRefusal(page.refusalCode, page.refusalMessage);
+    KeyDayUse &use = m_unrecorded[request.key];
+    ++use.refusals;
+    if (refusal.kind == RefusalKind::KeyExhausted || refusal.kind == RefusalKind::KeyUnusable)
+        use.refusedForDay = true;
     addMemoLog(QStringLiteral("tengxun refused page ") + QString::number(request.page) +
                QStringLiteral(": ") + refusalMessage(refusal));
     switch (refusal.kind) {
@@ -157,6 +184,7 @@ void TOBJTengxunAPI::refused(Request request, const FetchedPage &page) {
     case RefusalKind::KeyExhausted:
     case RefusalKind::KeyUnusable:
         m_keys.markRefused(request.key);
+        recordKeyUse();
         if (m_keys.hasUsable()) {
             m_askAgain.append(request);
             m_run.view().setStatusText(1, serviceName(SourceId::Tencent) + QLatin1Char(' ') + refusal.reason +
@@ -167,5 +195,6 @@ void TOBJTengxunAPI::refused(Request request, const FetchedPage &page) {
     default:
         break;
     }
+    recordKeyUse();
     m_run.stopRefused(refusal);
 }

@@ -4,6 +4,7 @@
 #include "sources/RefusalPause.h"
 #include "sources/SourceDriver.h"
 #include "sources/WorkerPool.h"
+#include "store/KeyUsage.h"
 
 #include <QHash>
 #include <QList>
@@ -87,6 +88,9 @@ private:
     QHash<int, Request> m_inFlight;
     QList<Request> m_askAgain; // refused pages to ask for again, in order
     RefusalPause m_pause;
+    // Requests and refusals per key not yet written to the day's counts.
+    QHash<QString, KeyDayUse> m_unrecorded;
+    void recordKeyUse();
     KeyPool m_keys;
     // Last: on the driver's end the workers are cut off and waited for first.
     WorkerPool m_workers;

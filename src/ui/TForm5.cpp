@@ -1,11 +1,16 @@
 #include "ui/TForm5.h"
 
+#include "collect/SourceId.h"
+#include "sources/KeyPool.h"
+#include "store/DBconn.h"
+#include "store/KeyUsage.h"
 #include "ui/MessageBox.h"
 #include "util/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +61,7 @@ void TForm5::buildControls() {
     m_keyEdit = new QLineEdit(group1);
     m_keyEdit->setObjectName(QStringLiteral("keyEdit"));
     m_keyEdit->setMinimumWidth(290);
+    m_keyEdit->setPlaceholderText(QStringLiteral("多个 Key 用空格或逗号分开，依次使用"));
     auto *required = makeLabel(QStringLiteral("Label9"), QStringLiteral("（必填）"), group1);
     required->setStyleSheet(QStringLiteral("color: red;"));
     auto *keyRow = new QHBoxLayout;
@@ -74,9 +80,39 @@ void TForm5::buildControls() {
     group1Layout->addWidget(makeLabel(
         QStringLiteral("Label8"),
         QStringLiteral("请注册一个腾讯地图的Key，大概长这样：SA7QE-N2XCF-UJ5GH-9LTYR-3MWPD-ZK8VB"), group1));
-    group1Layout->addWidget(
-        makeLabel(QStringLiteral("Label10"), QStringLiteral("目前每个key每天可以使用5万次请求"), group1));
+    // The service's own quotas, far below what the original text promised.
+    auto *quota =
+        makeLabel(QStringLiteral("Label10"),
+                  QStringLiteral("配额以腾讯位置服务控制台为准：个人开发者地点搜索约每日 200 次、每秒 5 次，"
+                                 "企业约每日 2000 次。一个 Key 用完后自动换用下一个。"),
+                  group1);
+    quota->setWordWrap(true);
+    group1Layout->addWidget(quota);
+    m_keyUsage = makeLabel(QStringLiteral("keyUsageLabel"), QString(), group1);
+    m_keyUsage->setWordWrap(true);
+    m_keyUsage->setTextFormat(Qt::PlainText);
+    group1Layout->addWidget(m_keyUsage);
     group1Layout->addWidget(guide);
+
+    auto *amapGroup = new QGroupBox(QStringLiteral("高德地图（数据源A）"), this);
+    amapGroup->setObjectName(QStringLiteral("amapGroup"));
+    m_amapKeyEdit = new QLineEdit(amapGroup);
+    m_amapKeyEdit->setObjectName(QStringLiteral("amapKeyEdit"));
+    m_amapSecurityCodeEdit = new QLineEdit(amapGroup);
+    m_amapSecurityCodeEdit->setObjectName(QStringLiteral("amapSecurityCodeEdit"));
+    // A secret: shown only while it is typed.
+    m_amapSecurityCodeEdit->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    auto *amapLayout = new QFormLayout(amapGroup);
+    amapLayout->addRow(QStringLiteral("Key（Web端 JS API）："), m_amapKeyEdit);
+    amapLayout->addRow(QStringLiteral("安全密钥："), m_amapSecurityCodeEdit);
+
+    auto *tiandituGroup = new QGroupBox(QStringLiteral("天地图（数据源G）"), this);
+    tiandituGroup->setObjectName(QStringLiteral("tiandituGroup"));
+    m_tiandituKeyEdit = new QLineEdit(tiandituGroup);
+    m_tiandituKeyEdit->setObjectName(QStringLiteral("tiandituKeyEdit"));
+    m_tiandituKeyEdit->setPlaceholderText(QStringLiteral("服务器端 Key，多个用空格或逗号分开"));
+    auto *tiandituLayout = new QFormLayout(tiandituGroup);
+    tiandituLayout->addRow(QStringLiteral("Key："), m_tiandituKeyEdit);
 
     auto *group2 = new QGroupBox(QStringLiteral("去重算法"), this);
     group2->setObjectName(QStringLiteral("GroupBox2"));
@@ -100,6 +136,8 @@ void TForm5::buildControls() {
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group1);
+    layout->addWidget(amapGroup);
+    layout->addWidget(tiandituGroup);
     layout->addWidget(group2);
     layout->addWidget(saveBtn, 0, Qt::AlignHCenter);
 }
@@ -119,11 +157,47 @@ void TForm5::FormCreate() {
     (rule == 1 ? m_radioButton3 : m_radioButton4)->setChecked(true);
     if (m_keyEdit->text().isEmpty())
         m_keyEdit->setText(iniText(ini, QStringLiteral("B/qqKey")));
+    m_amapKeyEdit->setText(iniText(ini, QStringLiteral("services/amapKey")).trimmed());
+    m_amapSecurityCodeEdit->setText(iniText(ini, QStringLiteral("services/amapSecurityCode")).trimmed());
+    m_tiandituKeyEdit->setText(iniText(ini, QStringLiteral("services/tiandituKeys")).trimmed());
+}
+
+void TForm5::showEvent(QShowEvent *event) {
+    refreshKeyUsage();
+    QDialog::showEvent(event);
+}
+
+void TForm5::refreshKeyUsage() {
+    const QStringList keys = parseKeyList(m_keyEdit->text());
+    if (keys.isEmpty()) {
+        m_keyUsage->clear();
+        return;
+    }
+    QStringList lines;
+    try {
+        const KeyUsageBook book(m_databasePath.isEmpty() ? defaultDatabasePath() : m_databasePath);
+        for (const QString &key : keys) {
+            const KeyDayUse use = book.today(sourceNumber(SourceId::Tencent), key);
+            QString line = QStringLiteral("今日 %1：请求 %2 次，被拒 %3 次")
+                               .arg(maskedKey(key))
+                               .arg(use.requests)
+                               .arg(use.refusals);
+            if (use.refusedForDay)
+                line += QStringLiteral("（今日已不可用）");
+            lines.append(line);
+        }
+    } catch (const std::exception &) {
+        // No database yet, or one that cannot be read: nothing to show.
+    }
+    m_keyUsage->setText(lines.join(QLatin1Char('\n')));
 }
 
 void TForm5::saveBtnClick() {
     QSettings ini(settingsFile(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("B/qqKey"), m_keyEdit->text().trimmed());
+    ini.setValue(QStringLiteral("services/amapKey"), m_amapKeyEdit->text().trimmed());
+    ini.setValue(QStringLiteral("services/amapSecurityCode"), m_amapSecurityCodeEdit->text().trimmed());
+    ini.setValue(QStringLiteral("services/tiandituKeys"), m_tiandituKeyEdit->text().trimmed());
     if (m_radioButton3->isChecked())
         ini.setValue(QStringLiteral("A/quchongType"), 1);
     else if (m_radioButton4->isChecked())

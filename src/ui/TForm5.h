@@ -2,11 +2,13 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
 // "TForm5", the settings dialog "参数设置" (names: docs/glossary.md): the Tencent
-// Maps key and the de-duplication rule.
+// Maps keys (with today's use of each), the AMap key and security code, the
+// Tianditu keys and the de-duplication rule.
 // It lives as long as the program and is only shown and hidden; the run reads the
 // live values from its controls. app/app.ini under the working folder carries the
 // values from one start to the next and is written only by Save.
@@ -16,6 +18,13 @@ public:
     explicit TForm5(QWidget *parent = nullptr);
 
     QLineEdit *keyEdit() const { return m_keyEdit; }
+    QLineEdit *amapKeyEdit() const { return m_amapKeyEdit; }
+    QLineEdit *amapSecurityCodeEdit() const { return m_amapSecurityCodeEdit; }
+    QLineEdit *tiandituKeyEdit() const { return m_tiandituKeyEdit; }
+    // The database whose key counts the dialog shows; dwz.db unless set.
+    void setDatabasePath(const QString &path) { m_databasePath = path; }
+    // Today's requests and refusals of each Tencent key, from the database.
+    void refreshKeyUsage();
     QRadioButton *radioButton3() const { return m_radioButton3; }
     QRadioButton *radioButton4() const { return m_radioButton4; }
     QString settingsFile() const;
@@ -26,12 +35,20 @@ public:
     // Where the key-registration guide lives.
     static const char *const keyGuideUrl;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void buildControls();
     void FormCreate();
 
     QString m_settingsFolder;
     QLineEdit *m_keyEdit = nullptr;
+    QLineEdit *m_amapKeyEdit = nullptr;
+    QLineEdit *m_amapSecurityCodeEdit = nullptr;
+    QLineEdit *m_tiandituKeyEdit = nullptr;
+    QLabel *m_keyUsage = nullptr;
+    QString m_databasePath;
     QRadioButton *m_radioButton3 = nullptr;
     QRadioButton *m_radioButton4 = nullptr;
 };

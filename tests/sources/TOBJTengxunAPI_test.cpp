@@ -5,8 +5,10 @@
 #include "sources/TOBJTengxunAPI.h"
 #include "sources/TencentPage.h"
 #include "store/DBconn.h"
+#include "store/KeyUsage.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <optional>
@@ -248,6 +250,51 @@ INSTANTIATE_TEST_SUITE_P(Refusals, TencentKeyTurnTest,
                                                "notEnabled", QStringLiteral("NO-WEBSERVICE-0002"),
                                                QStringLiteral("--key-status=NO-WEBSERVICE-0002=199")}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A key used up today is remembered in the database, as a hash only: the next
+// run of the day passes it over from the start.
+TEST(TencentRefusal, AKeyUsedUpTodayIsPassedOverByTheNextRun) {
+    const QString usedUp = QStringLiteral("USED-UP-KEY-0001");
+    TencentRun t(
+        {QStringLiteral("--total=17"), QStringLiteral("--key-status=") + usedUp + QStringLiteral("=121")});
+    t.view.key = usedUp + QStringLiteral(" ") + simKey;
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    t.tickUntilStopped(30);
+    ASSERT_EQ(t.view.panels[0], "已完成");
+    const KeyDayUse used = t.run.keyUseToday(usedUp);
+    EXPECT_EQ(used.requests, 1);
+    EXPECT_EQ(used.refusals, 1);
+    EXPECT_TRUE(used.refusedForDay);
+    EXPECT_EQ(t.run.keyUseToday(simKey).requests, 1);
+
+    const int before = t.requestCount();
+    t.start(wholeCity, QStringLiteral("装修"));
+    t.tickUntilStopped(30);
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    const QStringList log = t.sim.requestLog().mid(before);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("key=") + simKey));
+
+    QFile db(t.databasePath());
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray bytes = db.readAll();
+    EXPECT_FALSE(bytes.contains(usedUp.toUtf8()));
+    EXPECT_FALSE(bytes.contains(simKey.toUtf8()));
+    EXPECT_TRUE(bytes.contains(KeyUsageBook::keyHash(usedUp).toUtf8()));
+}
+
+// With every key refused today, the run stops at once instead of asking with none.
+TEST(TencentRefusal, NoKeyLeftTodayStopsBeforeAnyRequest) {
+    TencentRun t({});
+    t.run.recordKeyUse(simKey, {0, 1, true});
+    QSignalSpy refused(&t.run, &RunController::runRefused);
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    t.tickUntilStopped(5);
+    EXPECT_EQ(t.requestCount(), 0);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0][0].toString().startsWith(QStringLiteral("腾讯地图 今日没有可用的 Key")))
+        << refused[0][0].toString().toStdString();
+}
 
 // A per-second limit is a pause, not an end: every third request refused, and
 // still every listing of every page arrives, with the same key.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// One key's use on one day.
+struct KeyDayUse {
+    int requests = 0;
+    int refusals = 0;
+    bool refusedForDay = false; // used up or not usable: passed over until tomorrow
+};
+
+// The per-key, per-day counts of requests and refusals, in the table keyUsage of
+// dwz.db. A key is stored only as a hash, never as it stands. Every operation
+// opens and closes its own connection; a writer must not meet an open
+// transaction of the listing store (flush it first).
+class KeyUsageBook {
+public:
+    explicit KeyUsageBook(QString databasePath)
+        : m_path(std::move(databasePath)) {}
+
+    // Adds to today's counts of the key.
+    void record(int dituType, const QString &key, int requests, int refusals, bool refusedForDay);
+    // Today's counts of the key; zeros when there are none.
+    KeyDayUse today(int dituType, const QString &key) const;
+
+    // The stored form of a key: SHA-256, hex.
+    static QString keyHash(const QString &key);
+    // Today in the form stored: yyyy-MM-dd, local time (the services count by
+    // the day of China, which local time is for our users).
+    static QString todayText();
+
+private:
+    QString m_path;
+};
+
+// A key as it may be shown: its first four characters and an ellipsis.
+QString maskedKey(const QString &key);
