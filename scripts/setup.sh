@@ -11,7 +11,7 @@ packages=(
   libqt6webenginecore6-bin
   libsqlite3-dev libxlsxwriter-dev libjs-jquery libcpp-httplib-dev libssl-dev openssl zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk xvfb xauth xdotool x11-apps
 )
 
 missing=()

@@ -431,8 +431,9 @@ void RunController::pageInspected(const PageInspection &inspection) {
         return;
     const QString status = QStringLiteral("HTTP ") + QString::number(inspection.httpStatus);
     if (inspection.verification) {
-        m_verification = Refusal{*source, RefusalKind::Verification,
-                                 QStringLiteral("显示了安全验证页面，采集已暂停"), QString()};
+        m_verification =
+            Refusal{*source, RefusalKind::Verification, QStringLiteral("显示了安全验证页面，采集已暂停"),
+                    QStringLiteral("请在显示的页面中完成验证后继续")};
         m_timer.stop();
         const QString message = refusalMessage(*m_verification);
         addMemoLog(QStringLiteral("verification page: ") + inspection.url);

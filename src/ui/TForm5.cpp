@@ -135,6 +135,8 @@ void TForm5::buildControls() {
     connect(saveBtn, &QPushButton::clicked, this, [this] { saveBtnClick(); });
 
     auto *layout = new QVBoxLayout(this);
+    // Wrapped hints need their full height; the dialog never shrinks below it.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(group1);
     layout->addWidget(amapGroup);
     layout->addWidget(tiandituGroup);
@@ -162,9 +164,11 @@ void TForm5::FormCreate() {
     m_tiandituKeyEdit->setText(iniText(ini, QStringLiteral("services/tiandituKeys")).trimmed());
 }
 
-void TForm5::showEvent(QShowEvent *event) {
-    refreshKeyUsage();
-    QDialog::showEvent(event);
+void TForm5::setVisible(bool visible) {
+    // The counts go in before the dialog takes its size, so that it fits them.
+    if (visible)
+        refreshKeyUsage();
+    QDialog::setVisible(visible);
 }
 
 void TForm5::refreshKeyUsage() {

@@ -35,8 +35,7 @@ public:
     // Where the key-registration guide lives.
     static const char *const keyGuideUrl;
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    void setVisible(bool visible) override;
 
 private:
     void buildControls();

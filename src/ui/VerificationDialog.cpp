@@ -32,7 +32,7 @@ VerificationDialog::VerificationDialog(QWidget *parent)
     layout->addWidget(m_message);
     layout->addWidget(hint);
     layout->addLayout(buttons);
-    setMinimumWidth(380);
+    setMinimumWidth(440);
 
     connect(continueButton, &QPushButton::clicked, this, [this] {
         m_answered = true;
