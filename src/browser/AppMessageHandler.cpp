@@ -88,13 +88,11 @@ bool AppMessageHandler::checkPageEnd(const QString &text) {
     return true;
 }
 
-bool AppMessageHandler::reportRefusal(const QString &info, const QString &page) {
+bool AppMessageHandler::reportRefusal(const QString &info, const QString &where) {
     // A script still running after the stop has nothing to refuse any more.
     if (!m_run.state().runActive || info.isEmpty())
         return false;
-    bool ok = false;
-    const int pageIndex = page.toInt(&ok, 10);
-    m_run.refusalReported(info, ok ? pageIndex : 0);
+    m_run.refusalReported(info, where);
     return true;
 }
 

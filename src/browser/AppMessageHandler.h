@@ -26,7 +26,7 @@ private:
     bool setDataRow(const QStringList &args);
     bool checkPageEnd(const QString &text);
     bool setSearchArea(const QStringList &args);
-    bool reportRefusal(const QString &info, const QString &page);
+    bool reportRefusal(const QString &info, const QString &where);
 
     RunContext &m_run;
 };

@@ -37,8 +37,9 @@ public:
     // refusal's message, and the current search stays in the work list.
     virtual void stopRefused(const Refusal &refusal) = 0;
     // A page script reports that the service refused a request (for AMap, the
-    // info text of an "error" result) of a result page (0 when none).
-    virtual void refusalReported(const QString &info, int page) = 0;
+    // info text of an "error" result); where says which request, in the
+    // source's own terms (AMap: "city:3", "area:2", "areas:0").
+    virtual void refusalReported(const QString &info, const QString &where) = 0;
     // Whether a page that has finished loading is to be inspected for a refusal:
     // nothing when not, else the elements the source's scripts need in it.
     virtual std::optional<QStringList> pageRequirements() = 0;

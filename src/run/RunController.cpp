@@ -411,9 +411,9 @@ void RunController::stopRefused(const Refusal &refusal) {
     stopRun(QStringLiteral("已停止：") + message);
 }
 
-void RunController::refusalReported(const QString &info, int page) {
+void RunController::refusalReported(const QString &info, const QString &where) {
     if (SourceDriver *current = driver())
-        current->refusalReported(info, page);
+        current->refusalReported(info, where);
 }
 
 std::optional<QStringList> RunController::pageRequirements() {

@@ -54,7 +54,7 @@ public:
     void commonCompletedQuery() override;
     bool commonDetectDead(int dcLimit) override;
     void stopRefused(const Refusal &refusal) override;
-    void refusalReported(const QString &info, int page) override;
+    void refusalReported(const QString &info, const QString &where) override;
     std::optional<QStringList> pageRequirements() override;
     void pageInspected(const PageInspection &inspection) override;
     KeyDayUse keyUseToday(const QString &key) override;

@@ -20,10 +20,12 @@ QString setDataRow(const QString &webBase) {
            QStringLiteral("/place/\"+poi.id ,poi.location.lng+\"\",poi.location.lat+\"\");  ");
 }
 
-// A refused search ("error": the result is the service's info text) is no
-// empty result: the driver is told which page it was.
-QString reportRefusal(int pageIndex) {
-    return QStringLiteral("else if(status==\"error\"){app.reportRefusal(result+\"\",\"") +
+// An "error" answer (its result is the service's info text) moves the step on
+// as an empty answer does, and tells the driver which request it was, so that
+// a refusal is not taken for the end of the results.
+QString reportError(int step, const char *phase, int pageIndex) {
+    return QStringLiteral("else if(status==\"error\"){") + appUpdateStep(step) +
+           QStringLiteral(";app.reportRefusal(result+\"\",\"") + QLatin1String(phase) + QLatin1Char(':') +
            QString::number(pageIndex) + QStringLiteral("\");}");
 }
 
@@ -42,9 +44,9 @@ QString amapCitySearchScript(int pageIndex, const QString &city, const QString &
            QStringLiteral("var poi=result.poiList.pois[i];") + poiAddress() + setDataRow(webBase) +
            QStringLiteral("}}") +
            QStringLiteral("else if(result.info==\"OK\" && result.poiList.count>=800){") +
-           appUpdateStep(AmapStep::AreasWanted) + QStringLiteral(";}") + reportRefusal(pageIndex) +
-           QStringLiteral("else{") + appUpdateStep(AmapStep::SearchDone) + QStringLiteral(";}") +
-           QStringLiteral(" });});");
+           appUpdateStep(AmapStep::AreasWanted) + QStringLiteral(";}") +
+           reportError(AmapStep::SearchDone, amapCityPhase, pageIndex) + QStringLiteral("else{") +
+           appUpdateStep(AmapStep::SearchDone) + QStringLiteral(";}") + QStringLiteral(" });});");
 }
 
 QString amapAreaSearchScript(const QString &city) {
@@ -53,7 +55,8 @@ QString amapAreaSearchScript(const QString &city) {
                " var districtSearch = new AMap.DistrictSearch({level: 'biz_area', subdistrict: 2});") +
            QStringLiteral(" districtSearch.search('") + jsStringContent(city) +
            QStringLiteral("', function(status, result) { ") +
-           QStringLiteral("if(status==\"error\"){app.reportRefusal(result+\"\",\"0\");}") +
+           QStringLiteral("if(status==\"error\"){app.reportRefusal(result+\"\",\"") +
+           QLatin1String(amapAreasPhase) + QStringLiteral(":0\");}") +
            QStringLiteral(" if(result.districtList&&result.districtList.length==1&&result.districtList[0]."
                           "districtList){") +
            QStringLiteral("   for(var i=0;i<result.districtList[0].districtList.length;i++){") +
@@ -81,7 +84,8 @@ QString amapNearbySearchScript(int pageIndex, const QString &keyword, const QStr
            QStringLiteral("for(var i=0; i<result.poiList.pois.length; i++){") +
            QStringLiteral("var poi=result.poiList.pois[i];") + QStringLiteral("if((poi.cityname==\"") +
            jsStringContent(areaCity) + QStringLiteral("\") ){") + poiAddress() + setDataRow(webBase) +
-           QStringLiteral("}") + QStringLiteral("}}") + reportRefusal(pageIndex) + QStringLiteral("else{") +
+           QStringLiteral("}") + QStringLiteral("}}") +
+           reportError(AmapStep::NextArea, amapAreaPhase, pageIndex) + QStringLiteral("else{") +
            appUpdateStep(AmapStep::NextArea) + QStringLiteral(";}") + QStringLiteral(" });});");
 }
 

@@ -24,3 +24,9 @@ QString amapNearbySearchScript(int pageIndex, const QString &keyword, const QStr
 // A coordinate pasted into a script as a number: the text itself when it is a
 // plain decimal number, otherwise NaN, so page-made text never becomes code.
 QString scriptNumber(const QString &text);
+
+// How the scripts name their requests when they report an "error" answer:
+// "city:PAGE", "area:PAGE", "areas:0".
+inline constexpr char amapCityPhase[] = "city";
+inline constexpr char amapAreaPhase[] = "area";
+inline constexpr char amapAreasPhase[] = "areas";

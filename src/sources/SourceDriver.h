@@ -35,10 +35,10 @@ public:
     // in flight are abandoned and nothing more reaches intake.
     virtual void stop() {}
     // A page script reports that the service refused a request: the service's
-    // own text, and the result page concerned (0 when none).
-    virtual void refusalReported(const QString &info, int page) {
+    // own text, and which request it was, in the source's own terms.
+    virtual void refusalReported(const QString &info, const QString &where) {
         (void)info;
-        (void)page;
+        (void)where;
     }
     // For the sources that drive a service's web page: the elements their scripts
     // need in a loaded page (possibly none), so that a verification page, an HTTP

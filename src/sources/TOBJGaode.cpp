@@ -10,6 +10,7 @@
 #include "sources/SourceSteps.h"
 #include "sources/SourceTable.h"
 #include "sources/TickCount.h"
+#include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 
 #include <QThread>
@@ -32,13 +33,27 @@ void TOBJGaode::runStarting() {
     m_pause.reset();
 }
 
-void TOBJGaode::refusalReported(const QString &info, int page) {
+void TOBJGaode::refusalReported(const QString &info, const QString &where) {
     const Refusal refusal = amapRefusal(info);
+    // Any other error (the network, a time-out) is what it was before: the
+    // script has already ended the page's phase.
+    if (refusal.kind == RefusalKind::Refused) {
+        addMemoLog(QStringLiteral("amap error ") + info + QStringLiteral(" at ") + where);
+        return;
+    }
     if (refusal.kind == RefusalKind::TooFrequent && m_pause.begin()) {
-        // After the pause the paging goes on from the refused page.
+        // After the pause the refused page is asked for again: the script has
+        // moved the step on as for an empty answer, which is undone here.
         RunState &state = m_run.state();
-        if (page > 0)
+        const QString phase = where.section(u':', 0, 0);
+        const int page = where.section(u':', 1).toInt();
+        if (page > 0 && phase == QLatin1String(amapCityPhase)) {
+            state.runStep = RunStep::StartSearch;
             state.amapPageIndex = std::min(state.amapPageIndex, page - 1);
+        } else if (page > 0 && phase == QLatin1String(amapAreaPhase)) {
+            state.runStep = AmapStep::AreaSearch;
+            state.amapPageIndex = std::min(state.amapPageIndex, page - 1);
+        }
         m_run.view().setStatusText(1, serviceName(SourceId::Amap) + QStringLiteral(" 请求过于频繁，") +
                                           QString::number(m_pause.lastPauseMs() / 1000) +
                                           QStringLiteral(" 秒后继续"));

@@ -28,7 +28,7 @@ public:
     void runStarting() override;
     void searchStarting() override;
     LoadEndScript loadEndScript() const override { return LoadEndScript::Jqlite; }
-    void refusalReported(const QString &info, int page) override;
+    void refusalReported(const QString &info, const QString &where) override;
 
     // The per-tick operation ("process Gaode map"). Any failure inside is
     // reported with a message box and the run goes on.

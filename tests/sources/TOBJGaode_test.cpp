@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,7 +56,7 @@ TEST(AmapScripts, CitySearchIsTheFixedScript) {
             "app.setDataRow(poi.name, poi.tel, addr,\"https://www.amap.com/place/\"+poi.id "
             ",poi.location.lng+\"\",poi.location.lat+\"\");  }}else if(result.info==\"OK\" && "
             "result.poiList.count>=800){app.updateStep(\"5\");}"
-            "else if(status==\"error\"){app.reportRefusal(result+\"\",\"3\");}"
+            "else if(status==\"error\"){app.updateStep(\"20\");app.reportRefusal(result+\"\",\"city:3\");}"
             "else{app.updateStep(\"20\");} });});"));
 }
 
@@ -66,7 +67,7 @@ TEST(AmapScripts, AreaSearchIsTheFixedScript) {
             "AMap.plugin('AMap.DistrictSearch', function (){ var districtSearch = new "
             "AMap.DistrictSearch({level: 'biz_area', subdistrict: 2}); districtSearch.search('广州市', "
             "function(status, result) { "
-            "if(status==\"error\"){app.reportRefusal(result+\"\",\"0\");} "
+            "if(status==\"error\"){app.reportRefusal(result+\"\",\"areas:0\");} "
             "if(result.districtList&&result.districtList.length==1&&result.districtList[0].districtList){  "
             " for(var i=0;i<result.districtList[0].districtList.length;i++){     var "
             "area=result.districtList[0].districtList[i];if(area.districtList){  for(var "
@@ -89,7 +90,7 @@ TEST(AmapScripts, NearbySearchIsTheFixedScript) {
             "addr=poi.adname+poi.address;if(addr&&addr.lastIndexOf(poi.cityname)<0){addr=poi.cityname+addr;"
             "};app.setDataRow(poi.name, poi.tel, addr,\"https://www.amap.com/place/\"+poi.id "
             ",poi.location.lng+\"\",poi.location.lat+\"\");  "
-            "}}}else if(status==\"error\"){app.reportRefusal(result+\"\",\"2\");}"
+            "}}}else if(status==\"error\"){app.updateStep(\"3\");app.reportRefusal(result+\"\",\"area:2\");}"
             "else{app.updateStep(\"3\");} });});"));
 }
 
@@ -113,6 +114,38 @@ TEST_F(GaodeTest, CitySearchAsksForTheNextPageOnEveryTick) {
     ASSERT_EQ(page.scripts.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(page.scripts[i], amapCitySearchScript(i + 1, "广州市", "餐饮", "http://127.0.0.1:9"));
+    ServiceEndpoints::instance().clearOverrides();
+}
+
+// "Too frequent" undoes what the script did with the refused page and asks for
+// it again after the pause; a network error stays what it was (the page's phase
+// ends); a refused key stops the run.
+TEST_F(GaodeTest, AnErrorAnswerIsAPauseAnEndOrAStopByItsInfo) {
+    ServiceEndpoints::instance().setOverride("amapWeb", "http://127.0.0.1:9");
+    for (int i = 0; i < 3; ++i)
+        tick(); // pages 1, 2, 3
+    // Page 2 answers "too frequent": the script has set step 20 and reports.
+    run.state().runStep = 20;
+    run.refusalReported(QStringLiteral("CUQPS_HAS_EXCEEDED_THE_LIMIT"), QStringLiteral("city:2"));
+    EXPECT_EQ(run.state().runStep, 1);
+    page.scripts.clear();
+    tick();
+    EXPECT_TRUE(page.scripts.isEmpty()) << "nothing is sent during the pause";
+    QTest::qWait(1100);
+    tick();
+    ASSERT_EQ(page.scripts.size(), 1);
+    EXPECT_EQ(page.scripts[0], amapCitySearchScript(2, "广州市", "餐饮", "http://127.0.0.1:9"));
+
+    run.state().runStep = 20;
+    run.refusalReported(QStringLiteral("NETWORK_ERROR"), QStringLiteral("city:3"));
+    EXPECT_EQ(run.state().runStep, 20);
+    EXPECT_TRUE(running());
+
+    run.refusalReported(QStringLiteral("INVALID_USER_KEY"), QStringLiteral("city:3"));
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(view.panels[0].startsWith(
+        QStringLiteral("已停止：高德地图 Key 或安全密钥不可用（INVALID_USER_KEY）")))
+        << view.panels[0].toStdString();
     ServiceEndpoints::instance().clearOverrides();
 }
 
