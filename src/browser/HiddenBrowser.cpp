@@ -5,7 +5,7 @@
 #include "browser/LocalScheme.h"
 #include "browser/QuietWebPage.h"
 #include "browser/SearchRequestCapture.h"
-#include "collect/PageInspection.h"
+#include "collect/PageCheck.h"
 #include "collect/RunContext.h"
 #include "sources/AmapHostPage.h"
 #include "util/MemoLog.h"
@@ -135,7 +135,7 @@ void HiddenBrowser::Chromium1LoadEnd(bool ok) {
     const int load = ++m_loads;
     if (m_page->url().toString() != blankPage) {
         if (const std::optional<QStringList> required = m_run.pageRequirements())
-            inspectPage(*required, load, false);
+            checkPage(*required, load, false);
     }
     switch (m_run.pageLoadEnded()) {
     case LoadEndScript::Jqlite:
@@ -151,25 +151,25 @@ void HiddenBrowser::Chromium1LoadEnd(bool ok) {
     Q_EMIT loadEnded(ok);
 }
 
-void HiddenBrowser::inspectPage(const QStringList &requiredSelectors, int load, bool lastLook) {
+void HiddenBrowser::checkPage(const QStringList &requiredSelectors, int load, bool lastLook) {
     // The page's own scripts cannot see or change a script of this world.
-    m_page->runJavaScript(pageInspectionScript(requiredSelectors), QWebEngineScript::ApplicationWorld,
+    m_page->runJavaScript(pageCheckScript(requiredSelectors), QWebEngineScript::ApplicationWorld,
                           [this, guard = QPointer<HiddenBrowser>(this), requiredSelectors, load,
                            lastLook](const QVariant &answer) {
                               if (!guard || load != m_loads)
                                   return;
-                              PageInspection inspection;
-                              inspection.url = m_page->url().toString();
-                              inspection.httpStatus = m_mainFrameStatus;
-                              readPageInspection(answer.toString(), inspection);
-                              if (!inspection.missing.isEmpty() && !inspection.verification && !lastLook) {
+                              PageCheck check;
+                              check.url = m_page->url().toString();
+                              check.httpStatus = m_mainFrameStatus;
+                              readPageCheck(answer.toString(), check);
+                              if (!check.missing.isEmpty() && !check.verification && !lastLook) {
                                   QTimer::singleShot(secondLookAfterMs, this,
                                                      [this, requiredSelectors, load] {
-                                                         inspectPage(requiredSelectors, load, true);
+                                                         checkPage(requiredSelectors, load, true);
                                                      });
                                   return;
                               }
-                              m_run.guarded([&] { m_run.pageInspected(inspection); });
+                              m_run.guarded([&] { m_run.pageChecked(check); });
                           });
 }
 

@@ -57,7 +57,7 @@ private:
     // Looks at a loaded page of a web-page source for a refusal; a page that
     // seems to lack elements is looked at once more a little later, as pages
     // build themselves after the load.
-    void inspectPage(const QStringList &requiredSelectors, int load, bool lastLook);
+    void checkPage(const QStringList &requiredSelectors, int load, bool lastLook);
     static constexpr int secondLookAfterMs = 3000;
     bool m_loadedOnce = false;
     int m_loads = 0;           // main-frame loads finished so far

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "collect/PageCheck.h"
 #include "collect/PageHost.h"
-#include "collect/PageInspection.h"
 #include "collect/Refusal.h"
 #include "store/KeyUsage.h"
 
@@ -40,12 +40,12 @@ public:
     // info text of an "error" result); where says which request, in the
     // source's own terms (AMap: "city:3", "area:2", "areas:0").
     virtual void refusalReported(const QString &info, const QString &where) = 0;
-    // Whether a page that has finished loading is to be inspected for a refusal:
+    // Whether a page that has finished loading is to be checked for a refusal:
     // nothing when not, else the elements the source's scripts need in it.
     virtual std::optional<QStringList> pageRequirements() = 0;
-    // What the inspection found: a verification check pauses the run (the user
+    // What the check found: a verification check pauses the run (the user
     // may pass it), an HTTP refusal or a changed page stops it.
-    virtual void pageInspected(const PageInspection &inspection) = 0;
+    virtual void pageChecked(const PageCheck &check) = 0;
 
     // Today's use of a key of the current source, and adding to it; kept in the
     // database under a hash of the key. A failure to read or write is logged and

@@ -423,25 +423,25 @@ std::optional<QStringList> RunController::pageRequirements() {
     return current ? current->pageRequirements() : std::nullopt;
 }
 
-void RunController::pageInspected(const PageInspection &inspection) {
+void RunController::pageChecked(const PageCheck &check) {
     if (!isRunning() || m_verification)
         return;
     const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
     if (!source)
         return;
-    const QString status = QStringLiteral("HTTP ") + QString::number(inspection.httpStatus);
-    if (inspection.verification) {
+    const QString status = QStringLiteral("HTTP ") + QString::number(check.httpStatus);
+    if (check.verification) {
         m_verification =
             Refusal{*source, RefusalKind::Verification, QStringLiteral("显示了安全验证页面，采集已暂停"),
                     QStringLiteral("请在显示的页面中完成验证后继续")};
         m_timer.stop();
         const QString message = refusalMessage(*m_verification);
-        addMemoLog(QStringLiteral("verification page: ") + inspection.url);
+        addMemoLog(QStringLiteral("verification page: ") + check.url);
         m_view.setStatusText(0, QStringLiteral("已暂停：") + message);
         Q_EMIT verificationNeeded(message);
         return;
     }
-    if (inspection.httpStatus == 429) {
+    if (check.httpStatus == 429) {
         if (m_pagePause.begin()) {
             m_restartAfterPause = true;
             m_view.setStatusText(1, serviceName(*source) + QStringLiteral(" 请求过于频繁，") +
@@ -453,20 +453,20 @@ void RunController::pageInspected(const PageInspection &inspection) {
                      QStringLiteral("请求过于频繁（") + status + QStringLiteral("）"), QString()});
         return;
     }
-    if (inspection.httpStatus == 403 || inspection.httpStatus == 401) {
+    if (check.httpStatus == 403 || check.httpStatus == 401) {
         stopRefused({*source, RefusalKind::Refused,
                      QStringLiteral("拒绝访问（") + status + QStringLiteral("）"),
                      QStringLiteral("请稍后再试，或换用其他数据源")});
         return;
     }
-    if (!inspection.missing.isEmpty()) {
+    if (!check.missing.isEmpty()) {
         stopRefused({*source, RefusalKind::PageChanged,
-                     QStringLiteral("页面缺少采集所需的元素（") +
-                         inspection.missing.join(QStringLiteral("、")) + QStringLiteral("）"),
+                     QStringLiteral("页面缺少采集所需的元素（") + check.missing.join(QStringLiteral("、")) +
+                         QStringLiteral("）"),
                      QString()});
         return;
     }
-    if (inspection.httpStatus >= 200 && inspection.httpStatus < 300)
+    if (check.httpStatus >= 200 && check.httpStatus < 300)
         m_pagePause.succeeded();
 }
 

@@ -56,7 +56,7 @@ public:
     void stopRefused(const Refusal &refusal) override;
     void refusalReported(const QString &info, const QString &where) override;
     std::optional<QStringList> pageRequirements() override;
-    void pageInspected(const PageInspection &inspection) override;
+    void pageChecked(const PageCheck &check) override;
     KeyDayUse keyUseToday(const QString &key) override;
     void recordKeyUse(const QString &key, const KeyDayUse &added) override;
 

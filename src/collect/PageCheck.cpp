@@ -1,4 +1,4 @@
-#include "collect/PageInspection.h"
+#include "collect/PageCheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,16 +27,16 @@ const char verificationCheck[] = R"JS(
 
 } // namespace
 
-QString pageInspectionScript(const QStringList &requiredSelectors) {
+QString pageCheckScript(const QStringList &requiredSelectors) {
     const QString selectors = QString::fromUtf8(
         QJsonDocument(QJsonArray::fromStringList(requiredSelectors)).toJson(QJsonDocument::Compact));
     return QString::fromUtf8(verificationCheck).trimmed() + QLatin1Char('(') + selectors + QLatin1Char(')');
 }
 
-void readPageInspection(const QString &answer, PageInspection &inspection) {
+void readPageCheck(const QString &answer, PageCheck &check) {
     const QJsonObject object = QJsonDocument::fromJson(answer.toUtf8()).object();
-    inspection.verification = object.value(QStringLiteral("verification")).toBool();
-    inspection.missing.clear();
+    check.verification = object.value(QStringLiteral("verification")).toBool();
+    check.missing.clear();
     for (const QJsonValue &selector : object.value(QStringLiteral("missing")).toArray())
-        inspection.missing.append(selector.toString());
+        check.missing.append(selector.toString());
 }
