@@ -39,10 +39,20 @@ HttpResponse responseOf(QNetworkReply *reply) {
     HttpResponse response;
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // A refusal's body says why (a JSON code and message, say).
+    QByteArray bytes;
     if (response.status > 0)
-        response.body = QString::fromUtf8(reply->readAll());
+        bytes = reply->readAll();
+    response.body = QString::fromUtf8(bytes);
     if (reply->error() != QNetworkReply::NoError) {
         response.error = reply->errorString();
+        return response;
+    }
+    // A connection cut mid-answer can still end without an error (Qt may
+    // resend the request on its own and lose track); the promised length tells.
+    const QVariant promised = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (promised.isValid() && bytes.size() < promised.toLongLong()) {
+        response.error =
+            QStringLiteral("answer cut short (%1 of %2 bytes)").arg(bytes.size()).arg(promised.toLongLong());
         return response;
     }
     // A redirect that is not followed, like any other non-2xx answer, is a failure.

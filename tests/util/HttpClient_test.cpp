@@ -117,6 +117,9 @@ struct RetryCase {
     int attempts;
     bool answered; // a body comes back
     int requestsSeen;
+    // Qt sends a GET again by itself when the connection closes before the
+    // answer is read, at most twice per request: a cut connection may show more.
+    int requestsSeenAtMost = 0;
 };
 
 void PrintTo(const RetryCase &c, std::ostream *out) {
@@ -132,7 +135,12 @@ TEST_P(HttpRetryTest, TriesAtMostTheGivenNumberOfTimes) {
     const QString body = httpGetWithRetry(client, searchUrl(), c.attempts);
     EXPECT_EQ(body.contains(QStringLiteral("query ok")), c.answered) << c.fault;
     EXPECT_EQ(body.isEmpty(), !c.answered) << c.fault;
-    EXPECT_EQ(control->requestLog().size(), c.requestsSeen) << c.fault;
+    if (c.requestsSeenAtMost == 0) {
+        EXPECT_EQ(control->requestLog().size(), c.requestsSeen) << c.fault;
+    } else {
+        EXPECT_GE(control->requestLog().size(), c.requestsSeen) << c.fault;
+        EXPECT_LE(control->requestLog().size(), c.requestsSeenAtMost) << c.fault;
+    }
     EXPECT_EQ(client.referer().isEmpty(), !c.answered) << c.fault;
 }
 
@@ -141,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, HttpRetryTest,
                                            RetryCase{"fault=tencent=http500:1", 2, true, 2},
                                            RetryCase{"fault=tencent=http500:1", 1, false, 1},
                                            RetryCase{"fault=tencent=http500", 2, false, 2},
-                                           RetryCase{"fault=tencent=drop", 2, false, 2}));
+                                           RetryCase{"fault=tencent=drop", 2, false, 2, 6}));
 
 TEST_F(HttpClientTest, UnreachableServerGivesEmptyTextAfterTwoAttempts) {
     HttpClient client;
