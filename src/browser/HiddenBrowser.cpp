@@ -27,6 +27,20 @@ namespace {
 const QString blankPage = QStringLiteral("about:blank");
 // Below the panel's refresh button.
 constexpr int viewTop = 34;
+
+// A load that failed before any server answered: the connection, the name
+// lookup or the HTTP exchange itself. An aborted load (another navigation
+// took its place) is none of these.
+bool reachedNoServer(const QWebEngineLoadingInfo &info) {
+    switch (info.errorDomain()) {
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 QString HiddenBrowser::cacheFolder() {
@@ -66,9 +80,13 @@ HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWi
     connect(m_bridge, &AppBridge::messageReceived, this, &HiddenBrowser::Chromium1ProcessMessageReceived);
     connect(m_page, &QWebEnginePage::loadFinished, this, &HiddenBrowser::Chromium1LoadEnd);
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        m_loading = info.status() == QWebEngineLoadingInfo::LoadStartedStatus;
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             m_mainFrameStatus = 0;
-        else if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+            m_mainFrameError.clear();
+        } else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && reachedNoServer(info)) {
+            m_mainFrameError = info.errorString() + QStringLiteral("，") + QString::number(info.errorCode());
+        } else if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
             m_mainFrameStatus = info.errorCode();
         else if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && m_mainFrameStatus == 0)
             m_mainFrameStatus = 200;
@@ -133,9 +151,20 @@ void HiddenBrowser::reload() {
 void HiddenBrowser::Chromium1LoadEnd(bool ok) {
     m_loadedOnce = true;
     const int load = ++m_loads;
-    if (m_page->url().toString() != blankPage) {
-        if (const std::optional<QStringList> required = m_run.pageRequirements())
-            checkPage(*required, load, false);
+    // The empty page a stop leaves behind is no page of a source: its load end,
+    // arriving after the next run has started, would pass for that run's page.
+    if (m_page->url().toString() == blankPage) {
+        Q_EMIT loadEnded(ok);
+        return;
+    }
+    if (ok) {
+        lookAtLoadedPage(load);
+    } else {
+        // Why a load failed is told after its end: look once that has arrived.
+        QTimer::singleShot(0, this, [this, load] {
+            if (load == m_loads)
+                lookAtLoadedPage(load);
+        });
     }
     switch (m_run.pageLoadEnded()) {
     case LoadEndScript::Jqlite:
@@ -149,6 +178,21 @@ void HiddenBrowser::Chromium1LoadEnd(bool ok) {
         break;
     }
     Q_EMIT loadEnded(ok);
+}
+
+void HiddenBrowser::lookAtLoadedPage(int load) {
+    const std::optional<QStringList> required = m_run.pageRequirements();
+    if (!required)
+        return;
+    if (m_mainFrameError.isEmpty()) {
+        checkPage(*required, load, false);
+        return;
+    }
+    // The engine's error page has nothing of the source's to look at.
+    PageCheck check;
+    check.url = m_page->requestedUrl().toString();
+    check.loadError = m_mainFrameError;
+    m_run.guarded([&] { m_run.pageChecked(check); });
 }
 
 void HiddenBrowser::checkPage(const QStringList &requiredSelectors, int load, bool lastLook) {

@@ -47,6 +47,8 @@ public:
 
     // True once the first page (about:blank, opened at creation) has loaded.
     bool hasLoadedOnce() const { return m_loadedOnce; }
+    // A main-frame load has started and not yet ended.
+    bool isLoading() const { return m_loading; }
 
 Q_SIGNALS:
     // A page has finished loading and the load-end rules have run.
@@ -54,14 +56,19 @@ Q_SIGNALS:
 
 private:
     void loadAmapHostPage(const QUrl &address);
+    // During a run of a web-page source: a load that reached no server is
+    // reported as such, any other page is checked.
+    void lookAtLoadedPage(int load);
     // Looks at a loaded page of a web-page source for a refusal; a page that
     // seems to lack elements is looked at once more a little later, as pages
     // build themselves after the load.
     void checkPage(const QStringList &requiredSelectors, int load, bool lastLook);
     static constexpr int secondLookAfterMs = 3000;
     bool m_loadedOnce = false;
+    bool m_loading = false;
     int m_loads = 0;           // main-frame loads finished so far
     int m_mainFrameStatus = 0; // HTTP status of the main frame's last answer
+    QString m_mainFrameError;  // why the main frame's last load reached no server; empty when it did
     void Chromium1LoadEnd(bool ok);
     void Chromium1ProcessMessageReceived(const QString &name, const QStringList &args);
 

@@ -10,6 +10,7 @@ struct PageCheck {
     int httpStatus = 0;        // the main frame's HTTP status, 0 when unknown
     bool verification = false; // a verification check (slider, captcha, login) instead of the page
     QStringList missing;       // elements the source's scripts use that the page lacks
+    QString loadError;         // why the page reached no server (the network); nothing else is known then
 };
 
 // The check run in every checked page, in a script world of its own so that

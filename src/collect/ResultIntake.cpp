@@ -63,6 +63,7 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     // The watchdogs look at every title handed in, filtered or not.
     m_state.lastTitle = title;
     m_state.sogouRetryCount = 0;
+    ++m_offeredTotal;
 
     if (m_view.contactOnly() && trimBlanks(pMobile).isEmpty()) {
         if (!trimBlanks(title).isEmpty())

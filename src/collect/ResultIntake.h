@@ -28,6 +28,8 @@ public:
     int filledRows() const { return m_filledRows; }
     // Listings accepted since the program started; never reset, for progress reports.
     qint64 acceptedTotal() const { return m_acceptedTotal; }
+    // Listings the sources handed in since the program started, kept or not.
+    qint64 offeredTotal() const { return m_offeredTotal; }
 
     static constexpr int maxGridRows = 5000;
 
@@ -38,6 +40,7 @@ private:
     ListingStore &m_store;
     int m_filledRows = 0;
     qint64 m_acceptedTotal = 0;
+    qint64 m_offeredTotal = 0;
 };
 
 // The mobile numbers found in a phone text and what is left of it (the landline part).

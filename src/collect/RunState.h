@@ -44,6 +44,10 @@ struct RunState {
     // Tencent WebService: total reported by the service, written by its workers.
     std::atomic<int> tengxunTotal{0};
 
+    // How many pauses in a row (after "too frequent" or no answer) a source
+    // takes before it stops the run; the health check wants its verdict sooner.
+    int pausesAllowedInRow = 8;
+
     // True while a run is active (the stop button is enabled). Workers check it
     // before every hand-over.
     std::atomic<bool> runActive{false};

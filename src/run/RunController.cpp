@@ -144,6 +144,7 @@ void RunController::caijiClick() {
 }
 
 void RunController::startRun(SourceId checked) {
+    m_lastRefusal.reset();
     m_timer.start();
     m_view.setStartButton(startCaptionRunning, true);
     m_view.setStatusText(0, startCaptionRunning);
@@ -407,6 +408,7 @@ void RunController::stopRefused(const Refusal &refusal) {
                                                       m_state.currentDistrict + QStringLiteral("@@@") +
                                                       m_state.currentKeyword);
     }
+    m_lastRefusal = refusal;
     Q_EMIT runRefused(message);
     stopRun(QStringLiteral("已停止：") + message);
 }
@@ -441,16 +443,26 @@ void RunController::pageChecked(const PageCheck &check) {
         Q_EMIT verificationNeeded(message);
         return;
     }
-    if (check.httpStatus == 429) {
-        if (m_pagePause.begin()) {
+    // Too frequent, no server reached, or a server error: wait, longer each
+    // time in a row, then start the search again; stop when it goes on.
+    std::optional<Refusal> passing;
+    if (check.httpStatus == 429)
+        passing = Refusal{*source, RefusalKind::TooFrequent,
+                          QStringLiteral("请求过于频繁（") + status + QStringLiteral("）"), QString()};
+    else if (!check.loadError.isEmpty())
+        passing = Refusal{*source, RefusalKind::Unreachable,
+                          QStringLiteral("无法访问（") + check.loadError + QStringLiteral("）"), QString()};
+    else if (check.httpStatus >= 500)
+        passing = Refusal{*source, RefusalKind::Unreachable,
+                          QStringLiteral("服务出错（") + status + QStringLiteral("）"), QString()};
+    if (passing) {
+        addMemoLog(QStringLiteral("page not usable: ") + check.url + QLatin1Char(' ') + passing->reason);
+        if (m_pagePause.begin(m_state.pausesAllowedInRow)) {
             m_restartAfterPause = true;
-            m_view.setStatusText(1, serviceName(*source) + QStringLiteral(" 请求过于频繁，") +
-                                        QString::number(m_pagePause.lastPauseMs() / 1000) +
-                                        QStringLiteral(" 秒后继续"));
+            m_view.setStatusText(1, pauseText(*passing, m_pagePause));
             return;
         }
-        stopRefused({*source, RefusalKind::TooFrequent,
-                     QStringLiteral("请求过于频繁（") + status + QStringLiteral("）"), QString()});
+        stopRefused(*passing);
         return;
     }
     if (check.httpStatus == 403 || check.httpStatus == 401) {

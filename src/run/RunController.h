@@ -66,6 +66,8 @@ public:
     void continueAfterVerification();
     void stopAfterVerification();
     bool isPausedForVerification() const { return m_verification.has_value(); }
+    // The refusal that stopped the last run; nothing when it was not stopped by one.
+    const std::optional<Refusal> &lastRefusal() const { return m_lastRefusal; }
     bool guarded(const std::function<void()> &handler) override;
     LoadEndScript pageLoadEnded() override;
 
@@ -131,6 +133,7 @@ private:
     int m_searchTotal = 0;
     qint64 m_acceptedAtSearchStart = 0;
 
+    std::optional<Refusal> m_lastRefusal;
     // The refusal of a verification page the run waits on.
     std::optional<Refusal> m_verification;
     // A web page answered "too frequent": ticks wait out the pause.

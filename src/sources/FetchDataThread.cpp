@@ -49,7 +49,7 @@ void FetchDataThread::fetchPages() {
         fetchPage(m_task.url);
 }
 
-QString FetchDataThread::download(const QString &url) {
+Download FetchDataThread::download(const QString &url) {
     HttpClient client;
     {
         QMutexLocker lock(&m_clientLock);
@@ -57,17 +57,18 @@ QString FetchDataThread::download(const QString &url) {
     }
     // The usual attempts, but none after an abort: a stop or a close must not
     // wait for a second try of the request it has just cancelled.
-    QString body;
+    Download result;
     for (int attempt = 0; attempt < HttpProfile::attempts && !m_aborted; ++attempt) {
         const HttpResponse response = client.getBlocking(url);
         if (response.ok) {
-            body = response.body;
+            result = {response.body, QString()};
             break;
         }
+        result.error = response.error;
     }
     QMutexLocker lock(&m_clientLock);
     m_client = nullptr;
-    return body;
+    return result;
 }
 
 QString FetchDataThread::fetchPage(const QString &url) {
@@ -83,8 +84,12 @@ QString FetchDataThread::fetchPage(const QString &url) {
     return result;
 }
 
-void FetchDataThread::handOverPage(const QString &body, QString &result) {
-    const FetchedPage page = m_recipe.readPage(body);
+void FetchDataThread::handOverPage(const Download &download, QString &result) {
+    FetchedPage page;
+    if (download.error.isEmpty())
+        page = m_recipe.readPage(download.body);
+    else
+        page.unreachable = download.error;
     if (m_recipe.pageRead) {
         bool accepted = false;
         handOverBlocking(*m_handOff, [&](RunContext &) { accepted = m_recipe.pageRead(m_task, page); });

@@ -29,6 +29,13 @@ struct FetchedPage {
     std::optional<int> total;       // the service's total for the query, when given
     int refusalCode = 0;            // the service's own "no" (non-zero), with its message
     QString refusalMessage;
+    QString unreachable; // why no answer came at all (the network, an HTTP error); empty when one came
+};
+
+// One page as the network gave it.
+struct Download {
+    QString body;  // empty when no answer came
+    QString error; // why, when no answer came
 };
 
 // What a worker was started for. A request of a driver that labels listings
@@ -83,11 +90,11 @@ public:
 
 protected:
     void run() override;
-    // The page's body, empty when every attempt failed.
-    virtual QString download(const QString &url);
+    // The page's body, or why every attempt failed.
+    virtual Download download(const QString &url);
 
 private:
-    void handOverPage(const QString &body, QString &result);
+    void handOverPage(const Download &download, QString &result);
     // Runs on the GUI thread while the worker waits.
     void deliverRow(RunContext &run);
 

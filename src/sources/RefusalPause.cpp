@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-bool RefusalPause::begin() {
-    if (++m_inRow > maxInRow)
+bool RefusalPause::begin(int allowedInRow) {
+    if (++m_inRow > allowedInRow)
         return false;
     m_lastMs = m_nextMs;
     m_untilMs = m_clock.elapsed() + m_lastMs;
@@ -14,4 +14,9 @@ bool RefusalPause::begin() {
 void RefusalPause::succeeded() {
     m_nextMs = firstMs;
     m_inRow = 0;
+}
+
+QString pauseText(const Refusal &refusal, const RefusalPause &pause) {
+    return serviceName(refusal.source) + QLatin1Char(' ') + refusal.reason + QStringLiteral("，") +
+           QString::number(pause.lastPauseMs() / 1000) + QStringLiteral(" 秒后继续");
 }

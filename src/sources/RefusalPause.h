@@ -1,18 +1,22 @@
 #pragma once
 
+#include "collect/Refusal.h"
+
 #include <QElapsedTimer>
+#include <QString>
 
 // The pause a source takes after a "too frequent" refusal before it asks for
 // the same page again: one second at first, doubled with every refusal in a
 // row up to 16 s, and back to one second once an answer gets through. After
-// maxInRow refusals in a row the service is taken to mean it: begin() says so
-// and the source stops the run instead of waiting for ever.
+// the allowed number of refusals in a row (maxInRow unless the run says
+// otherwise) the service is taken to mean it: begin() says so and the source
+// stops the run instead of waiting for ever.
 class RefusalPause {
 public:
     RefusalPause() { m_clock.start(); }
 
     // Starts a pause. False when the limit of refusals in a row is reached.
-    bool begin();
+    bool begin(int allowedInRow = maxInRow);
     // Whether the pause is still on.
     bool active() const { return m_untilMs > m_clock.elapsed(); }
     // An answer got through.
@@ -35,3 +39,7 @@ private:
     int m_lastMs = 0;
     int m_inRow = 0;
 };
+
+// What the status bar says while a source waits out a pause: the service, why,
+// and when it goes on ("腾讯地图 Key 每秒请求量已达上限（状态 120），2 秒后继续").
+QString pauseText(const Refusal &refusal, const RefusalPause &pause);

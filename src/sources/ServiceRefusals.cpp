@@ -77,6 +77,10 @@ std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body) {
         QString()};
 }
 
+Refusal unreachableRefusal(SourceId source, const QString &error) {
+    return {source, RefusalKind::Unreachable, withCode(QStringLiteral("无法访问"), error), QString()};
+}
+
 Refusal amapRefusal(const QString &info) {
     static const QStringList tooFrequent = {
         QStringLiteral("CUQPS_HAS_EXCEEDED_THE_LIMIT"), QStringLiteral("CKQPS_HAS_EXCEEDED_THE_LIMIT"),

@@ -17,6 +17,10 @@ Refusal tencentRefusal(int status, const QString &message);
 // the answer is not a refusal (a 200 with infocode 1000 or without a status).
 std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body);
 
+// A JSON service that gave no answer after the usual attempts (the network is
+// down, the server failed): error says why, for the user.
+Refusal unreachableRefusal(SourceId source, const QString &error);
+
 // AMap JavaScript API: the info text of an "error" search result
 // (INVALID_USER_KEY, DAILY_QUERY_OVER_LIMIT, ...).
 // amapScriptNotLoaded: the host page could not load the API script.

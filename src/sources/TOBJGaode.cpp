@@ -41,7 +41,7 @@ void TOBJGaode::refusalReported(const QString &info, const QString &where) {
         addMemoLog(QStringLiteral("amap error ") + info + QStringLiteral(" at ") + where);
         return;
     }
-    if (refusal.kind == RefusalKind::TooFrequent && m_pause.begin()) {
+    if (refusal.kind == RefusalKind::TooFrequent && m_pause.begin(m_run.state().pausesAllowedInRow)) {
         // After the pause the refused page is asked for again: the script has
         // moved the step on as for an empty answer, which is undone here.
         RunState &state = m_run.state();
@@ -54,9 +54,7 @@ void TOBJGaode::refusalReported(const QString &info, const QString &where) {
             state.runStep = AmapStep::AreaSearch;
             state.amapPageIndex = std::min(state.amapPageIndex, page - 1);
         }
-        m_run.view().setStatusText(1, serviceName(SourceId::Amap) + QStringLiteral(" 请求过于频繁，") +
-                                          QString::number(m_pause.lastPauseMs() / 1000) +
-                                          QStringLiteral(" 秒后继续"));
+        m_run.view().setStatusText(1, pauseText(refusal, m_pause));
         return;
     }
     m_run.stopRefused(refusal);

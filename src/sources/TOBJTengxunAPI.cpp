@@ -152,7 +152,11 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
     const Request request = *found;
     m_inFlight.erase(found);
     if (page.refusalCode != 0) {
-        refused(request, page);
+        refused(request, tencentRefusal(page.refusalCode, page.refusalMessage));
+        return false;
+    }
+    if (!page.unreachable.isEmpty()) {
+        refused(request, unreachableRefusal(SourceId::Tencent, page.unreachable));
         return false;
     }
     m_pause.succeeded();
@@ -163,23 +167,24 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
     return true;
 }
 
-void TOBJTengxunAPI::refused(Request request, const FetchedPage &page) {
-    const Refusal refusal = tencentRefusal(page.refusalCode, page.refusalMessage);
-    KeyDayUse &use = m_unrecorded[request.key];
-    ++use.refusals;
-    if (refusal.kind == RefusalKind::KeyExhausted || refusal.kind == RefusalKind::KeyUnusable)
-        use.refusedForDay = true;
+void TOBJTengxunAPI::refused(Request request, const Refusal &refusal) {
+    // No answer at all is no refusal of the key's.
+    if (refusal.kind != RefusalKind::Unreachable) {
+        KeyDayUse &use = m_unrecorded[request.key];
+        ++use.refusals;
+        if (refusal.kind == RefusalKind::KeyExhausted || refusal.kind == RefusalKind::KeyUnusable)
+            use.refusedForDay = true;
+    }
     addMemoLog(QStringLiteral("tengxun refused page ") + QString::number(request.page) +
                QStringLiteral(": ") + refusalMessage(refusal));
     switch (refusal.kind) {
     case RefusalKind::TooFrequent:
+    case RefusalKind::Unreachable:
         // Wait, longer each time in a row, then ask for the same page again.
-        if (!m_pause.begin())
+        if (!m_pause.begin(m_run.state().pausesAllowedInRow))
             break;
         m_askAgain.append(request);
-        m_run.view().setStatusText(1, serviceName(SourceId::Tencent) + QStringLiteral(" 请求过于频繁，") +
-                                          QString::number(m_pause.lastPauseMs() / 1000) +
-                                          QStringLiteral(" 秒后继续"));
+        m_run.view().setStatusText(1, pauseText(refusal, m_pause));
         return;
     case RefusalKind::KeyExhausted:
     case RefusalKind::KeyUnusable:

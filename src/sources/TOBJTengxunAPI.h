@@ -77,7 +77,8 @@ private:
     void startRequest(Request request);
     // A worker's answer, on the GUI thread: false drops its listings.
     bool pageRead(const FetchTask &task, const FetchedPage &page);
-    void refused(Request request, const FetchedPage &page);
+    // The service refused a request, or it got no answer at all.
+    void refused(Request request, const Refusal &refusal);
     // The current search still waits for an answer or a page to ask again.
     bool searchHasOpenRequests() const;
     void completeSearch();

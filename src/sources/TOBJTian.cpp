@@ -50,32 +50,35 @@ void TOBJTian::bd_processData(const QString &purl) {
     m_client = client;
     const int page = m_run.state().tianPageIndex;
     // tiandituQueryUrl has encoded the address already.
-    client->getResponseWithRetry(
-        purl, HttpProfile::attempts, [this, client, page](const HttpResponse &response) {
-            client->deleteLater();
-            m_client.clear();
-            if (m_run.state().runActive)
-                m_run.guarded([&] { takeInResponse(page, response.status, response.body); });
-        });
+    client->getResponseWithRetry(purl, HttpProfile::attempts,
+                                 [this, client, page](const HttpResponse &response) {
+                                     client->deleteLater();
+                                     m_client.clear();
+                                     if (m_run.state().runActive)
+                                         m_run.guarded([&] { takeInResponse(page, response); });
+                                 });
 }
 
-void TOBJTian::takeInResponse(int page, int httpStatus, const QString &body) {
-    const std::optional<Refusal> refusal = tiandituRefusal(httpStatus, body);
+void TOBJTian::takeInResponse(int page, const HttpResponse &response) {
+    std::optional<Refusal> refusal = tiandituRefusal(response.status, response.body);
+    // No answer, or a server error that the retry did not mend.
+    if (!refusal && !response.ok)
+        refusal = unreachableRefusal(SourceId::Tianditu, response.error);
     if (!refusal) {
         m_pause.succeeded();
-        takeInPage(body);
+        takeInPage(response.body);
         return;
     }
     addMemoLog(QStringLiteral("tianditu refused page ") + QString::number(page) + QStringLiteral(": ") +
                refusalMessage(*refusal));
-    if (refusal->kind == RefusalKind::TooFrequent && m_pause.begin()) {
+    const bool waitAndRetry =
+        refusal->kind == RefusalKind::TooFrequent || refusal->kind == RefusalKind::Unreachable;
+    if (waitAndRetry && m_pause.begin(m_run.state().pausesAllowedInRow)) {
         // The same page once the pause is over; the refused page does not count
         // as a page without listings.
         m_run.state().tianPageIndex = page;
         m_skipWatchdogCheck = true;
-        m_run.view().setStatusText(1, serviceName(SourceId::Tianditu) + QStringLiteral(" 请求过于频繁，") +
-                                          QString::number(m_pause.lastPauseMs() / 1000) +
-                                          QStringLiteral(" 秒后继续"));
+        m_run.view().setStatusText(1, pauseText(*refusal, m_pause));
         return;
     }
     m_run.stopRefused(*refusal);

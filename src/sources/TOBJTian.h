@@ -7,6 +7,7 @@
 #include <QString>
 
 class HttpClient;
+struct HttpResponse;
 
 // "TOBJ Tian": the driver of Tianditu (天地图, source G), through its JSON place
 // search. Every tick asks for the next page of 300 listings; a search ends only
@@ -44,12 +45,12 @@ public:
     bool MyDetectDead(int dcLimit);
 
     bool requestInFlight() const { return !m_client.isNull(); }
-    // Waiting after a "too frequent" refusal.
+    // Waiting after a "too frequent" refusal or a request that got no answer.
     bool pauseActive() const { return m_pause.active(); }
     // Hands the listings of one answer to intake.
     void takeInPage(const QString &body);
-    // One answer: a refusal, or listings for intake.
-    void takeInResponse(int page, int httpStatus, const QString &body);
+    // One answer: a refusal, no answer at all, or listings for intake.
+    void takeInResponse(int page, const HttpResponse &response);
 
     static constexpr int pageSize = 300;
     static constexpr int watchdogLimit = 2;

@@ -76,8 +76,24 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                        "when the run ends, or at once without a run; repeat for "
                        "more files."),
         QStringLiteral("FILE"));
+    const QCommandLineOption checkSources(
+        QStringLiteral("check-sources"),
+        QStringLiteral("Check which map services answer: one small search per source (or per --source "
+                       "given; repeat it for more) in the first --city (default 北京市) for the first "
+                       "--keyword (default 餐饮), "
+                       "without a window and without touching the collected listings. Prints one line per "
+                       "source on standard output: works (listings), no listings, refused (reason), "
+                       "verification page, page changed, unreachable, no answer (nothing within two "
+                       "minutes) or not started (a key missing, say). Exit status 0 when every source "
+                       "works, 3 otherwise."));
+    const QCommandLineOption retryPauses(
+        QStringLiteral("retry-pauses"),
+        QStringLiteral("When a service says \"too frequent\" or cannot be reached, the run waits (1, 2, 4, "
+                       "8, then 16 seconds) and asks again; after N such pauses in a row it stops with "
+                       "the reason (default 8, 0 to 50; the health check takes 2 unless given)."),
+        QStringLiteral("N"));
     parser.addOptions({help, headless, source, city, keyword, exclude, noLandline, contactOnly, noCounty,
-                       dedup, key, service, simulate, exportFile});
+                       dedup, key, service, simulate, exportFile, checkSources, retryPauses});
 
     CommandLineParse result;
     // Qt names the program after the running file, and before the application
@@ -96,13 +112,13 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
 
     CommandLineOptions &o = result.options;
     o.headless = parser.isSet(headless);
-    if (parser.isSet(source)) {
-        o.source = parseSourceName(parser.value(source));
+    for (const QString &name : parser.values(source)) {
+        o.source = parseSourceName(name);
         if (o.source == 0) {
-            result.error =
-                QStringLiteral("--source takes A..G or 1..7, not \"%1\"").arg(parser.value(source));
+            result.error = QStringLiteral("--source takes A..G or 1..7, not \"%1\"").arg(name);
             return result;
         }
+        o.checkedSources.append(o.source);
     }
     o.cities = parser.values(city);
     o.keywords = parser.values(keyword);
@@ -136,6 +152,21 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                 QStringLiteral("--export %1: the file name must end in .csv, .xlsx or .vcf").arg(file);
             return result;
         }
+    }
+    o.checkSources = parser.isSet(checkSources);
+    if (parser.isSet(retryPauses)) {
+        bool ok = false;
+        const int pauses = parser.value(retryPauses).trimmed().toInt(&ok);
+        if (!ok || pauses < 0 || pauses > 50) {
+            result.error = QStringLiteral("--retry-pauses takes a number from 0 to 50, not \"%1\"")
+                               .arg(parser.value(retryPauses));
+            return result;
+        }
+        o.retryPauses = pauses;
+    }
+    if (o.checkSources && !o.exports.isEmpty()) {
+        result.error = QStringLiteral("--check-sources collects nothing to export");
+        return result;
     }
     if (!o.exports.isEmpty() && !o.headless && !o.cities.isEmpty()) {
         result.error = QStringLiteral("--export with a run needs --headless");

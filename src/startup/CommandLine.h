@@ -7,7 +7,8 @@
 // Options that start a run without clicking (scheduled runs, tests).
 struct CommandLineOptions {
     bool headless = false;
-    int source = 0; // 1..7, 0 when not given
+    int source = 0;            // 1..7, 0 when not given; the last one when given more than once
+    QList<int> checkedSources; // every --source given, in order (the health check takes several)
     QStringList cities;
     QStringList keywords;
     QString exclude;
@@ -16,9 +17,11 @@ struct CommandLineOptions {
     bool noCounty = false;
     std::optional<bool> dedupByPhone;
     QString key;
-    QStringList services;  // NAME=URL
-    bool simulate = false; // every service from the bundled simulator
-    QStringList exports;   // files
+    QStringList services;           // NAME=URL
+    bool simulate = false;          // every service from the bundled simulator
+    QStringList exports;            // files
+    bool checkSources = false;      // one small search per source, one line each
+    std::optional<int> retryPauses; // pauses in a row before a refusing or silent service stops the run
 };
 
 struct CommandLineParse {

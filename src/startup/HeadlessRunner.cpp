@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <cstdio>
 
-void printLine(const QString &line) {
+void printLine(const QString &line, std::FILE *stream) {
     // Lines carry typed names and listings from the services: a control character
     // among them (an escape sequence, say) must not reach the terminal as one.
     QString shown = line;
@@ -20,8 +20,8 @@ void printLine(const QString &line) {
             c = QChar::ReplacementCharacter;
     }
     const QByteArray utf8 = shown.toUtf8() + '\n';
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stderr);
-    std::fflush(stderr);
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stream);
+    std::fflush(stream);
 }
 
 HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject *parent)
@@ -55,7 +55,7 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
 }
 
 int HeadlessRunner::start() {
-    waitForFirstPage();
+    waitForFirstPage(m_window);
     m_window.caijiClick();
     if (m_finished)
         return 1;
@@ -64,14 +64,15 @@ int HeadlessRunner::start() {
     return -1;
 }
 
-void HeadlessRunner::waitForFirstPage() {
+void waitForFirstPage(TForm1 &window) {
     // The browser opens about:blank when it is created. A run started before that
     // load has ended would see its late load end as the first page of the run.
-    HiddenBrowser *browser = m_window.browser();
-    if (!browser || browser->hasLoadedOnce())
+    constexpr int firstPageTimeoutMs = 10000;
+    HiddenBrowser *browser = window.browser();
+    if (!browser || (browser->hasLoadedOnce() && !browser->isLoading()))
         return;
     QEventLoop loop;
-    connect(browser, &HiddenBrowser::loadEnded, &loop, &QEventLoop::quit);
+    QObject::connect(browser, &HiddenBrowser::loadEnded, &loop, &QEventLoop::quit);
     QTimer::singleShot(firstPageTimeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
 }

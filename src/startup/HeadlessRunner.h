@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <cstdio>
 
 class TForm1;
 
@@ -23,9 +24,7 @@ public:
     static int exportAll(const QString &databasePath, const QStringList &files);
 
 private:
-    static constexpr int firstPageTimeoutMs = 10000;
     static constexpr int refusedStatus = 3;
-    void waitForFirstPage();
     void finish(int status);
 
     TForm1 &m_window;
@@ -34,6 +33,11 @@ private:
     bool m_refused = false;
 };
 
-// Prints one line on standard error, UTF-8; control characters other than line
-// breaks and tabs are shown as U+FFFD.
-void printLine(const QString &line);
+// Prints one line, UTF-8, on standard error unless another stream is given;
+// control characters other than line breaks and tabs are shown as U+FFFD.
+void printLine(const QString &line, std::FILE *stream = stderr);
+
+// Waits (at most ten seconds) until the window's browser has loaded its first,
+// empty page, or the empty page a stopped run left it with: a run started
+// before would take that late load end for the first page of its own.
+void waitForFirstPage(TForm1 &window);

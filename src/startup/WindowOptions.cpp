@@ -1,5 +1,6 @@
 #include "startup/WindowOptions.h"
 
+#include "run/RunController.h"
 #include "startup/CommandLine.h"
 #include "ui/TForm1.h"
 #include "ui/TForm5.h"
@@ -24,13 +25,16 @@ void applyOptions(TForm1 &window, const CommandLineOptions &options) {
     if (!options.cities.isEmpty())
         control<QPlainTextEdit>(window, "cityMemo")->setPlainText(options.cities.join(QLatin1Char('\n')));
     if (!options.keywords.isEmpty())
-        control<QPlainTextEdit>(window, "keywordMemo")->setPlainText(options.keywords.join(QLatin1Char('\n')));
+        control<QPlainTextEdit>(window, "keywordMemo")
+            ->setPlainText(options.keywords.join(QLatin1Char('\n')));
     if (!options.exclude.isEmpty())
         control<QLineEdit>(window, "excludeEdit")->setText(options.exclude);
     control<QCheckBox>(window, "CheckBox1")->setChecked(options.noLandline);
     control<QCheckBox>(window, "CheckBox2")->setChecked(options.contactOnly);
     if (options.noCounty)
         control<QCheckBox>(window, "CheckBox3")->setChecked(false);
+    if (options.retryPauses)
+        window.controller().state().pausesAllowedInRow = *options.retryPauses;
     TForm5 &settings = window.settingsDialog();
     if (options.dedupByPhone)
         (*options.dedupByPhone ? settings.radioButton4() : settings.radioButton3())->setChecked(true);

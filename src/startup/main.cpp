@@ -5,12 +5,15 @@
 #include "startup/CommandLine.h"
 #include "startup/ExportOnly.h"
 #include "startup/HeadlessRunner.h"
-#include "startup/WindowOptions.h"
 #include "startup/SimulatorProcess.h"
+#include "startup/SourceCheck.h"
+#include "startup/WindowOptions.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 int main(int argc, char **argv) {
     QStringList arguments;
@@ -32,7 +35,7 @@ int main(int argc, char **argv) {
         QCoreApplication app(argc, argv);
         return exportWithoutRun(options.exports);
     }
-    const bool windowless = options.headless;
+    const bool windowless = options.headless || options.checkSources;
 
     prepareApplication(windowless);
     QApplication app(argc, argv);
@@ -64,6 +67,17 @@ int main(int argc, char **argv) {
                 text);
         });
     }
+    // The check's searches go to a database of their own: the user's listings
+    // and work list stay as they are.
+    QTemporaryDir checkFolder;
+    if (options.checkSources) {
+        if (!checkFolder.isValid()) {
+            printLine(QStringLiteral("错误：无法创建临时文件夹：") + checkFolder.errorString());
+            return 1;
+        }
+        qputenv("QUORVANT_DB", QFile::encodeName(checkFolder.filePath(QStringLiteral("check.db"))));
+        prepareSourceCheck(options);
+    }
 
     TForm1 window;
     window.setHeadless(windowless);
@@ -73,6 +87,14 @@ int main(int argc, char **argv) {
     if (options.simulate)
         window.setWindowTitle(SimulatorProcess::simulationTitle(window.windowTitle()));
 
+    if (options.checkSources) {
+        SourceCheck check(window, sourcesToCheck(options));
+        if (options.retryPauses)
+            check.setPausesAllowedInRow(*options.retryPauses);
+        MessageBox::setHook([&check](MessageBox::Kind, const QString &text) { check.noteMessage(text); });
+        check.start();
+        return app.exec();
+    }
     if (options.headless) {
         HeadlessRunner runner(window, options.exports);
         const int status = runner.start();

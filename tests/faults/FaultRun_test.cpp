@@ -13,8 +13,9 @@
 #include <gtest/gtest.h>
 
 // Whole headless runs of every source against a simulator that misbehaves.
-// A run must end with "已完成", and every listing the simulator served in an
-// unharmed answer (and that intake accepts) must be in ditudata.
+// A run must end with "已完成" (or, once the service has gone for good, stop
+// saying that it cannot be reached), and every listing the simulator served in
+// an unharmed answer (and that intake accepts) must be in ditudata.
 //
 // By default a quick set runs: every fault for the JSON sources, two faults
 // for each page source, with few searches. QUORVANT_FAULT_RUNS=full runs every
@@ -122,6 +123,9 @@ TEST_P(FaultRunTest, RunEndsAndKeepsEveryListingServed) {
     for (int i = 0; i < keywordCount; ++i)
         arguments << QStringLiteral("--keyword=") + keywords.at(i);
     const int total = cityCount * keywordCount;
+    // A service that has gone is asked again after two short pauses, not eight.
+    if (gone)
+        arguments << QStringLiteral("--retry-pauses=2");
 
     HeadlessRun headless;
     if (service == QLatin1String("amap")) {
@@ -151,10 +155,13 @@ TEST_P(FaultRunTest, RunEndsAndKeepsEveryListingServed) {
     const QStringList stored = headless.run(arguments, 60000 + total * 90000, watcher);
 
     EXPECT_TRUE(headless.exitedNormally) << qPrintable(headless.output.right(3000));
-    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output.right(3000));
-    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1) << qPrintable(headless.output.right(3000));
+    EXPECT_EQ(headless.exitCode, gone ? 3 : 0) << qPrintable(headless.output.right(3000));
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), gone ? 0 : 1)
+        << qPrintable(headless.output.right(3000));
     if (gone) {
         EXPECT_FALSE(servedBeforeGone.isEmpty()) << "the run ended before the service went away";
+        static const QRegularExpression unreachable(QStringLiteral("\\[0\\] 已停止：\\S+ 无法访问（"));
+        EXPECT_EQ(headless.output.count(unreachable), 1) << qPrintable(headless.output.right(3000));
     }
 
     QTemporaryDir scratch;

@@ -31,10 +31,10 @@ public:
         , m_answer(std::move(answer)) {}
 
 protected:
-    QString download(const QString &url) override {
+    Download download(const QString &url) override {
         QMutexLocker lock(&m_log.mutex);
         m_log.urls.append(url);
-        return m_answer(int(m_log.urls.size()), url);
+        return {m_answer(int(m_log.urls.size()), url), QString()};
     }
 
 private:

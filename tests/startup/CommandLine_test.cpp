@@ -56,7 +56,8 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
 TEST(CommandLine, HelpListsEveryOption) {
     const CommandLineParse p = parse({"--help"});
     EXPECT_TRUE(p.helpRequested);
-    EXPECT_TRUE(p.helpText.startsWith("Usage: quorvant [options]\nQuorvant collects")) << p.helpText.toStdString();
+    EXPECT_TRUE(p.helpText.startsWith("Usage: quorvant [options]\nQuorvant collects"))
+        << p.helpText.toStdString();
     for (const char *option : {"--headless", "--source", "--city", "--keyword", "--exclude", "--no-landline",
                                "--contact-only", "--no-county", "--dedup", "--key", "--service", "--export"})
         EXPECT_TRUE(p.helpText.contains(QString::fromLatin1(option))) << option;

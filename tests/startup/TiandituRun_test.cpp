@@ -3,6 +3,7 @@
 
 #include "ListingGenerator.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,29 +56,48 @@ TEST(TiandituRun, TwoCitiesTwoKeywordsCollectWhatIntakeAcceptsAndEndThroughTheWa
         "%22start%22:600,%22count%22:300,%22queryTerminal%22:10000%7D&type=query"));
 }
 
-class TiandituFaultTest : public ::testing::TestWithParam<const char *> {};
+struct TiandituFaultCase {
+    const char *fault; // harms every request after the first, unless counted
+    bool stops;        // the run stops because the service cannot be reached
+};
 
-// The first page comes through; every later one breaks. The run still ends
-// normally and keeps what it took.
-TEST_P(TiandituFaultTest, KeepsWhatItTookAndStillEnds) {
+class TiandituFaultTest : public ::testing::TestWithParam<TiandituFaultCase> {};
+
+// The first page comes through, then the service breaks. A broken answer ends
+// the search as one without listings; no answer at all is asked for again after
+// a pause, and a break that lasts stops the run with the reason. What came
+// through is kept either way.
+TEST_P(TiandituFaultTest, KeepsWhatItTookAndEndsOrStopsWithTheReason) {
+    const TiandituFaultCase c = GetParam();
     constexpr int total = 7;
     SimServer sim({QStringLiteral("--total=%1").arg(total),
-                   QStringLiteral("--fault=tianditu=%1@1").arg(QLatin1String(GetParam()))});
+                   QStringLiteral("--fault=tianditu=%1@1").arg(QLatin1String(c.fault))});
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
     HeadlessRun headless;
     const QStringList stored =
-        headless.run(tiandituArguments(sim, {QStringLiteral("广州市")}, {QStringLiteral("餐饮")}));
+        headless.run(tiandituArguments(sim, {QStringLiteral("广州市")}, {QStringLiteral("餐饮")})
+                     << QStringLiteral("--retry-pauses=2"));
     EXPECT_TRUE(headless.exitedNormally);
-    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
-    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
-    EXPECT_EQ(headless.lines(QStringLiteral("find it dead")), 1);
+    EXPECT_EQ(headless.exitCode, c.stops ? 3 : 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), c.stops ? 0 : 1);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已停止：天地图 无法访问（")), c.stops ? 1 : 0)
+        << qPrintable(headless.output);
     EXPECT_GE(sim.requestLog().size(), 2);
     EXPECT_EQ(stored,
               expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, total, headless.dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TiandituFaultTest,
-                         ::testing::Values("http500", "malformed", "drop", "empty", "delay:2500"));
+                         ::testing::Values(TiandituFaultCase{"http500", true},
+                                           TiandituFaultCase{"http500:2", false},
+                                           TiandituFaultCase{"malformed", false},
+                                           TiandituFaultCase{"drop", true}, TiandituFaultCase{"empty", false},
+                                           TiandituFaultCase{"delay:2500", false}),
+                         [](const auto &info) {
+                             std::string name = info.param.fault;
+                             std::replace(name.begin(), name.end(), ':', '_');
+                             return name;
+                         });
 
 // The first page comes through, then the key is refused: the run keeps that
 // page, stops with the reason and exits 3.

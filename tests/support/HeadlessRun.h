@@ -3,6 +3,7 @@
 #include "ListingRows.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <QProcessEnvironment>
@@ -14,7 +15,8 @@
 struct HeadlessRun {
     int exitCode = -1;
     bool exitedNormally = false;
-    QString output; // standard error: status lines and diagnostic lines
+    QString output;  // standard error: status lines and diagnostic lines
+    QString printed; // standard output: the health check's report
 
     // Called now and then while the program runs, with its output so far.
     using Watcher = std::function<void(const QString &outputSoFar)>;
@@ -31,11 +33,13 @@ struct HeadlessRun {
         process.setStandardInputFile(QProcess::nullDevice());
         process.start(QStringLiteral(QUORVANT_EXE), QStringList{QStringLiteral("--headless")} + arguments);
         QByteArray error;
+        QByteArray standardOutput;
         const QDeadlineTimer deadline(timeoutMs);
         bool finished = false;
         while (!finished && !deadline.hasExpired()) {
             finished = process.waitForFinished(watcher ? 200 : int(deadline.remainingTime()));
             error += process.readAllStandardError();
+            standardOutput += process.readAllStandardOutput();
             if (watcher && !finished)
                 watcher(QString::fromUtf8(error));
         }
@@ -46,7 +50,8 @@ struct HeadlessRun {
         exitedNormally = process.exitStatus() == QProcess::NormalExit;
         exitCode = process.exitCode();
         output = QString::fromUtf8(error + process.readAllStandardError());
-        return storedListingRows(databasePath());
+        printed = QString::fromUtf8(standardOutput + process.readAllStandardOutput());
+        return QFile::exists(databasePath()) ? storedListingRows(databasePath()) : QStringList();
     }
 
     // How often a diagnostic or status line occurs in the output.

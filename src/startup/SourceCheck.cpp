@@ -1,0 +1,198 @@
+#include "startup/SourceCheck.h"
+
+#include "run/RunController.h"
+#include "startup/CommandLine.h"
+#include "startup/HeadlessRunner.h"
+#include "ui/TForm1.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+SourceCheckOutcome outcomeOfRefusal(const Refusal &refusal) {
+    using Kind = SourceCheckOutcome::Kind;
+    SourceCheckOutcome outcome;
+    outcome.detail = refusal.reason;
+    switch (refusal.kind) {
+    case RefusalKind::Verification:
+        // The run's own words ("paused, pass the check") do not fit a check.
+        outcome.kind = Kind::Verification;
+        outcome.detail.clear();
+        break;
+    case RefusalKind::PageChanged:
+        outcome.kind = Kind::PageChanged;
+        break;
+    case RefusalKind::Unreachable:
+        outcome.kind = Kind::Unreachable;
+        break;
+    case RefusalKind::TooFrequent:
+    case RefusalKind::KeyExhausted:
+    case RefusalKind::KeyUnusable:
+    case RefusalKind::Refused:
+        outcome.kind = Kind::Refused;
+        break;
+    }
+    return outcome;
+}
+
+QString sourceCheckLine(SourceId source, const SourceCheckOutcome &outcome) {
+    using Kind = SourceCheckOutcome::Kind;
+    const QString name = QChar(u'A' + sourceNumber(source) - 1) + QLatin1Char(' ') + serviceName(source);
+    QString verdict;
+    switch (outcome.kind) {
+    case Kind::Works:
+        verdict = QStringLiteral("works (%1 listings)").arg(outcome.listings);
+        break;
+    case Kind::NoListings:
+        verdict = QStringLiteral("no listings (the search ended without any)");
+        break;
+    case Kind::Refused:
+        verdict = QStringLiteral("refused");
+        break;
+    case Kind::Verification:
+        verdict = QStringLiteral("verification page");
+        break;
+    case Kind::PageChanged:
+        verdict = QStringLiteral("page changed");
+        break;
+    case Kind::Unreachable:
+        verdict = QStringLiteral("unreachable");
+        break;
+    case Kind::NoAnswer:
+        verdict = QStringLiteral("no answer");
+        break;
+    case Kind::NotStarted:
+        verdict = QStringLiteral("not started");
+        break;
+    case Kind::Failed:
+        verdict = QStringLiteral("failed");
+        break;
+    }
+    if (outcome.kind != Kind::Works && outcome.kind != Kind::NoListings && !outcome.detail.isEmpty())
+        verdict += QStringLiteral(" (") + outcome.detail + QLatin1Char(')');
+    return name + QStringLiteral(": ") + verdict;
+}
+
+SourceCheck::SourceCheck(TForm1 &window, QList<SourceId> sources, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_sources(std::move(sources)) {
+    m_timeLimit.setSingleShot(true);
+    connect(&m_timeLimit, &QTimer::timeout, this, &SourceCheck::timeUp);
+    m_listingWatch.setInterval(250);
+    connect(&m_listingWatch, &QTimer::timeout, this, [this] {
+        if (!m_checking || m_pending || listingsSoFar() == 0)
+            return;
+        if (!m_sinceFirstListing.isValid())
+            m_sinceFirstListing.start();
+        else if (m_sinceFirstListing.hasExpired(afterFirstListingMs))
+            conclude({SourceCheckOutcome::Kind::Works, listingsSoFar(), QString()});
+    });
+    RunController &run = window.controller();
+    connect(&run, &RunController::searchFinished, this,
+            [this](int, int, const QString &, const QString &, const QString &, qint64) {
+                if (!m_checking || m_pending)
+                    return;
+                SourceCheckOutcome outcome;
+                outcome.listings = listingsSoFar();
+                outcome.kind = outcome.listings > 0 ? SourceCheckOutcome::Kind::Works
+                                                    : SourceCheckOutcome::Kind::NoListings;
+                conclude(outcome);
+            });
+    connect(&run, &RunController::errorOccurred, this, [this](const QString &message) {
+        if (m_checking && !m_pending)
+            conclude({SourceCheckOutcome::Kind::Failed, 0, message});
+    });
+    connect(&run, &RunController::runStopped, this, [this] {
+        if (!m_checking)
+            return;
+        m_timeLimit.stop();
+        m_listingWatch.stop();
+        SourceCheckOutcome outcome;
+        if (m_pending)
+            outcome = *m_pending;
+        else if (const std::optional<Refusal> &refusal = m_window.controller().lastRefusal())
+            outcome = outcomeOfRefusal(*refusal);
+        else
+            outcome = {SourceCheckOutcome::Kind::Failed, 0, QStringLiteral("采集已停止")};
+        record(outcome);
+    });
+}
+
+void SourceCheck::start() {
+    QTimer::singleShot(0, this, &SourceCheck::checkNext);
+}
+
+void SourceCheck::checkNext() {
+    if (++m_current >= m_sources.size()) {
+        const bool allWork =
+            std::all_of(m_outcomes.cbegin(), m_outcomes.cend(), [](const SourceCheckOutcome &o) {
+                return o.kind == SourceCheckOutcome::Kind::Works;
+            });
+        QCoreApplication::exit(allWork ? exitAllWork : exitSomeFailed);
+        return;
+    }
+    waitForFirstPage(m_window);
+    m_window.setCheckedSource(sourceNumber(m_sources[m_current]));
+    m_lastMessage.clear();
+    m_pending.reset();
+    m_offeredAtStart = m_window.controller().intake().offeredTotal();
+    m_checking = true;
+    m_window.controller().state().pausesAllowedInRow = m_pausesAllowedInRow;
+    m_window.caijiClick();
+    if (!m_window.isStopEnabled()) {
+        record({SourceCheckOutcome::Kind::NotStarted, 0,
+                m_lastMessage.isEmpty() ? QStringLiteral("未能开始采集") : m_lastMessage});
+        return;
+    }
+    m_sinceFirstListing.invalidate();
+    m_timeLimit.start(m_timeLimitMs);
+    m_listingWatch.start();
+}
+
+void SourceCheck::conclude(SourceCheckOutcome outcome) {
+    m_pending = std::move(outcome);
+    // Not from inside the run's own signal: the stop waits until it has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (m_window.isStopEnabled())
+            m_window.controller().stopBtnClick();
+    });
+}
+
+void SourceCheck::timeUp() {
+    if (!m_checking || m_pending)
+        return;
+    const qint64 listings = listingsSoFar();
+    if (listings > 0)
+        conclude({SourceCheckOutcome::Kind::Works, listings, QString()});
+    else
+        conclude({SourceCheckOutcome::Kind::NoAnswer, 0,
+                  QStringLiteral("%1 秒内没有结果").arg(m_timeLimitMs / 1000)});
+}
+
+void SourceCheck::record(const SourceCheckOutcome &outcome) {
+    m_checking = false;
+    m_outcomes.append(outcome);
+    printLine(sourceCheckLine(m_sources[m_current], outcome), stdout);
+    QTimer::singleShot(0, this, &SourceCheck::checkNext);
+}
+
+void prepareSourceCheck(CommandLineOptions &options) {
+    options.cities = QStringList{options.cities.value(0, QStringLiteral("北京市"))};
+    options.keywords = QStringList{options.keywords.value(0, QStringLiteral("餐饮"))};
+}
+
+QList<SourceId> sourcesToCheck(const CommandLineOptions &options) {
+    QList<SourceId> sources;
+    for (const int number : options.checkedSources) {
+        const std::optional<SourceId> source = sourceFromNumber(number);
+        if (source && !sources.contains(*source))
+            sources.append(*source);
+    }
+    if (sources.isEmpty())
+        sources = QList<SourceId>(std::begin(allSources), std::end(allSources));
+    return sources;
+}
+
+qint64 SourceCheck::listingsSoFar() const {
+    return m_window.controller().intake().offeredTotal() - m_offeredAtStart;
+}
