@@ -46,6 +46,10 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {"--service", "tianditu=ftp://x"},
         {"--export", "out.txt"},
         {"--city", "北京", "--export", "a.csv"}, // a windowed run cannot export by itself
+        {"--retry-pauses", "-1"},
+        {"--retry-pauses", "51"},
+        {"--retry-pauses", "many"},
+        {"--check-sources", "--export", "a.csv"}, // a check collects nothing to export
         {"--frobnicate"},
         {"stray"},
     };
@@ -53,13 +57,25 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         EXPECT_FALSE(parse(args).error.isEmpty()) << args.join(' ').toStdString();
 }
 
+TEST(CommandLine, HealthCheckTakesSeveralSourcesAndItsOwnPatience) {
+    const CommandLineParse p =
+        parse({"--check-sources", "--source", "E", "--source", "g", "--retry-pauses", "0"});
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    EXPECT_TRUE(p.options.checkSources);
+    EXPECT_EQ(p.options.checkedSources, (QList<int>{5, 7}));
+    EXPECT_EQ(p.options.source, 7) << "a run takes the last --source";
+    EXPECT_EQ(p.options.retryPauses, 0);
+    EXPECT_FALSE(parse({"--headless"}).options.retryPauses.has_value());
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     const CommandLineParse p = parse({"--help"});
     EXPECT_TRUE(p.helpRequested);
     EXPECT_TRUE(p.helpText.startsWith("Usage: quorvant [options]\nQuorvant collects"))
         << p.helpText.toStdString();
-    for (const char *option : {"--headless", "--source", "--city", "--keyword", "--exclude", "--no-landline",
-                               "--contact-only", "--no-county", "--dedup", "--key", "--service", "--export"})
+    for (const char *option :
+         {"--headless", "--source", "--city", "--keyword", "--exclude", "--no-landline", "--contact-only",
+          "--no-county", "--dedup", "--key", "--service", "--export", "--check-sources", "--retry-pauses"})
         EXPECT_TRUE(p.helpText.contains(QString::fromLatin1(option))) << option;
 }
 
