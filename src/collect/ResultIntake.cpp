@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <exception>
 
 namespace {
 
@@ -68,6 +69,7 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     if (m_view.contactOnly() && trimBlanks(pMobile).isEmpty()) {
         if (!trimBlanks(title).isEmpty())
             m_view.setStatusText(1, QStringLiteral("过滤没有联系方式数据：") + title);
+        ++m_filteredTotal;
         return;
     }
     if (pMobile.contains(QStringLiteral("电话"))) {
@@ -80,13 +82,13 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
         removeFirst(address, QStringLiteral("地址："));
     }
     // A phone text in words ("暂无", "无") carries no number.
-    if (containsChinese(pMobile))
-        return;
-    if (trimBlanks(title).isEmpty())
+    if (containsChinese(pMobile) || trimBlanks(title).isEmpty())
         return;
     for (const QString &word : m_state.excludeList) {
-        if (!word.isEmpty() && title.contains(word))
+        if (!word.isEmpty() && title.contains(word)) {
+            ++m_filteredTotal;
             return;
+        }
     }
 
     SplitPhones phones = splitPhoneText(pMobile);
@@ -94,6 +96,7 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
         if (trimBlanks(phones.mobiles).isEmpty()) {
             m_view.setStatusText(1, QStringLiteral("过滤座机数据：") + title + QLatin1Char(' ') +
                                         phones.landlines);
+            ++m_filteredTotal;
             return;
         }
         phones.landlines.clear();
@@ -107,7 +110,20 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     const DedupRule rule = m_view.dedupByPhone() ? DedupRule::PhoneOnly : DedupRule::WholeRecord;
     if (m_store.isDuplicate(rule, shownTitle, shownAddress, mobiles, landlines)) {
         m_view.setStatusText(1, QStringLiteral("去重：") + shownTitle);
+        ++m_duplicateTotal;
         return;
+    }
+
+    // The store takes the listing before anyone sees it. When writing fails it
+    // still holds it, waiting for the next write: it is shown and counted, and
+    // the failure goes on to the caller.
+    std::exception_ptr writeFailure;
+    try {
+        m_store.insert({QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                        shownTitle, mobiles, landlines, shownAddress, url, zone, industry,
+                        m_state.dataSourceLabel, X, Y});
+    } catch (...) {
+        writeFailure = std::current_exception();
     }
 
     clearDataIftoomany();
@@ -117,11 +133,10 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     const QString coordinates = (!X.isEmpty() && !Y.isEmpty()) ? X + QLatin1Char(',') + Y : QString();
     m_grid.setRow(m_filledRows, {QString(), QString::number(m_filledRows), shownTitle, mobiles, landlines,
                                  shownAddress, zone, industry, m_state.dataSourceLabel, coordinates, url});
-
-    m_store.insert({QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), shownTitle,
-                    mobiles, landlines, shownAddress, url, zone, industry, m_state.dataSourceLabel, X, Y});
     ++m_acceptedTotal;
     m_view.setCounterText(QString::number(counter + 1));
+    if (writeFailure)
+        std::rethrow_exception(writeFailure);
 }
 
 void ResultIntake::clearDataIftoomany() {

@@ -30,6 +30,10 @@ public:
     qint64 acceptedTotal() const { return m_acceptedTotal; }
     // Listings the sources handed in since the program started, kept or not.
     qint64 offeredTotal() const { return m_offeredTotal; }
+    // Listings dropped as duplicates, and listings dropped by the user's filters
+    // (no contact, landline only, an exclude word), since the program started.
+    qint64 duplicateTotal() const { return m_duplicateTotal; }
+    qint64 filteredTotal() const { return m_filteredTotal; }
 
     static constexpr int maxGridRows = 5000;
 
@@ -41,6 +45,8 @@ private:
     int m_filledRows = 0;
     qint64 m_acceptedTotal = 0;
     qint64 m_offeredTotal = 0;
+    qint64 m_duplicateTotal = 0;
+    qint64 m_filteredTotal = 0;
 };
 
 // The mobile numbers found in a phone text and what is left of it (the landline part).

@@ -52,9 +52,12 @@ public:
     // reads as no use: the counts must never stop a run.
     virtual KeyDayUse keyUseToday(const QString &key) = 0;
     virtual void recordKeyUse(const QString &key, const KeyDayUse &added) = 0;
-    // Runs a handler; a failure (a database error, say) is reported to the user
-    // instead of escaping into the event loop. False when it failed.
+    // Runs a handler; a failure (a database error, say) stops the run and is
+    // reported to the user instead of escaping into the event loop. False when it failed.
     virtual bool guarded(const std::function<void()> &handler) = 0;
+    // An error the run cannot go on with: the run stops with the message and
+    // the search in progress waits in the work list to be done again.
+    virtual void failed(const QString &message) = 0;
 
     // The browser's main frame has finished loading: a step below 1 becomes 1.
     // Returns the script the current source wants run in the loaded page.

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+struct RunParameters;
+struct RunProgress;
+struct RunSummary;
+
 // What the run controller and result intake need from the main window: its input
 // boxes and options, the buttons' state, the status panels, the counter and the
 // message box. The window implements it; tests use a recording fake.
@@ -37,6 +41,16 @@ public:
 
     // An information box with the caption "提示".
     virtual void showMessage(const QString &text) = 0;
+    // A yes/no question; true for yes. Without a person to ask, the answer the
+    // command line gave.
+    virtual bool askYesNo(const QString &text) = 0;
+    // Puts a stored run's source and options back into the controls, before the
+    // run is taken up again.
+    virtual void applyRunParameters(const RunParameters &parameters) = 0;
+    // The run's progress, and the stored count also between runs (then searchIndex is 0).
+    virtual void showProgress(const RunProgress &progress) = 0;
+    // How the run that just stopped went.
+    virtual void showSummary(const RunSummary &summary) = 0;
     virtual void showSettingsDialog() = 0;
     virtual void setBrowserPanelVisible(bool visible) = 0;
 };

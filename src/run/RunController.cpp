@@ -14,6 +14,9 @@
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 
+#include <QDateTime>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 
@@ -33,6 +36,15 @@ bool hasPlausibleKey(const QString &keyText) {
                        [](const QString &key) { return key.size() >= minimumKeyLength; });
 }
 
+// The cities of a stored run, shortened for a question.
+QString citiesPreview(const QStringList &cities) {
+    constexpr int shown = 3;
+    QString text = cities.mid(0, shown).join(QStringLiteral("、"));
+    if (cities.size() > shown)
+        text += QStringLiteral("…");
+    return text;
+}
+
 // Whether city + "@@@" + district + "@@@" + keyword splits back into the same three parts.
 bool joinsIntoEntry(const QString &city, const QString &district, const QString &keyword) {
     const QString entry = city + QStringLiteral("@@@") + district + QStringLiteral("@@@") + keyword;
@@ -49,7 +61,19 @@ RunController::RunController(RunView &view, PageHost &page, const QString &datab
     , m_intake(m_state, m_view, m_grid, m_store) {
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(1500);
-    connect(&m_timer, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (guarded([this] { Timer1Timer(); }) && isRunning())
+            showProgress();
+    });
+    connect(&m_store, &ListingStore::writeFailed, this, [this](const QString &message, bool busy) {
+        if (busy)
+            m_view.setStatusText(1, QStringLiteral("数据库正被其他程序占用，稍后再写入（%1 条待写）")
+                                        .arg(m_store.pendingCount()));
+        else
+            failed(QStringLiteral("无法写入数据库（%1），%2 条数据仍在内存中等待写入")
+                       .arg(message)
+                       .arg(m_store.pendingCount()));
+    });
 }
 
 RunController::~RunController() = default;
@@ -87,19 +111,86 @@ bool RunController::guarded(const std::function<void()> &handler) {
         handler();
         return true;
     } catch (const std::exception &e) {
-        Q_EMIT errorOccurred(QString::fromUtf8(e.what()));
+        failed(QString::fromUtf8(e.what()));
     }
     return false;
 }
 
+void RunController::failed(const QString &message) {
+    addMemoLog(QStringLiteral("error: ") + message);
+    if (!isRunning()) {
+        Q_EMIT errorOccurred(message);
+        return;
+    }
+    m_lastError = message;
+    Q_EMIT errorOccurred(message);
+    stopRun(QStringLiteral("已停止：出错：") + message);
+}
+
+bool RunController::sourceReady(SourceId source) {
+    if (source == SourceId::Tencent && !hasPlausibleKey(m_view.tencentKey())) {
+        m_view.showSettingsDialog();
+        return false;
+    }
+    // The AMap page cannot load its API without the user's key.
+    if (source == SourceId::Amap && AmapSettings::amapKey().isEmpty()) {
+        m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在参数设置中填写高德 Key 和安全密钥"
+                                          "（即 app/app.ini 的 [services] 中的 amapKey、amapSecurityCode）"
+                                          "后再开始采集"));
+        m_view.setStatusText(0, QString());
+        return false;
+    }
+    return true;
+}
+
+bool RunController::acquireRunLock() {
+    // Two programs on one file would share, and empty, each other's work list.
+    if (!m_runLock)
+        m_runLock = std::make_unique<QLockFile>(m_dbconn.databasePath() + QStringLiteral(".running"));
+    m_runLock->setStaleLockTime(0); // a lock counts as long as the program holding it lives
+    if (m_runLock->isLocked() || m_runLock->tryLock(0))
+        return true;
+    m_view.showMessage(QStringLiteral("另一个 Quorvant 正在使用同一个数据库文件（%1）采集或清空，"
+                                      "请等它结束后再试")
+                           .arg(m_dbconn.databasePath()));
+    m_view.setStatusText(0, QString());
+    return false;
+}
+
+bool RunController::offerResume() {
+    int left = 0;
+    try {
+        left = m_dbconn.leftoverSearches();
+    } catch (const std::exception &e) {
+        addMemoLog(QStringLiteral("work list not read: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    if (left == 0)
+        return false;
+    const std::optional<RunParameters> parameters = loadRunParameters(m_dbconn.databasePath());
+    const SourceInfo *source = parameters ? sourceInfo(parameters->source) : nullptr;
+    if (!source)
+        return false;
+    const QString question = QStringLiteral("上次的采集还有 %1 项未完成（%2，城市%3），继续上次的采集吗？")
+                                 .arg(left)
+                                 .arg(QString::fromUtf8(source->label), citiesPreview(parameters->cities));
+    if (!m_view.askYesNo(question))
+        return false;
+    m_view.applyRunParameters(*parameters);
+    resumeRun(*parameters);
+    return true;
+}
+
 void RunController::caijiClick() {
+    if (isRunning())
+        return;
+    if (offerResume())
+        return;
     const std::optional<SourceId> checked = sourceFromNumber(m_view.checkedSource());
     if (!checked)
         return;
-    if (checked == SourceId::Tencent && !hasPlausibleKey(m_view.tencentKey())) {
-        m_view.showSettingsDialog();
+    if (checked == SourceId::Tencent && !sourceReady(*checked))
         return;
-    }
     m_view.setBrowserPanelVisible(false);
     m_view.setStatusText(0, QStringLiteral("初始化城市"));
     initInputCity();
@@ -123,15 +214,9 @@ void RunController::caijiClick() {
         m_view.setStatusText(0, QString());
         return;
     }
-    // The AMap page cannot load its API without the user's key.
-    if (checked == SourceId::Amap && AmapSettings::amapKey().isEmpty()) {
-        m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在参数设置中填写高德 Key 和安全密钥"
-                                          "（即 app/app.ini 的 [services] 中的 amapKey、amapSecurityCode）"
-                                          "后再开始采集"));
-        m_view.setStatusText(0, QString());
+    if (!sourceReady(*checked))
         return;
-    }
-    if (m_view.startCaption() != startCaptionIdle)
+    if (m_view.startCaption() != startCaptionIdle || !acquireRunLock())
         return;
 
     try {
@@ -144,8 +229,54 @@ void RunController::caijiClick() {
 }
 
 void RunController::startRun(SourceId checked) {
+    const QString excludeText = trimBlanks(m_view.excludeText());
+    const QString startPage =
+        prepareRun(checked, excludeText.isEmpty() ? QStringList() : parseExcludeWords(excludeText));
+
+    // The work list lives in the same file as the listings: waiting listings are
+    // written first so that the work-list connection never waits on them.
+    m_store.flush();
+    m_dbconn.clearKeyword();
+    const QStringList hybridList = buildWorkList();
+    m_dbconn.addKeyword(m_state.dituType, hybridList, m_state.excludeList);
+    m_searchTotal = int(hybridList.size());
+    saveRunParameters(m_dbconn.databasePath(),
+                      {m_state.dituType, m_state.cityList, m_state.keywordList, m_state.excludeList,
+                       m_view.noLandline(), m_view.contactOnly(), m_view.countyLevel(), m_view.dedupByPhone(),
+                       m_searchTotal,
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+    if (m_state.isSource(SourceId::Tencent))
+        warnAboutQuota(m_searchTotal);
+    launchRun(startPage);
+}
+
+void RunController::resumeRun(const RunParameters &parameters) {
+    const std::optional<SourceId> source = sourceFromNumber(parameters.source);
+    if (!source || !sourceReady(*source) || !acquireRunLock())
+        return;
+    try {
+        m_view.setBrowserPanelVisible(false);
+        m_state.cityList = parameters.cities;
+        m_state.keywordList = parameters.keywords;
+        const QString startPage = prepareRun(*source, parameters.excludeWords);
+        m_store.flush();
+        // The search in progress when the run ended is done again from its start.
+        m_dbconn.returnTakenKeywords();
+        const int left = m_dbconn.leftoverSearches();
+        m_searchTotal = std::max(parameters.searchTotal, left);
+        m_searchesBefore = m_searchTotal - left;
+        m_searchIndex = m_searchesBefore;
+        addMemoLog(QStringLiteral("resumed: %1 of %2 left").arg(left).arg(m_searchTotal));
+        launchRun(startPage);
+    } catch (...) {
+        abandonStart();
+        throw;
+    }
+}
+
+QString RunController::prepareRun(SourceId source, const QStringList &excludeWords) {
     m_lastRefusal.reset();
-    m_timer.start();
+    m_lastError.clear();
     m_view.setStartButton(startCaptionRunning, true);
     m_view.setStatusText(0, startCaptionRunning);
     m_view.setStopEnabled(true);
@@ -153,46 +284,118 @@ void RunController::startRun(SourceId checked) {
     m_state.runActive = true;
 
     clearOrInit();
-    const QString excludeText = trimBlanks(m_view.excludeText());
-    if (!excludeText.isEmpty())
-        m_state.excludeList.append(parseExcludeWords(excludeText));
-
+    m_state.excludeList = excludeWords;
     m_state.runStep = RunStep::NavigationPending;
     m_timer.setInterval(defaultTickIntervalMs);
 
+    m_searchIndex = 0;
+    m_searchesBefore = 0;
+    m_searchesDone = 0;
+    m_emptySearches.clear();
+    m_acceptedAtRunStart = m_intake.acceptedTotal();
+    m_duplicatesAtRunStart = m_intake.duplicateTotal();
+    m_filteredAtRunStart = m_intake.filteredTotal();
+    m_runClock.start();
+
     QString startPage;
     if (m_page.browserExists()) {
-        const SourceInfo &source = sourceInfo(checked);
-        m_state.dituType = sourceNumber(checked);
-        if (source.intervalMs != defaultTickIntervalMs)
-            m_timer.setInterval(source.intervalMs);
-        startPage = sourceStartPage(checked);
-        m_state.dataSourceLabel = QString::fromUtf8(source.label);
+        const SourceInfo &info = sourceInfo(source);
+        m_state.dituType = sourceNumber(source);
+        if (info.intervalMs != defaultTickIntervalMs)
+            m_timer.setInterval(info.intervalMs);
+        startPage = sourceStartPage(source);
+        m_state.dataSourceLabel = QString::fromUtf8(info.label);
         if (SourceDriver *current = driver())
             current->runStarting();
     }
+    return startPage;
+}
 
-    // The work list lives in the same file as the listings: pending listings are
-    // committed first so that the work-list connection never waits on them.
-    m_store.flush();
-    m_dbconn.clearKeyword();
-    const QStringList hybridList = buildWorkList();
-    m_dbconn.addKeyword(m_state.dituType, hybridList, m_state.excludeList);
-
-    m_searchIndex = 1;
-    m_searchTotal = 1 + int(hybridList.size());
-    if (m_state.isSource(SourceId::Tencent))
-        warnAboutQuota(m_searchTotal);
+void RunController::launchRun(const QString &startPage) {
+    m_storedAtRunStart = m_dbconn.storedListingCount() + m_store.pendingCount();
+    if (m_storedAtRunStart > 0)
+        m_view.setStatusText(1, storedCountText(m_storedAtRunStart) +
+                                    QStringLiteral("，与库中数据重复的将跳过（去重）"));
+    if (!takeNextSearch()) {
+        stopBtnClick();
+        return;
+    }
     m_acceptedAtSearchStart = m_intake.acceptedTotal();
-
     m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
                                 m_state.currentKeyword);
+    showProgress();
+    // Every check and every box is behind us: only now do the ticks begin.
     if (!startPage.isEmpty())
         m_page.navigate(startPage);
+    m_timer.start();
+}
+
+bool RunController::takeNextSearch() {
+    const std::optional<QStringList> entry = takeNextKeyword(m_dbconn);
+    addMemoLog(QStringLiteral("getKeyword= ") + (entry ? entry->value(0) : QString()));
+    if (!entry)
+        return false;
+    const QStringList parts = splitString(entry->value(0), QStringLiteral("@@@"));
+    if (parts.size() != 3)
+        return false;
+    m_state.currentCity = parts[0];
+    m_state.currentDistrict = parts[1];
+    m_state.currentKeyword = parts[2];
+    ++m_searchIndex;
+    return true;
+}
+
+RunProgress RunController::progress() const {
+    RunProgress p;
+    p.storedCount = m_storedAtRunStart + (m_intake.acceptedTotal() - m_acceptedAtRunStart);
+    if (m_searchIndex == 0)
+        return p;
+    p.searchIndex = m_searchIndex;
+    p.searchTotal = m_searchTotal;
+    p.searchesDone = m_searchesDone;
+    p.searchesBefore = m_searchesBefore;
+    p.city = m_state.currentCity;
+    p.district = m_state.currentDistrict;
+    p.keyword = m_state.currentKeyword;
+    p.accepted = m_intake.acceptedTotal() - m_acceptedAtRunStart;
+    p.duplicates = m_intake.duplicateTotal() - m_duplicatesAtRunStart;
+    p.filtered = m_intake.filteredTotal() - m_filteredAtRunStart;
+    p.elapsedMs = m_runClock.isValid() ? m_runClock.elapsed() : 0;
+    return p;
+}
+
+void RunController::showProgress() {
+    m_view.showProgress(progress());
+}
+
+void RunController::refreshStoredCount() {
+    try {
+        m_storedAtRunStart = m_dbconn.storedListingCount() + m_store.pendingCount();
+        m_acceptedAtRunStart = m_intake.acceptedTotal();
+    } catch (const std::exception &e) {
+        addMemoLog(QStringLiteral("stored count not read: ") + QString::fromUtf8(e.what()));
+    }
+    if (!isRunning())
+        showProgress();
+}
+
+RunSummary RunController::summarize(const QString &ending) const {
+    RunSummary summary;
+    const RunProgress p = progress();
+    summary.searchesDone = m_searchesDone;
+    summary.searchTotal = m_searchTotal;
+    summary.accepted = p.accepted;
+    summary.duplicates = p.duplicates;
+    summary.filtered = p.filtered;
+    summary.emptySearches = m_emptySearches;
+    summary.durationMs = p.elapsedMs;
+    summary.ending = ending;
+    return summary;
 }
 
 void RunController::abandonStart() {
     m_timer.stop();
+    m_runLock.reset();
     m_state.runActive = false;
     m_view.setStopEnabled(false);
     m_view.setStartButton(startCaptionIdle, true);
@@ -241,12 +444,7 @@ QStringList RunController::buildWorkList() {
         }
         for (int j = 0; j < m_state.keywordList.size(); ++j) {
             const QString keyword = trimBlanks(m_state.keywordList[j]);
-            if (i == 0 && j == 0) {
-                m_state.currentCity = city;
-                m_state.currentKeyword = keyword;
-            } else {
-                hybridList.append(trimBlanks(city) + QStringLiteral("@@@@@@") + keyword);
-            }
+            hybridList.append(trimBlanks(city) + QStringLiteral("@@@@@@") + keyword);
             for (const QString &district : districts) {
                 // A name from an edited division list that would not split back is left out;
                 // the city-level search still covers it.
@@ -358,35 +556,37 @@ bool RunController::commonDetectDead(int dcLimit) {
 
 void RunController::commonCompletedQuery() {
     if (m_searchIndex > 0) {
+        const qint64 accepted = m_intake.acceptedTotal() - m_acceptedAtSearchStart;
         Q_EMIT searchFinished(m_searchIndex, m_searchTotal, m_state.currentCity, m_state.currentDistrict,
-                              m_state.currentKeyword, m_intake.acceptedTotal() - m_acceptedAtSearchStart);
+                              m_state.currentKeyword, accepted);
+        ++m_searchesDone;
+        if (accepted == 0)
+            m_emptySearches.append(
+                QStringList{m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword}
+                    .filter(QRegularExpression(QStringLiteral("\\S")))
+                    .join(QLatin1Char(' ')));
     }
     m_state.currentCity.clear();
     m_state.currentDistrict.clear();
     m_state.currentKeyword.clear();
 
+    // The search's listings are in the file before the search leaves the work
+    // list: a crash in between repeats the search rather than losing listings.
     m_store.flush();
-    const std::optional<QStringList> entry = takeNextKeyword(m_dbconn);
-    addMemoLog(QStringLiteral("getKeyword= ") + (entry ? entry->value(0) : QString()));
-    if (entry) {
-        const QStringList parts = splitString(entry->value(0), QStringLiteral("@@@"));
-        if (parts.size() == 3) {
-            m_state.currentCity = parts[0];
-            m_state.currentDistrict = parts[1];
-            m_state.currentKeyword = parts[2];
-            m_state.runStep = RunStep::StartSearch;
-            if (SourceDriver *current = driver())
-                current->searchStarting();
-            addMemoLog(QStringLiteral("resultNumLabel.Caption:") + m_view.counterText());
-            m_intake.clearDataIftoomany();
-            addMemoLog(QStringLiteral("changed to ") + m_state.currentCity + QLatin1Char(' ') +
-                       m_state.currentDistrict + QLatin1Char(' ') + m_state.currentKeyword);
-            if (!trimBlanks(m_state.currentCity).isEmpty())
-                m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity +
-                                            QLatin1Char(' ') + m_state.currentKeyword);
-            ++m_searchIndex;
-            m_acceptedAtSearchStart = m_intake.acceptedTotal();
-        }
+    m_dbconn.finishTakenKeyword();
+    if (takeNextSearch()) {
+        m_state.runStep = RunStep::StartSearch;
+        if (SourceDriver *current = driver())
+            current->searchStarting();
+        addMemoLog(QStringLiteral("resultNumLabel.Caption:") + m_view.counterText());
+        m_intake.clearDataIftoomany();
+        addMemoLog(QStringLiteral("changed to ") + m_state.currentCity + QLatin1Char(' ') +
+                   m_state.currentDistrict + QLatin1Char(' ') + m_state.currentKeyword);
+        if (!trimBlanks(m_state.currentCity).isEmpty())
+            m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
+                                        m_state.currentKeyword);
+        m_acceptedAtSearchStart = m_intake.acceptedTotal();
+        showProgress();
     }
     if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty()) {
         m_state.runStep = RunStep::RunEnded;
@@ -400,14 +600,8 @@ void RunController::stopRefused(const Refusal &refusal) {
     const QString message = refusalMessage(refusal);
     addMemoLog(QStringLiteral("refused (") + QLatin1String(refusalKindName(refusal.kind)) +
                QStringLiteral("): ") + message);
-    // The refused search is not done: it goes back to the head of the work list,
-    // so that the searches not yet done are all still there.
-    if (!m_state.currentCity.isEmpty() || !m_state.currentKeyword.isEmpty()) {
-        m_store.flush();
-        m_dbconn.putBackKeyword(m_state.dituType, m_state.currentCity + QStringLiteral("@@@") +
-                                                      m_state.currentDistrict + QStringLiteral("@@@") +
-                                                      m_state.currentKeyword);
-    }
+    // The refused search is not done: the stop puts it back at the head of the
+    // work list, so that the searches not yet done are all still there.
     m_lastRefusal = refusal;
     Q_EMIT runRefused(message);
     stopRun(QStringLiteral("已停止：") + message);
@@ -517,8 +711,7 @@ void RunController::warnAboutQuota(int searches) {
             .arg(searches)
             .arg(tencentPersonalDailyQuota)
             .arg(left);
-    // After the start: the box must not hold the run's first ticks up.
-    QTimer::singleShot(0, this, [this, text] { m_view.showMessage(text); });
+    m_view.showMessage(text);
 }
 
 void RunController::continueAfterVerification() {
@@ -572,21 +765,60 @@ void RunController::stopRun(const QString &statusText) {
     m_view.setBrowserPanelVisible(false);
     m_page.closeBrowserWindow();
     addMemoLog(QStringLiteral("----完成-----"));
-    m_searchIndex = 0;
     if (m_driver)
         m_driver->stop();
-    // Whatever the run collected is committed before anyone reads it.
-    m_store.flush();
+
+    // Whatever the run collected is written before anyone reads it, and the
+    // search in progress goes back to the work list. Neither may keep the stop
+    // from completing: a failure is told, the listings keep waiting in memory.
+    const bool hadRun = m_searchIndex > 0;
+    RunSummary summary = summarize(statusText);
+    const QString writeFailure = m_store.tryFlush();
+    if (!writeFailure.isNull()) {
+        addMemoLog(QStringLiteral("listings not written at stop: ") + writeFailure);
+        m_view.setStatusText(
+            1,
+            QStringLiteral("有 %1 条数据尚未写入数据库：%2").arg(m_store.pendingCount()).arg(writeFailure));
+    }
+    try {
+        m_dbconn.returnTakenKeywords();
+        summary.searchesLeft = m_dbconn.leftoverSearches();
+    } catch (const std::exception &e) {
+        addMemoLog(QStringLiteral("work list not updated at stop: ") + QString::fromUtf8(e.what()));
+    }
+    summary.completed =
+        summary.searchesLeft == 0 && m_lastError.isEmpty() && !m_lastRefusal && writeFailure.isNull();
+    m_lastSummary = summary;
+    m_searchIndex = 0;
+    m_runLock.reset();
+    if (hadRun) {
+        addMemoLog(summaryText(summary));
+        m_view.showSummary(summary);
+    }
+    showProgress();
     Q_EMIT runStopped();
 }
 
-void RunController::clearBtnClick() {
+bool RunController::clearBtnClick() {
     if (m_view.isStopEnabled())
-        return;
+        return false;
+    const qint64 stored = progress().storedCount;
+    if (stored > 0 &&
+        !m_view.askYesNo(QStringLiteral("确定清空库中全部 %1 条数据吗？清空后不能恢复。").arg(stored)))
+        return false;
+    return clearStoredListings();
+}
+
+bool RunController::clearStoredListings() {
+    if (m_view.isStopEnabled() || !acquireRunLock())
+        return false;
+    const std::unique_ptr<QLockFile> lock = std::move(m_runLock);
     m_intake.clearGrid();
     m_view.setStatusText(0, QString());
     m_view.setStatusText(1, QString());
     // The clearing connection must not meet a transaction of ours still open.
     m_store.close();
     m_dbconn.clearData();
+    refreshStoredCount();
+    return true;
 }

@@ -3,17 +3,21 @@
 #include "collect/ListingTableModel.h"
 #include "collect/ResultIntake.h"
 #include "collect/RunContext.h"
+#include "collect/RunProgress.h"
 #include "collect/RunState.h"
 #include "sources/RefusalPause.h"
 #include "store/DBconn.h"
 #include "store/ListingStore.h"
+#include "store/RunRecord.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 class PageHost;
+class QLockFile;
 class RunView;
 class SourceDriver;
 
@@ -39,8 +43,16 @@ public:
     // Build cityList and keywordList from the window; false when a box holds too many lines.
     bool initInputCity();
     bool initInputKeyword();
-    // The clear button: ignored during a run.
-    void clearBtnClick();
+    // The clear button: ignored during a run; asks before it empties the store.
+    // True when it was emptied.
+    bool clearBtnClick();
+    // Empties the store and the grid without asking (the command line's --clear).
+    // False, with the user told why, while another program runs on the same file.
+    bool clearStoredListings();
+    // An error the run cannot go on with: the run stops with the message, the
+    // search in progress goes back to the work list for a later resumption.
+    // Outside a run the message is only reported.
+    void failed(const QString &message) override;
 
     // RunContext
     RunState &state() override { return m_state; }
@@ -89,6 +101,15 @@ public:
     QTimer &timer() { return m_timer; }
     bool isRunning() const;
 
+    // Where the run stands; between runs only the stored count is set.
+    RunProgress progress() const;
+    // Reads the number of stored listings afresh, e.g. at start-up.
+    void refreshStoredCount();
+    // How the last run went; set before runStopped.
+    const RunSummary &lastSummary() const { return m_lastSummary; }
+    // The error that stopped the last run; empty when none did.
+    const QString &lastError() const { return m_lastError; }
+
 Q_SIGNALS:
     // A search of the work list has ended; index counts from 1 up to total.
     void searchFinished(int index, int total, const QString &city, const QString &district,
@@ -104,6 +125,23 @@ Q_SIGNALS:
 
 private:
     void startRun(SourceId checked);
+    // Offers to take up a run that left searches in the work list; true when
+    // the user chose to and the run has been taken up (or refused to start).
+    bool offerResume();
+    void resumeRun(const RunParameters &parameters);
+    // What a source needs before any run with it: false, with the user told,
+    // when a key is missing.
+    bool sourceReady(SourceId source);
+    // Only one program at a time runs on one database file.
+    bool acquireRunLock();
+    // The run's common start: state, source and its driver. Returns the start page.
+    QString prepareRun(SourceId source, const QStringList &excludeWords);
+    // Takes the next search of the work list as the current one; false at its end.
+    bool takeNextSearch();
+    // Shows the first search and sets the run going.
+    void launchRun(const QString &startPage);
+    void showProgress();
+    RunSummary summarize(const QString &ending) const;
     // Ends the run; statusText is what panel 0 shows afterwards.
     void stopRun(const QString &statusText);
     // The current search again from its start page, after a pause.
@@ -128,10 +166,21 @@ private:
     QTimer m_timer;
     QString m_divisionFile;
 
-    // Progress of the run, for the per-search report.
+    // Progress of the run, for the per-search report and the summary.
     int m_searchIndex = 0;
     int m_searchTotal = 0;
+    int m_searchesBefore = 0; // done before a resumption
+    int m_searchesDone = 0;
     qint64 m_acceptedAtSearchStart = 0;
+    qint64 m_acceptedAtRunStart = 0;
+    qint64 m_duplicatesAtRunStart = 0;
+    qint64 m_filteredAtRunStart = 0;
+    qint64 m_storedAtRunStart = 0;
+    QStringList m_emptySearches;
+    QElapsedTimer m_runClock;
+    RunSummary m_lastSummary;
+    QString m_lastError;
+    std::unique_ptr<QLockFile> m_runLock;
 
     std::optional<Refusal> m_lastRefusal;
     // The refusal of a verification page the run waits on.

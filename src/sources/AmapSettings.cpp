@@ -1,5 +1,7 @@
 #include "sources/AmapSettings.h"
 
+#include "util/IniSettings.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -21,7 +23,7 @@ QString fromFile(const char *name) {
                              ? QDir::current().filePath(QStringLiteral("app/app.ini"))
                              : overrides().settingsFile;
     const QSettings settings(file, QSettings::IniFormat);
-    return settings.value(QStringLiteral("services/") + QLatin1String(name)).toString().trimmed();
+    return iniText(settings, QStringLiteral("services/") + QLatin1String(name)).trimmed();
 }
 
 } // namespace

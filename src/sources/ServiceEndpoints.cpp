@@ -1,5 +1,7 @@
 #include "ServiceEndpoints.h"
 
+#include "util/IniSettings.h"
+
 #include <QDir>
 #include <QMutexLocker>
 #include <QSettings>
@@ -70,7 +72,7 @@ QString ServiceEndpoints::baseUrl(const QString &name) const {
     // Read at the moment of use, so an edited file counts at the next request.
     QSettings settings(file, QSettings::IniFormat);
     const QString configured = normalizeBaseUrl(
-        settings.value(QStringLiteral("%1/%2").arg(QLatin1String(settingsSection), name)).toString());
+        iniText(settings, QStringLiteral("%1/%2").arg(QLatin1String(settingsSection), name)));
     return configured.isEmpty() ? fallback : configured;
 }
 

@@ -67,9 +67,10 @@ void TOBJGaode::searchStarting() {
 void TOBJGaode::ProcessGaoDeDitu() {
     try {
         tickOnce();
-    } catch (...) {
-        // The tick is lost, the run goes on with the next one.
-        m_run.view().showMessage(QStringLiteral("软件遇到异常"));
+    } catch (const std::exception &e) {
+        // A run that went on after a failed tick would fail the same way at
+        // every tick: it stops, and its search is done again when it is taken up.
+        m_run.failed(QStringLiteral("软件遇到异常：") + QString::fromUtf8(e.what()));
     }
 }
 

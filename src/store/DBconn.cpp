@@ -141,6 +141,34 @@ std::optional<QStringList> DBconn::peakOneKeyword() {
     return result;
 }
 
+void DBconn::finishTakenKeyword() {
+    TSQLiteDatabase db(m_path);
+    db.execSQL(QStringLiteral("UPDATE keywordMeta SET status=3 WHERE status=2 AND type=1"));
+}
+
+void DBconn::returnTakenKeywords() {
+    TSQLiteDatabase db(m_path);
+    if (db.tableExists(QStringLiteral("keywordMeta")))
+        db.execSQL(QStringLiteral("UPDATE keywordMeta SET status=1 WHERE status=2 AND type=1"));
+}
+
+int DBconn::leftoverSearches() {
+    TSQLiteDatabase db(m_path);
+    if (!db.tableExists(QStringLiteral("keywordMeta")))
+        return 0;
+    return int(
+        db.getTable(QStringLiteral("SELECT count(*) AS n FROM keywordMeta WHERE type=1 AND status IN (1,2)"))
+            .fieldAsInteger(QStringLiteral("n")));
+}
+
+qint64 DBconn::storedListingCount() {
+    TSQLiteDatabase db(m_path);
+    if (!db.tableExists(QStringLiteral("ditudata")))
+        return 0;
+    return db.getTable(QStringLiteral("SELECT count(*) AS n FROM ditudata"))
+        .fieldAsInteger(QStringLiteral("n"));
+}
+
 std::optional<QStringList> takeNextKeyword(DBconn &db) {
     constexpr int maxCalls = 1002;
     std::optional<QStringList> entry;

@@ -30,7 +30,18 @@ public:
     void putBackKeyword(int dituType, const QString &entry);
     // Takes the pending search with the lowest id: {entry, ditu_type} when taken,
     // {"0"} when none is pending, nothing when marking it taken changed no row.
+    // A taken search stays in the list, in progress, until finishTakenKeyword.
     std::optional<QStringList> peakOneKeyword();
+    // The search in progress is done: it leaves the work list for good.
+    void finishTakenKeyword();
+    // A search in progress when a run ended (stopped, refused, crashed) becomes
+    // pending again, ahead of the others, to be done again from its start.
+    void returnTakenKeywords();
+    // Searches pending or in progress.
+    int leftoverSearches();
+
+    // ditudata's listings.
+    qint64 storedListingCount();
 
 private:
     QString m_path;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <memory>
 
 class TSQLiteDatabase;
@@ -25,10 +26,12 @@ struct StoredListing {
 
 enum class DedupRule { WholeRecord, PhoneOnly };
 
-// Keeps every accepted listing in ditudata. Rows are written inside a transaction
-// that is committed shortly after the first pending row (or once enough pile up),
-// so a busy run costs no sync per row. The duplicate test runs on the same
-// connection and therefore also sees rows not yet committed.
+// Keeps every accepted listing in ditudata. Accepted listings wait in memory and
+// are written together, in one transaction, shortly after the first (or once
+// enough pile up), so a busy run costs no sync per row. A write that fails (the
+// file locked by another program, a full disk) leaves them waiting: nothing
+// accepted is dropped, the next write tries again, and the duplicate test looks
+// at the waiting listings as well as at the table.
 class ListingStore : public QObject {
     Q_OBJECT
 public:
@@ -37,17 +40,41 @@ public:
 
     bool isDuplicate(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                      const QString &phone);
+    // Takes the listing in; it is written with the next batch.
     void insert(const StoredListing &listing);
-    // Commits what is pending; readers on other connections then see it.
+    // Writes what is waiting; readers on other connections then see it. Raises
+    // SQLiteException when the write fails; the listings keep waiting.
     void flush();
-    // Commits and drops the connection, e.g. before another connection empties the table.
+    // flush() that reports a failure instead of raising: the error text, or a
+    // null text once nothing waits.
+    QString tryFlush() noexcept;
+    // Writes what is waiting and drops the connection, e.g. before another
+    // connection empties the table. Raises like flush(); the connection is dropped either way.
     void close();
+
+    // Accepted listings not yet in the file.
+    int pendingCount() const { return int(m_batch.size()); }
 
     static constexpr int commitDelayMs = 300;
     static constexpr int commitBatchRows = 500;
+    // A write that meets another connection's lock waits this long before it
+    // gives up and tries again later, so that the window never freezes on it.
+    static constexpr int busyWaitMs = 1000;
+    // Time between attempts after a failed write.
+    static constexpr int retryDelayMs = 2000;
+
+Q_SIGNALS:
+    // A write started by the commit timer failed; busy when another connection
+    // held the file. The listings keep waiting and the write is tried again.
+    void writeFailed(const QString &message, bool busy);
 
 private:
     void open();
+    void writeBatch();
+    bool isWaiting(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
+                   const QString &phone) const;
+    void writeOnTimer();
+    void dropConnection();
 
     QString m_path;
     std::unique_ptr<TSQLiteDatabase> m_db;
@@ -56,6 +83,6 @@ private:
     std::unique_ptr<TSQLiteStatement> m_samePhones;
     std::unique_ptr<TSQLiteStatement> m_sameMobile;
     std::unique_ptr<TSQLiteStatement> m_sameLandline;
-    int m_pending = 0;
+    QVector<StoredListing> m_batch;
     QTimer m_commitTimer;
 };

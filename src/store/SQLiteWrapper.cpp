@@ -21,7 +21,8 @@ TSQLiteStatement::~TSQLiteStatement() {
 void TSQLiteStatement::fail(const char *what) const {
     throw SQLiteException(QStringLiteral("%1: %2 (%3)")
                               .arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql)
-                              .toStdString());
+                              .toStdString(),
+                          sqlite3_errcode(m_db));
 }
 
 void TSQLiteStatement::bind(const QVariantList &params) {
@@ -85,6 +86,18 @@ TSQLiteDatabase::TSQLiteDatabase(const QString &fileName) {
             QStringLiteral("Failed to open database \"%1\": %2").arg(fileName, message).toStdString());
     }
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
+}
+
+bool SQLiteException::isBusy() const {
+    return m_code == SQLITE_BUSY || m_code == SQLITE_LOCKED;
+}
+
+void TSQLiteDatabase::setBusyTimeout(int ms) {
+    sqlite3_busy_timeout(m_db, ms);
+}
+
+bool TSQLiteDatabase::inTransaction() const {
+    return sqlite3_get_autocommit(m_db) == 0;
 }
 
 TSQLiteDatabase::~TSQLiteDatabase() {

@@ -14,6 +14,17 @@ struct sqlite3_stmt;
 class SQLiteException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    SQLiteException(const std::string &message, int code)
+        : std::runtime_error(message)
+        , m_code(code) {}
+
+    // SQLite's primary result code; 0 when the failure was found by our own checks.
+    int code() const { return m_code; }
+    // Another connection holds the lock: trying again later may succeed.
+    bool isBusy() const;
+
+private:
+    int m_code = 0;
 };
 
 class TSQLiteTable;
@@ -55,6 +66,9 @@ public:
     bool tableExists(const QString &name);
     TSQLiteTable getTable(const QString &sql, const QVariantList &params = {});
     int changes() const;
+    // How long a statement waits for another connection's lock before it fails as busy.
+    void setBusyTimeout(int ms);
+    bool inTransaction() const;
     sqlite3 *handle() const { return m_db; }
 
 private:

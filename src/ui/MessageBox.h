@@ -14,9 +14,15 @@ enum class Kind { Information, Critical };
 using Hook = std::function<void(Kind kind, const QString &text)>;
 
 void setHook(Hook hook);
+// Answers questions instead of a person (tests).
+using QuestionHook = std::function<bool(const QString &text)>;
+void setQuestionHook(QuestionHook hook);
 // An information box with the caption "提示".
 void information(QWidget *parent, const QString &text);
 // An error box with the caption "错误".
 void critical(QWidget *parent, const QString &text);
+// A question with the caption "提示" and the buttons Yes and No (No is the
+// default); true for Yes.
+bool question(QWidget *parent, const QString &text);
 
 } // namespace MessageBox

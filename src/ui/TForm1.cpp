@@ -3,11 +3,13 @@
 #include "browser/HiddenBrowser.h"
 #include "browser/JqliteLibrary.h"
 #include "collect/CapturedRequestList.h"
+#include "collect/RunProgress.h"
 #include "places/DataFolder.h"
 #include "places/DivisionList.h"
 #include "run/RunController.h"
 #include "sources/SourceTable.h"
 #include "store/DBconn.h"
+#include "store/RunRecord.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
 #include "ui/MessageBox.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -82,8 +85,13 @@ TForm1::TForm1(QWidget *parent)
     m_form5 = new TForm5(this);
     m_controller = std::make_unique<RunController>(*this, *this, defaultDatabasePath());
     m_controller->setObjectName(QStringLiteral("runController"));
-    connect(m_controller.get(), &RunController::errorOccurred, this,
-            [this](const QString &message) { MessageBox::critical(this, message); });
+    connect(m_controller.get(), &RunController::errorOccurred, this, [this](const QString &message) {
+        // As with a refusal: the run stops first, then the one box opens.
+        if (m_headless)
+            MessageBox::critical(this, message);
+        else
+            QTimer::singleShot(0, this, [this, message] { MessageBox::critical(this, message); });
+    });
     connect(m_controller.get(), &RunController::runRefused, this, [this](const QString &message) {
         // The box opens once the run has stopped, so that no tick runs inside it;
         // without a window the line is printed at once, before the program ends.
@@ -237,7 +245,69 @@ QWidget *TForm1::buildBottomPanel() {
 
     m_statusBar = place(new StatusPanels({400, 400, 50}, panel), "StatusBar1", {1, 192, 1119, 19});
     connect(m_statusBar, &StatusPanels::panelTextChanged, this, &TForm1::statusTextChanged);
+    buildProgressArea(panel);
     return panel;
+}
+
+void TForm1::buildProgressArea(QWidget *panel) {
+    constexpr int left = 640;
+    constexpr int width = clientWidth - left - 8;
+    m_storedLabel = place(new QLabel(storedCountText(0), panel), "storedLabel", {left, 8, width, 18});
+    m_runProgress = place(new QProgressBar(panel), "runProgress", {left, 31, width, 20});
+    m_runProgress->setRange(0, 1);
+    m_runProgress->setValue(0);
+    m_runProgress->setFormat(QStringLiteral("%v/%m"));
+    m_runProgress->setTextVisible(false);
+    m_searchLabel = place(new QLabel(panel), "searchLabel", {left, 56, width, 18});
+    m_totalsLabel = place(new QLabel(panel), "totalsLabel", {left, 76, width, 18});
+    m_summaryLabel = place(new QLabel(panel), "summaryLabel", {left, 98, width, 90});
+    m_summaryLabel->setWordWrap(true);
+    m_summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_summaryLabel->setTextFormat(Qt::PlainText);
+    for (QLabel *label : {m_storedLabel, m_searchLabel, m_totalsLabel})
+        label->setTextFormat(Qt::PlainText);
+}
+
+void TForm1::showProgress(const RunProgress &p) {
+    m_storedLabel->setText(storedCountText(p.storedCount));
+    if (p.searchIndex == 0)
+        return;
+    m_summaryLabel->clear();
+    m_runProgress->setRange(0, std::max(1, p.searchTotal));
+    m_runProgress->setValue(std::min(p.searchIndex - 1, p.searchTotal));
+    m_runProgress->setTextVisible(true);
+    m_searchLabel->setText(searchProgressText(p));
+    m_totalsLabel->setText(runTotalsText(p));
+}
+
+void TForm1::showSummary(const RunSummary &summary) {
+    m_runProgress->setRange(0, std::max(1, summary.searchTotal));
+    m_runProgress->setValue(summary.searchTotal - summary.searchesLeft);
+    m_searchLabel->clear();
+    m_totalsLabel->clear();
+    const QString text = summaryText(summary);
+    // Long lists of empty searches are cut in the window; the tooltip holds all.
+    m_summaryLabel->setText(text.size() > 300 ? text.left(300) + QStringLiteral("…") : text);
+    m_summaryLabel->setToolTip(text);
+}
+
+bool TForm1::askYesNo(const QString &text) {
+    if (m_headless) {
+        const bool resume = m_resumeAnswer && text.startsWith(QStringLiteral("上次的采集"));
+        MessageBox::information(this, text + (resume ? QStringLiteral(" 是") : QStringLiteral(" 否")));
+        return resume;
+    }
+    return MessageBox::question(this, text);
+}
+
+void TForm1::applyRunParameters(const RunParameters &p) {
+    setCheckedSource(p.source);
+    m_checkBox1->setChecked(p.noLandline);
+    m_checkBox2->setChecked(p.contactOnly);
+    m_checkBox3->setChecked(p.countyLevel);
+    m_form5->radioButton4()->setChecked(p.dedupByPhone);
+    m_form5->radioButton3()->setChecked(!p.dedupByPhone);
+    m_excludeEdit->setText(p.excludeWords.join(QLatin1Char(' ')));
 }
 
 void TForm1::InitDataQQTable() {
@@ -264,7 +334,8 @@ void TForm1::InitDataQQTable() {
 
 void TForm1::fitToScreen() {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    if (screen && screen->availableGeometry().height() < 750) {
+    // A screen under 750 px high (a 1366x768 laptop) gets the short window.
+    if (screen && screen->geometry().height() < 750) {
         setFixedSize(clientWidth, 500);
         m_panel2->move(m_panel2->x(), m_panel2->y() - 80);
     }
@@ -294,6 +365,7 @@ bool TForm1::FormCreate() {
         MessageBox::critical(this, databaseUnusableText(databasePath, failure));
         return false;
     }
+    m_controller->refreshStoredCount();
     return true;
 }
 
@@ -313,7 +385,9 @@ void TForm1::stopBtnClick() {
 
 void TForm1::clearBtnClick() {
     // The Baidu capture goes with the collected listings, but not during a run.
-    if (m_controller->guarded([this] { m_controller->clearBtnClick(); }) && !isStopEnabled())
+    bool cleared = false;
+    m_controller->guarded([this, &cleared] { cleared = m_controller->clearBtnClick(); });
+    if (cleared)
         CapturedRequestList::shared().clear();
 }
 

@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -47,6 +48,9 @@ public:
     // Without a window nothing may wait for a person: the settings dialog is not
     // shown, its reason is reported as a message instead.
     void setHeadless(bool headless) { m_headless = headless; }
+    // Without a window, the answer to the question whether to take up the last
+    // run (the command line's --resume); other questions are answered no.
+    void setResumeAnswer(bool resume) { m_resumeAnswer = resume; }
 
     // Handlers of the window's controls.
     void caijiClick();
@@ -79,6 +83,10 @@ public:
     QString counterText() const override;
     void setCounterText(const QString &text) override;
     void showMessage(const QString &text) override;
+    bool askYesNo(const QString &text) override;
+    void applyRunParameters(const RunParameters &parameters) override;
+    void showProgress(const RunProgress &progress) override;
+    void showSummary(const RunSummary &summary) override;
     void showSettingsDialog() override;
     void setBrowserPanelVisible(bool visible) override;
 
@@ -103,6 +111,7 @@ private:
     void buildVerification();
     void buildControls();
     QWidget *buildBottomPanel();
+    void buildProgressArea(QWidget *panel);
     void InitDataQQTable();
     void fitToScreen();
 
@@ -114,6 +123,7 @@ private:
     ExportCommand *m_export = nullptr;
     VerificationDialog *m_verification = nullptr;
     bool m_headless = false;
+    bool m_resumeAnswer = false;
 
     QTableView *m_grid = nullptr;
     QWidget *m_panel2 = nullptr;
@@ -127,5 +137,11 @@ private:
     QPushButton *m_stopBtn = nullptr;
     QLabel *m_resultNumLabel = nullptr;
     StatusPanels *m_statusBar = nullptr;
+    // Where a run stands, right of the export buttons.
+    QProgressBar *m_runProgress = nullptr;
+    QLabel *m_searchLabel = nullptr;
+    QLabel *m_totalsLabel = nullptr;
+    QLabel *m_storedLabel = nullptr;
+    QLabel *m_summaryLabel = nullptr;
     QList<QRadioButton *> m_sourceButtons;
 };

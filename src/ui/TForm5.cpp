@@ -6,6 +6,7 @@
 #include "store/KeyUsage.h"
 #include "ui/MessageBox.h"
 #include "util/FileHelpers.h"
+#include "util/IniSettings.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -23,20 +24,11 @@
 
 const char *const TForm5::keyGuideUrl = "https://lbs.qq.com/dev/console/key/manage";
 
-// Qt reads an unquoted comma in an INI value as a list separator; the key is
-// plain text, commas and all.
-static QString iniText(const QSettings &ini, const QString &key) {
-    const QVariant value = ini.value(key);
-    if (value.metaType().id() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
-}
-
 QString shippedDefaultKey() {
     const QSettings defaults(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("defaults.ini")),
         QSettings::IniFormat);
-    return defaults.value(QStringLiteral("B/qqKey")).toString().trimmed();
+    return iniText(defaults, QStringLiteral("B/qqKey")).trimmed();
 }
 
 TForm5::TForm5(QWidget *parent)
@@ -153,7 +145,7 @@ void TForm5::FormCreate() {
     createDirIfMissing(m_settingsFolder);
     const QSettings ini(settingsFile(), QSettings::IniFormat);
     bool numeric = false;
-    int rule = ini.value(QStringLiteral("A/quchongType"), 1).toInt(&numeric);
+    int rule = ini.value(iniKeyAsSpelled(ini, QStringLiteral("A/quchongType")), 1).toInt(&numeric);
     if (!numeric)
         rule = 1;
     (rule == 1 ? m_radioButton3 : m_radioButton4)->setChecked(true);
@@ -198,14 +190,18 @@ void TForm5::refreshKeyUsage() {
 
 void TForm5::saveBtnClick() {
     QSettings ini(settingsFile(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("B/qqKey"), m_keyEdit->text().trimmed());
-    ini.setValue(QStringLiteral("services/amapKey"), m_amapKeyEdit->text().trimmed());
-    ini.setValue(QStringLiteral("services/amapSecurityCode"), m_amapSecurityCodeEdit->text().trimmed());
-    ini.setValue(QStringLiteral("services/tiandituKeys"), m_tiandituKeyEdit->text().trimmed());
+    // A key the user spelled in another case is written where it stands.
+    const auto set = [&ini](const QString &key, const QVariant &value) {
+        ini.setValue(iniKeyAsSpelled(ini, key), value);
+    };
+    set(QStringLiteral("B/qqKey"), m_keyEdit->text().trimmed());
+    set(QStringLiteral("services/amapKey"), m_amapKeyEdit->text().trimmed());
+    set(QStringLiteral("services/amapSecurityCode"), m_amapSecurityCodeEdit->text().trimmed());
+    set(QStringLiteral("services/tiandituKeys"), m_tiandituKeyEdit->text().trimmed());
     if (m_radioButton3->isChecked())
-        ini.setValue(QStringLiteral("A/quchongType"), 1);
+        set(QStringLiteral("A/quchongType"), 1);
     else if (m_radioButton4->isChecked())
-        ini.setValue(QStringLiteral("A/quchongType"), 2);
+        set(QStringLiteral("A/quchongType"), 2);
     ini.sync();
     if (ini.status() != QSettings::NoError) {
         MessageBox::critical(

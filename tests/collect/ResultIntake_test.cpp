@@ -115,9 +115,13 @@ TEST_F(ResultIntakeTest, FiltersDropWithTheirMessages) {
         state.excludeList = c.exclude.isEmpty() ? QStringList() : QStringList(c.exclude.split(' '));
         view.panels[1].clear();
         const QString before = view.counter;
+        const qint64 filteredBefore = intake.filteredTotal();
         add(c.title, c.phone, c.title); // the address differs per case so nothing is a duplicate
         EXPECT_EQ(view.counter != before, c.accepted) << c.title.toStdString();
         EXPECT_EQ(view.panels[1], c.status1) << c.title.toStdString();
+        // What the user's options drop is counted as filtered; junk is not.
+        const bool byOption = !c.status1.isEmpty() || (!c.exclude.isEmpty() && !c.accepted);
+        EXPECT_EQ(intake.filteredTotal() - filteredBefore, byOption ? 1 : 0) << c.title.toStdString();
     }
     // With the no-landline option only the mobile number is kept.
     ASSERT_EQ(grid.cell(2, 2), QStringLiteral("双号店"));
@@ -163,6 +167,29 @@ TEST_F(ResultIntakeTest, GridKeepsFiveThousandRowsWhileDitudataKeepsEverything) 
     add(QStringLiteral("店1"), "");
     EXPECT_EQ(view.counter, "5001") << "a listing shown before the grid emptied is still a duplicate";
     EXPECT_EQ(storedRows(), 5001);
+}
+
+TEST_F(ResultIntakeTest, AListingShownWhileTheStoreIsLockedIsStillStored) {
+    TSQLiteDatabase other(path);
+    other.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
+    // The batch that fills up meets the lock: its write fails and is reported,
+    // but every listing shown is still held for the next write.
+    bool reported = false;
+    for (int i = 1; i <= ListingStore::commitBatchRows; ++i) {
+        try {
+            add(QStringLiteral("店%1").arg(i), M, QStringLiteral("路%1").arg(i));
+        } catch (const SQLiteException &e) {
+            reported = e.isBusy() && i == ListingStore::commitBatchRows;
+        }
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(view.counter, QString::number(ListingStore::commitBatchRows));
+    EXPECT_EQ(store.pendingCount(), ListingStore::commitBatchRows);
+    add(QStringLiteral("店1"), M, QStringLiteral("路1"));
+    EXPECT_EQ(intake.duplicateTotal(), 1) << "a waiting listing is a duplicate like a stored one";
+
+    other.execSQL(QStringLiteral("COMMIT"));
+    EXPECT_EQ(storedRows(), ListingStore::commitBatchRows);
 }
 
 TEST_F(ResultIntakeTest, ClearGridResetsNumberingAndCounter) {

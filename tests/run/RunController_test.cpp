@@ -172,7 +172,8 @@ TEST_F(RunControllerTest, StopResetsButtonsAndIgnoresFurtherTicks) {
     EXPECT_EQ(view.panels[0], "已完成");
     EXPECT_EQ(view.panels[1], "");
     EXPECT_FALSE(run.state().runActive);
-    EXPECT_EQ(queuedEntries(path).size(), 0);
+    EXPECT_EQ(queuedEntries(path), QStringList{"北京市@@@@@@餐饮"})
+        << "the stopped search waits to be done again";
     run.clearBtnClick();
     EXPECT_EQ(view.counter, "0");
 }

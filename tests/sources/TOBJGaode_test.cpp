@@ -284,7 +284,7 @@ TEST_F(GaodeTest, PageIsReloadedOnlyAfterMoreThanThreeMinutes) {
     }
 }
 
-TEST_F(GaodeTest, AFailureInATickIsReportedAndTheRunGoesOn) {
+TEST_F(GaodeTest, AFailureInATickStopsTheRunWithOneMessage) {
     // The work list is gone: taking the next search fails.
     run.store().close();
     QFile db(databasePath());
@@ -292,9 +292,15 @@ TEST_F(GaodeTest, AFailureInATickIsReportedAndTheRunGoesOn) {
     db.write("this is not a database");
     db.close();
     run.state().runStep = 20;
+    QStringList errors;
+    QObject::connect(&run, &RunController::errorOccurred, [&](const QString &m) { errors.append(m); });
     tick();
-    EXPECT_EQ(view.messages, QStringList{"软件遇到异常"});
-    EXPECT_TRUE(view.stopEnabled);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("软件遇到异常：")) << errors[0].toStdString();
+    EXPECT_FALSE(view.stopEnabled);
+    EXPECT_TRUE(view.panels[0].startsWith("已停止：")) << view.panels[0].toStdString();
+    EXPECT_EQ(run.lastError(), errors[0]);
+    EXPECT_FALSE(run.timer().isActive()) << "no further tick fails the same way";
 }
 
 TEST(AmapStart, AnEmptyKeyIsRefusedWithAMessage) {

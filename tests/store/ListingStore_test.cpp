@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,60 @@ TEST_F(ListingStoreTest, AFullBatchIsCommittedAtOnceAndNothingIsLostOnClose) {
         store.insert(listing("最后", "", "", ""));
     }
     EXPECT_EQ(committedRows(), ListingStore::commitBatchRows + 1) << "the destructor commits";
+}
+
+TEST_F(ListingStoreTest, AWriteThatMeetsAnotherProgramsLockLosesNothing) {
+    ListingStore store(path);
+    TSQLiteDatabase other(path);
+    other.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
+    store.insert(listing("店A", "路1", "13800000000", ""));
+    store.insert(listing("店B", "路2", "", "020-1"));
+
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_THROW(store.flush(), SQLiteException);
+    EXPECT_LT(waited.elapsed(), 3 * ListingStore::busyWaitMs)
+        << "a locked file must not hold the caller long";
+    EXPECT_EQ(store.pendingCount(), 2) << "the listings keep waiting";
+    EXPECT_TRUE(store.isDuplicate(DedupRule::PhoneOnly, "", "", "13800000000", ""))
+        << "a waiting listing still counts for the duplicate test";
+
+    // The commit timer's attempts report the lock instead of raising.
+    QSignalSpy failed(&store, &ListingStore::writeFailed);
+    store.insert(listing("店C", "路3", "", "020-3"));
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_TRUE(failed.first().at(1).toBool()) << "reported as busy";
+    EXPECT_EQ(store.pendingCount(), 3);
+
+    other.execSQL(QStringLiteral("COMMIT"));
+    store.flush();
+    EXPECT_EQ(store.pendingCount(), 0);
+    EXPECT_EQ(committedRows(), 3);
+}
+
+TEST_F(ListingStoreTest, AFailingInsertKeepsTheWholeBatchUntilItCanBeWritten) {
+    // A trigger stands in for a full disk: every insert fails until it goes.
+    TSQLiteDatabase(path).execSQL(QStringLiteral(
+        "CREATE TRIGGER diskFull BEFORE INSERT ON ditudata BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    {
+        ListingStore store(path);
+        store.insert(listing("店A", "路1", "", ""));
+        store.insert(listing("店B", "路1", "", ""));
+        try {
+            store.flush();
+            ADD_FAILURE() << "the write cannot succeed";
+        } catch (const SQLiteException &e) {
+            EXPECT_FALSE(e.isBusy());
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("disk is full")) << e.what();
+        }
+        EXPECT_EQ(store.pendingCount(), 2);
+        EXPECT_FALSE(store.tryFlush().isNull());
+
+        TSQLiteDatabase(path).execSQL(QStringLiteral("DROP TRIGGER diskFull"));
+        store.insert(listing("店C", "路1", "", ""));
+        EXPECT_FALSE(store.isDuplicate(DedupRule::WholeRecord, "店D", "路1", "", ""));
+    }
+    EXPECT_EQ(committedRows(), 3) << "closing writes every waiting listing once";
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "collect/PageHost.h"
+#include "collect/RunProgress.h"
 #include "collect/RunView.h"
+#include "store/RunRecord.h"
 
 #include <QStringList>
 #include <QVector>
+#include <functional>
+#include <optional>
 
 // A main window without widgets: inputs are plain members, everything the run
 // shows or asks is recorded.
@@ -31,6 +35,15 @@ public:
     QStringList messages;
     int settingsShown = 0;
     bool browserPanelVisible = false;
+    QStringList questions;
+    // Repeated starts in tests are fresh starts unless a test takes up the last
+    // run; other questions (clearing the store) are answered yes.
+    bool resumeAnswer = false;
+    bool otherAnswer = true;
+    std::optional<RunParameters> applied;
+    RunProgress lastProgress;
+    int progressShown = 0;
+    std::optional<RunSummary> summary;
 
     int checkedSource() const override { return source; }
     QString cityMemoText() const override { return cityText; }
@@ -58,7 +71,30 @@ public:
     }
     QString counterText() const override { return counter; }
     void setCounterText(const QString &text) override { counter = text; }
-    void showMessage(const QString &text) override { messages.append(text); }
+    // Called with each message as it is shown, e.g. to look at the run's state then.
+    std::function<void(const QString &)> onMessage;
+    void showMessage(const QString &text) override {
+        messages.append(text);
+        if (onMessage)
+            onMessage(text);
+    }
+    bool askYesNo(const QString &text) override {
+        questions.append(text);
+        return text.startsWith(QStringLiteral("上次的采集")) ? resumeAnswer : otherAnswer;
+    }
+    void applyRunParameters(const RunParameters &parameters) override {
+        applied = parameters;
+        source = parameters.source;
+        optNoLandline = parameters.noLandline;
+        optContactOnly = parameters.contactOnly;
+        optCountyLevel = parameters.countyLevel;
+        optDedupByPhone = parameters.dedupByPhone;
+    }
+    void showProgress(const RunProgress &progress) override {
+        lastProgress = progress;
+        ++progressShown;
+    }
+    void showSummary(const RunSummary &s) override { summary = s; }
     void showSettingsDialog() override { ++settingsShown; }
     void setBrowserPanelVisible(bool visible) override { browserPanelVisible = visible; }
 };

@@ -3,5 +3,5 @@
 #include <QString>
 #include <QStringList>
 
-// The search entries of the work list in dwz.db, in queue order.
+// The searches of the work list in dwz.db waiting to be taken, in queue order.
 QStringList queuedEntries(const QString &databasePath);

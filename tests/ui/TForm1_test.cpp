@@ -31,12 +31,17 @@ class TForm1Test : public ::testing::Test {
 protected:
     void SetUp() override {
         MessageBox::setHook([this](MessageBox::Kind, const QString &text) { messages.append(text); });
+        MessageBox::setQuestionHook([this](const QString &text) {
+            questions.append(text);
+            return answer;
+        });
         window = std::make_unique<TForm1>();
         ASSERT_TRUE(window->FormCreate());
     }
     void TearDown() override {
         window.reset();
         MessageBox::setHook({});
+        MessageBox::setQuestionHook({});
     }
 
     // Controls of the main window itself, not of its dialogs (which reuse some names).
@@ -48,6 +53,8 @@ protected:
 
     TestWorkspace workspace;
     QStringList messages;
+    QStringList questions;
+    bool answer = true;
     std::unique_ptr<TForm1> window;
 };
 
@@ -184,8 +191,14 @@ TEST_F(TForm1Test, ClearEmptiesGridCounterAndTables) {
     run.addRowToTable(QStringLiteral("店"), QStringLiteral("13800138000"), QStringLiteral("路"), "c", "k", "",
                       "", "");
     EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "1");
+    answer = false;
+    QTest::mouseClick(child<QPushButton>("clearBtn"), Qt::LeftButton);
+    EXPECT_EQ(questions, QStringList{"确定清空库中全部 1 条数据吗？清空后不能恢复。"});
+    EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "1") << "no keeps everything";
+    answer = true;
     QTest::mouseClick(child<QPushButton>("clearBtn"), Qt::LeftButton);
     EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "0");
+    EXPECT_EQ(child<QLabel>("storedLabel")->text(), "库中共 0 条");
     EXPECT_EQ(run.grid().gridRowCount(), 2);
     TSQLiteDatabase db(workspace.databasePath());
     EXPECT_EQ(db.getTable("SELECT count(*) AS n FROM ditudata").fieldAsInteger("n"), 0);

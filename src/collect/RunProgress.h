@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Where a run stands, for the window's progress line and the headless report.
+// Counts are of this run (a resumed run counts from its resumption); the search
+// numbers count through the whole work list.
+struct RunProgress {
+    int searchIndex = 0; // the search in progress, from 1; 0 when no run is active
+    int searchTotal = 0;
+    int searchesDone = 0;   // ended in this run
+    int searchesBefore = 0; // done before a resumption
+    QString city;
+    QString district;
+    QString keyword;
+    qint64 accepted = 0;
+    qint64 duplicates = 0;
+    qint64 filtered = 0;
+    qint64 elapsedMs = 0;
+    qint64 storedCount = 0; // listings in ditudata, this run's included
+
+    // Accepted listings per minute; 0 in the first seconds.
+    int perMinute() const;
+    // Time left, estimated from the searches done in this run; -1 while none is done.
+    qint64 remainingMs() const;
+};
+
+// How a run ended, for the summary.
+struct RunSummary {
+    int searchesDone = 0;
+    int searchTotal = 0;
+    int searchesLeft = 0; // still in the work list, for a later resumption
+    qint64 accepted = 0;
+    qint64 duplicates = 0;
+    qint64 filtered = 0;
+    QStringList emptySearches; // "city district keyword" of searches that found nothing
+    qint64 durationMs = 0;
+    QString ending; // panel 0's text at the end: "已完成", "已停止：…"
+    bool completed = false;
+};
+
+// "搜索 37/412：石家庄市 长安区 餐饮"
+QString searchProgressText(const RunProgress &progress);
+// "本次入库 120 · 去重 8 · 过滤 3 · 45 条/分 · 剩余约 1小时5分"
+QString runTotalsText(const RunProgress &progress);
+// "库中共 N 条"
+QString storedCountText(qint64 count);
+// "2小时3分", "5分12秒", "40秒"
+QString durationText(qint64 ms);
+// The summary in a few lines, for a person.
+QString summaryText(const RunSummary &summary);
+// The summary as a JSON document, for --report.
+QByteArray summaryJson(const RunSummary &summary);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What a run was started with, kept beside its work list in dwz.db so that a
+// run ended by a stop, a refusal or a crash can be taken up again as it was.
+struct RunParameters {
+    int source = 0; // the source number, see SourceId
+    QStringList cities;
+    QStringList keywords;
+    QStringList excludeWords;
+    bool noLandline = false;
+    bool contactOnly = false;
+    bool countyLevel = false;
+    bool dedupByPhone = false;
+    int searchTotal = 0; // searches in the whole work list
+    QString startedAt;   // yyyy-MM-dd HH:mm:ss
+
+    bool operator==(const RunParameters &) const = default;
+};
+
+// Replaces the stored parameters.
+void saveRunParameters(const QString &databasePath, const RunParameters &parameters);
+// The stored parameters; nothing when none are stored or they cannot be read.
+std::optional<RunParameters> loadRunParameters(const QString &databasePath);
