@@ -63,8 +63,7 @@ QString durationText(qint64 ms) {
 
 QString summaryText(const RunSummary &s) {
     QStringList lines;
-    lines.append(QStringLiteral("%1：完成搜索 %2/%3，入库 %4 条（去重 %5，过滤 %6），用时 %7")
-                     .arg(s.ending)
+    lines.append(QStringLiteral("本次采集：完成搜索 %1/%2，入库 %3 条（去重 %4，过滤 %5），用时 %6")
                      .arg(s.searchesDone)
                      .arg(s.searchTotal)
                      .arg(s.accepted)

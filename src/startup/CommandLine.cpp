@@ -92,8 +92,25 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                        "8, then 16 seconds) and asks again; after N such pauses in a row it stops with "
                        "the reason (default 8, 0 to 50; the health check takes 2 unless given)."),
         QStringLiteral("N"));
+    const QCommandLineOption resume(
+        QStringLiteral("resume"),
+        QStringLiteral("With --headless: take up the last run that left searches undone (stopped, refused, "
+                       "closed or crashed) with its own source, cities, keywords and options; the search "
+                       "that was in progress is done again. Without --resume a headless run starts afresh. "
+                       "The window asks instead."));
+    const QCommandLineOption clear(
+        QStringLiteral("clear"),
+        QStringLiteral("With --headless: empty the collected listings (and the work list) before the run, "
+                       "as 清空 does, so that nothing collected before counts as a duplicate or is exported."));
+    const QCommandLineOption report(
+        QStringLiteral("report"),
+        QStringLiteral("With --headless: write the run's summary (searches done and left, listings accepted, "
+                       "duplicates, filtered, searches without results, duration, how it ended) to FILE as "
+                       "JSON when the run stops."),
+        QStringLiteral("FILE"));
     parser.addOptions({help, headless, source, city, keyword, exclude, noLandline, contactOnly, noCounty,
-                       dedup, key, service, simulate, exportFile, checkSources, retryPauses});
+                       dedup, key, service, simulate, exportFile, checkSources, retryPauses, resume, clear,
+                       report});
 
     CommandLineParse result;
     // Qt names the program after the running file, and before the application
@@ -163,6 +180,20 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
             return result;
         }
         o.retryPauses = pauses;
+    }
+    o.resume = parser.isSet(resume);
+    o.clear = parser.isSet(clear);
+    o.reportFile = parser.value(report);
+    for (const auto &[set, name] : {std::pair{o.resume, "--resume"}, std::pair{o.clear, "--clear"},
+                                    std::pair{!o.reportFile.isEmpty(), "--report"}}) {
+        if (set && (!o.headless || o.checkSources)) {
+            result.error = QStringLiteral("%1 needs --headless").arg(QLatin1String(name));
+            return result;
+        }
+    }
+    if (o.resume && o.clear) {
+        result.error = QStringLiteral("--clear empties the work list that --resume would take up");
+        return result;
     }
     if (o.checkSources && !o.exports.isEmpty()) {
         result.error = QStringLiteral("--check-sources collects nothing to export");

@@ -22,6 +22,9 @@ struct CommandLineOptions {
     QStringList exports;            // files
     bool checkSources = false;      // one small search per source, one line each
     std::optional<int> retryPauses; // pauses in a row before a refusing or silent service stops the run
+    bool resume = false;            // take up the last run that left searches undone
+    bool clear = false;             // empty the stored listings before the run
+    QString reportFile;             // the run's summary as JSON
 };
 
 struct CommandLineParse {

@@ -1,12 +1,14 @@
 #include "startup/HeadlessRunner.h"
 
 #include "browser/HiddenBrowser.h"
+#include "collect/RunProgress.h"
 #include "export/ListingExport.h"
 #include "run/RunController.h"
 #include "ui/TForm1.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSaveFile>
 #include <QTimer>
 #include <cstdio>
 
@@ -34,27 +36,57 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
     });
     RunController &run = window.controller();
     connect(&run, &RunController::searchFinished, this,
-            [](int index, int total, const QString &city, const QString &district, const QString &keyword,
-               qint64 accepted) {
-                printLine(QStringLiteral("[%1/%2] %3 %4 %5: %6")
+            [&run](int index, int total, const QString &city, const QString &district, const QString &keyword,
+                   qint64 accepted) {
+                RunProgress totals = run.progress();
+                ++totals.searchesDone; // the search that just ended counts
+                printLine(QStringLiteral("[%1/%2] %3 %4 %5: %6 | %7")
                               .arg(index)
                               .arg(total)
                               .arg(city, district, keyword)
-                              .arg(accepted));
+                              .arg(accepted)
+                              .arg(runTotalsText(totals)));
             });
     connect(&run, &RunController::runRefused, this, [this] { m_refused = true; });
     connect(&run, &RunController::runStopped, this, [this] {
-        const int exportStatus = exportAll(m_window.controller().dbconn().databasePath(), m_exportFiles);
-        // What was collected is exported either way; a failed export says more than the refusal.
-        finish(m_refused && exportStatus == 0 ? refusedStatus : exportStatus);
+        RunController &stopped = m_window.controller();
+        printLine(summaryText(stopped.lastSummary()));
+        const int exportStatus = exportAll(stopped.dbconn().databasePath(), m_exportFiles);
+        const bool reported = writeReport();
+        // What was collected is exported either way; a failed export or an error
+        // says more than the refusal.
+        if (m_failed || exportStatus != 0 || !reported)
+            finish(1);
+        else
+            finish(m_refused ? refusedStatus : 0);
     });
-    connect(&run, &RunController::errorOccurred, this, [this](const QString &message) {
-        printLine(QStringLiteral("错误：") + message);
-        finish(1);
+    // The message itself is printed by the window's message box, which prints
+    // without a window. An error in a run stops it, and the stop ends the
+    // program; one outside a run ends it here.
+    connect(&run, &RunController::errorOccurred, this, [this, &run] {
+        m_failed = true;
+        if (!run.isRunning())
+            finish(1);
     });
 }
 
 int HeadlessRunner::start() {
+    RunController &run = m_window.controller();
+    if (m_clearFirst && !run.clearStoredListings())
+        return 1;
+    if (m_resumeOnly) {
+        int left = 0;
+        try {
+            left = run.dbconn().leftoverSearches();
+        } catch (const std::exception &e) {
+            printLine(QStringLiteral("错误：") + QString::fromUtf8(e.what()));
+            return 1;
+        }
+        if (left == 0) {
+            printLine(QStringLiteral("提示：没有未完成的采集可以继续"));
+            return 2;
+        }
+    }
     waitForFirstPage(m_window);
     m_window.caijiClick();
     if (m_finished)
@@ -75,6 +107,17 @@ void waitForFirstPage(TForm1 &window) {
     QObject::connect(browser, &HiddenBrowser::loadEnded, &loop, &QEventLoop::quit);
     QTimer::singleShot(firstPageTimeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+bool HeadlessRunner::writeReport() {
+    if (m_reportFile.isEmpty())
+        return true;
+    QSaveFile file(m_reportFile);
+    if (file.open(QIODevice::WriteOnly) && file.write(summaryJson(m_window.controller().lastSummary())) >= 0 &&
+        file.commit())
+        return true;
+    printLine(QStringLiteral("错误：无法写入报告 %1：%2").arg(m_reportFile, file.errorString()));
+    return false;
 }
 
 void HeadlessRunner::finish(int status) {

@@ -31,7 +31,7 @@ int main(int argc, char **argv) {
     }
     CommandLineOptions options = parsed.options;
     // Export without a run: no window, no browser, no network.
-    if (!options.exports.isEmpty() && options.cities.isEmpty()) {
+    if (!options.exports.isEmpty() && options.cities.isEmpty() && !options.resume) {
         QCoreApplication app(argc, argv);
         return exportWithoutRun(options.exports);
     }
@@ -96,7 +96,11 @@ int main(int argc, char **argv) {
         return app.exec();
     }
     if (options.headless) {
+        window.setResumeAnswer(options.resume);
         HeadlessRunner runner(window, options.exports);
+        runner.setReportFile(options.reportFile);
+        runner.setClearFirst(options.clear);
+        runner.setResumeOnly(options.resume);
         const int status = runner.start();
         return status >= 0 ? status : app.exec();
     }

@@ -3,6 +3,8 @@
 
 #include "ListingGenerator.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,54 @@ TEST(TiandituRun, TwoCitiesTwoKeywordsCollectWhatIntakeAcceptsAndEndThroughTheWa
         "%22%E5%B9%BF%E5%B7%9E%E5%B8%82%20%20%E9%A4%90%E9%A5%AE%20%22,%22level%22:10,"
         "%22mapBound%22:%22110.87265,21.82071,114.38828,22.27131%22,%22queryType%22:1,"
         "%22start%22:600,%22count%22:300,%22queryTerminal%22:10000%7D&type=query"));
+}
+
+TEST(TiandituRun, AKilledRunTakenUpWithResumeCollectsEachListingOnce) {
+    constexpr int total = 7;
+    SimServer sim({QStringLiteral("--total=%1").arg(total)});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    const QStringList cities = {QStringLiteral("广州市"), QStringLiteral("深圳市")};
+    const QStringList keywords = {QStringLiteral("餐饮"), QStringLiteral("装修")};
+    HeadlessRun headless;
+    // Killed in the second search, its listings shown and perhaps not yet written.
+    headless.killWhen = [](const QString &output) { return output.contains(QStringLiteral("[1/4]")); };
+    headless.run(tiandituArguments(sim, cities, keywords));
+    ASSERT_TRUE(headless.killed) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 0);
+
+    headless.killWhen = nullptr;
+    const QString report = headless.dir.filePath(QStringLiteral("report.json"));
+    const QStringList stored = headless.run(
+        {QStringLiteral("--resume"), QStringLiteral("--service=tianditu=") + sim.baseUrl(),
+         QStringLiteral("--report=") + report});
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("上次的采集还有 3 项未完成（数据源G，城市广州市、深圳市）")), 1)
+        << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
+    EXPECT_EQ(headless.lines(QStringLiteral("[2/4] 广州市  装修")), 1) << "the interrupted search again";
+
+    QStringList expected = expectedRows({{cities[0], keywords[0]},
+                                         {cities[0], keywords[1]},
+                                         {cities[1], keywords[0]},
+                                         {cities[1], keywords[1]}},
+                                        total, headless.dir.path());
+    QStringList got = stored;
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected) << "each listing once, none missing";
+
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject summary = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_TRUE(summary.value(QStringLiteral("completed")).toBool());
+    EXPECT_EQ(summary.value(QStringLiteral("searchesDone")).toInt(), 3);
+    EXPECT_EQ(summary.value(QStringLiteral("searchTotal")).toInt(), 4);
+    EXPECT_EQ(summary.value(QStringLiteral("searchesLeft")).toInt(), 0);
+
+    // Nothing is left to take up.
+    headless.run({QStringLiteral("--resume"), QStringLiteral("--service=tianditu=") + sim.baseUrl()});
+    EXPECT_EQ(headless.exitCode, 2);
+    EXPECT_EQ(headless.lines(QStringLiteral("没有未完成的采集可以继续")), 1);
 }
 
 struct TiandituFaultCase {

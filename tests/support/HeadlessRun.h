@@ -20,6 +20,10 @@ struct HeadlessRun {
 
     // Called now and then while the program runs, with its output so far.
     using Watcher = std::function<void(const QString &outputSoFar)>;
+    // When set, asked now and then with the output so far: true kills the
+    // program at once (SIGKILL), as a crash or a power cut would end it.
+    std::function<bool(const QString &outputSoFar)> killWhen;
+    bool killed = false;
 
     QStringList run(const QStringList &arguments, int timeoutMs = 120000, const Watcher &watcher = {}) {
         QProcess process;
@@ -36,12 +40,19 @@ struct HeadlessRun {
         QByteArray standardOutput;
         const QDeadlineTimer deadline(timeoutMs);
         bool finished = false;
+        const bool polled = watcher || killWhen;
+        killed = false;
         while (!finished && !deadline.hasExpired()) {
-            finished = process.waitForFinished(watcher ? 200 : int(deadline.remainingTime()));
+            finished = process.waitForFinished(polled ? 100 : int(deadline.remainingTime()));
             error += process.readAllStandardError();
             standardOutput += process.readAllStandardOutput();
             if (watcher && !finished)
                 watcher(QString::fromUtf8(error));
+            if (killWhen && !finished && killWhen(QString::fromUtf8(error))) {
+                process.kill();
+                finished = process.waitForFinished(5000);
+                killed = true;
+            }
         }
         if (!finished) {
             process.kill();
