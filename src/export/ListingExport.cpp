@@ -78,7 +78,8 @@ QString exportDialogFilter(ExportFormat format) {
     return QStringLiteral("vCard 通讯录 (*.vcf)");
 }
 
-ExportResult exportListings(const QString &databasePath, const QString &filePath) {
+ExportResult exportListings(const QString &databasePath, const QString &filePath,
+                            const std::atomic<bool> *cancelled) {
     const std::optional<ExportFormat> format = exportFormatForPath(filePath);
     if (!format)
         return failure(QStringLiteral("不支持导出为“%1”：请使用 .csv、.xlsx 或 .vcf 文件。")
@@ -95,7 +96,11 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
         qint64 written = 0;
         {
             const std::unique_ptr<ListingSink> sink = makeSink(*format, staged.path(), total);
-            snapshot.forEach([&](const StoredListing &listing) { sink->write(++written, listing); });
+            snapshot.forEach([&](const StoredListing &listing) {
+                if (cancelled && cancelled->load())
+                    throw ExportFailure(QStringLiteral("导出已取消"));
+                sink->write(++written, listing);
+            });
             sink->finish();
         }
         staged.commit();

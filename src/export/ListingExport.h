@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 // Export of the collected listings (the ditudata rows, in collection order) to a
@@ -28,8 +29,10 @@ QString exportDialogFilter(ExportFormat format);
 // Writes every collected listing to filePath in the format its extension names. The
 // file is written beside the target under a hidden name and renamed at the end, so a
 // failure leaves the folder as it was. Refuses, writing nothing, when no listing has
-// been collected.
-ExportResult exportListings(const QString &databasePath, const QString &filePath);
+// been collected. When cancelled turns true the export ends as a failure
+// ("导出已取消") and leaves the folder as it was.
+ExportResult exportListings(const QString &databasePath, const QString &filePath,
+                            const std::atomic<bool> *cancelled = nullptr);
 
 // "已导出 N 条数据到 path" for the user.
 QString exportSuccessText(const ExportResult &result, const QString &filePath);

@@ -66,9 +66,12 @@ RunController::RunController(RunView &view, PageHost &page, const QString &datab
             showProgress();
     });
     connect(&m_store, &ListingStore::writeFailed, this, [this](const QString &message, bool busy) {
-        if (busy)
-            m_view.setStatusText(1, QStringLiteral("数据库正被其他程序占用，稍后再写入（%1 条待写）")
-                                        .arg(m_store.pendingCount()));
+        // A lock is waited out; any other failure stops the run, once. Between
+        // runs the store keeps trying quietly: the stop has told the user.
+        if (busy || !isRunning())
+            m_view.setStatusText(1, QStringLiteral("数据库暂时无法写入，稍后再试（%1 条待写）：%2")
+                                        .arg(m_store.pendingCount())
+                                        .arg(busy ? QStringLiteral("正被其他程序占用") : message));
         else
             failed(QStringLiteral("无法写入数据库（%1），%2 条数据仍在内存中等待写入")
                        .arg(message)

@@ -138,6 +138,13 @@ void SourceCheck::checkNext() {
     m_offeredAtStart = m_window.controller().intake().offeredTotal();
     m_checking = true;
     m_window.controller().state().pausesAllowedInRow = m_pausesAllowedInRow;
+    // The check's own database: what a refused source left undone is not
+    // offered to the next one. A file that cannot be cleared fails the start,
+    // which is reported below.
+    try {
+        m_window.controller().dbconn().clearKeyword();
+    } catch (const std::exception &) {
+    }
     m_window.caijiClick();
     if (!m_window.isStopEnabled()) {
         record({SourceCheckOutcome::Kind::NotStarted, 0,

@@ -1,7 +1,7 @@
 #include "ui/ExportCommand.h"
 
-#include "run/RunController.h"
 #include "collect/RunView.h"
+#include "run/RunController.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
@@ -14,8 +14,22 @@ ExportCommand::ExportCommand(TForm1 &window)
     : QObject(&window)
     , m_window(window) {}
 
+ExportCommand::~ExportCommand() {
+    cancel();
+}
+
+void ExportCommand::cancel() {
+    if (!m_worker)
+        return;
+    m_worker->disconnect(this);
+    m_cancelled->store(true);
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+}
+
 void ExportCommand::exportTo(ExportFormat format) {
-    if (m_busy) {
+    if (isBusy()) {
         MessageBox::information(&m_window, QStringLiteral("正在导出，请稍候"));
         return;
     }
@@ -29,23 +43,32 @@ void ExportCommand::exportTo(ExportFormat format) {
     if (filePath.isEmpty())
         return;
 
-    // The export reads through its own connection: what intake holds back must be committed first.
+    // The export reads through its own connection: what intake holds back is
+    // written first. When that fails the listings keep waiting, and an export
+    // without them would look complete: the user is told instead.
     RunController &run = m_window.controller();
-    if (!run.guarded([&run] { run.store().flush(); }))
+    const QString writeFailure = run.store().tryFlush();
+    if (!writeFailure.isNull()) {
+        MessageBox::critical(&m_window, QStringLiteral("有 %1 条数据尚未写入数据库（%2），请稍后再导出")
+                                            .arg(run.store().pendingCount())
+                                            .arg(writeFailure));
         return;
+    }
     const QString databasePath = run.dbconn().databasePath();
-    m_busy = true;
     auto result = std::make_shared<ExportResult>();
-    QThread *worker = QThread::create(
-        [result, databasePath, filePath] { *result = exportListings(databasePath, filePath); });
-    connect(worker, &QThread::finished, this, [this, worker, result, filePath] {
-        worker->deleteLater();
-        m_busy = false;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    m_cancelled = cancelled;
+    m_worker = QThread::create([result, cancelled, databasePath, filePath] {
+        *result = exportListings(databasePath, filePath, cancelled.get());
+    });
+    connect(m_worker, &QThread::finished, this, [this, result, filePath] {
+        m_worker->deleteLater();
+        m_worker = nullptr;
         if (result->ok())
             MessageBox::information(&m_window, exportSuccessText(*result, filePath));
         else
             MessageBox::critical(&m_window, result->error);
         Q_EMIT finished(*result, filePath);
     });
-    worker->start();
+    m_worker->start();
 }

@@ -3,9 +3,11 @@
 #include "WorkListReader.h"
 #include "run/RunController.h"
 #include "store/RunRecord.h"
+#include "store/SQLiteWrapper.h"
 #include "util/FileHelpers.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +116,29 @@ TEST_F(RunResumeTest, AnErrorStopsTheRunOnceAndKeepsItsSearch) {
     EXPECT_EQ(queuedEntries(path), (QStringList{"北京市@@@@@@餐饮", "上海市@@@@@@餐饮"}));
     ASSERT_TRUE(view.summary);
     EXPECT_FALSE(view.summary->completed);
+}
+
+TEST_F(RunResumeTest, AFileThatCannotBeWrittenStopsTheRunOnceAndLosesNothing) {
+    start(7, "北京市\n上海市", "餐饮");
+    stopTimer();
+    // A trigger stands in for a full disk.
+    TSQLiteDatabase(path).execSQL(QStringLiteral(
+        "CREATE TRIGGER diskFull BEFORE INSERT ON ditudata BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    QSignalSpy errors(&run, &RunController::errorOccurred);
+    run.addRowToTable("店", "13800138000", "路", "北京市", "餐饮", "", "", "");
+    ASSERT_TRUE(errors.wait(5000));
+    EXPECT_FALSE(view.stopEnabled);
+    EXPECT_TRUE(view.panels[0].startsWith("已停止：出错：无法写入数据库")) << view.panels[0].toStdString();
+    EXPECT_EQ(run.store().pendingCount(), 1);
+    EXPECT_EQ(queuedEntries(path).value(0), "北京市@@@@@@餐饮") << "the search waits to be done again";
+
+    // The store keeps trying; the user is not told again and again.
+    QTest::qWait(ListingStore::retryDelayMs + 500);
+    EXPECT_EQ(errors.size(), 1);
+    TSQLiteDatabase(path).execSQL(QStringLiteral("DROP TRIGGER diskFull"));
+    QTest::qWait(ListingStore::retryDelayMs + 500);
+    EXPECT_EQ(run.store().pendingCount(), 0);
+    EXPECT_EQ(stored().size(), 1);
 }
 
 TEST_F(RunResumeTest, EveryStartMessageComesBeforeTheTimer) {

@@ -16,7 +16,8 @@ TEST(CommandLine, ReadsEveryRunOption) {
                "餐饮",           "--exclude",   "店 超市",   "--no-landline",
                "--contact-only", "--no-county", "--dedup",   "phone",
                "--key",          "K-1",         "--service", "tianditu=http://127.0.0.1:8080",
-               "--export",       "a.csv",       "--export",  "b.XLSX"});
+               "--export",       "a.csv",       "--export",  "b.XLSX",
+               "--clear",        "--report",    "r.json"});
     ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
     const CommandLineOptions &o = p.options;
     EXPECT_TRUE(o.headless);
@@ -29,6 +30,10 @@ TEST(CommandLine, ReadsEveryRunOption) {
     EXPECT_EQ(o.key, "K-1");
     EXPECT_EQ(o.services, QStringList{"tianditu=http://127.0.0.1:8080"});
     EXPECT_EQ(o.exports, (QStringList{"a.csv", "b.XLSX"}));
+    EXPECT_TRUE(o.clear);
+    EXPECT_EQ(o.reportFile, "r.json");
+    EXPECT_FALSE(o.resume);
+    EXPECT_TRUE(parse({"--headless", "--resume", "--export", "a.csv"}).options.resume);
 }
 
 TEST(CommandLine, SourceNamesAndNumbers) {
@@ -50,6 +55,11 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {"--retry-pauses", "51"},
         {"--retry-pauses", "many"},
         {"--check-sources", "--export", "a.csv"}, // a check collects nothing to export
+        {"--resume"},                             // the window asks instead
+        {"--clear", "--city", "北京"},
+        {"--report", "r.json"},
+        {"--check-sources", "--headless", "--report", "r.json"},
+        {"--headless", "--resume", "--clear"}, // clearing empties what would be taken up
         {"--frobnicate"},
         {"stray"},
     };
@@ -73,9 +83,9 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_TRUE(p.helpRequested);
     EXPECT_TRUE(p.helpText.startsWith("Usage: quorvant [options]\nQuorvant collects"))
         << p.helpText.toStdString();
-    for (const char *option :
-         {"--headless", "--source", "--city", "--keyword", "--exclude", "--no-landline", "--contact-only",
-          "--no-county", "--dedup", "--key", "--service", "--export", "--check-sources", "--retry-pauses"})
+    for (const char *option : {"--headless", "--source", "--city", "--keyword", "--exclude", "--no-landline",
+                               "--contact-only", "--no-county", "--dedup", "--key", "--service", "--export",
+                               "--check-sources", "--retry-pauses", "--resume", "--clear", "--report"})
         EXPECT_TRUE(p.helpText.contains(QString::fromLatin1(option))) << option;
 }
 

@@ -1,10 +1,10 @@
 #include "ListingRows.h"
 #include "SimServer.h"
 #include "TestWorkspace.h"
-#include "browser/HiddenBrowser.h"
 #include "run/RunController.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/CommandLine.h"
+#include "startup/HeadlessRunner.h"
 #include "startup/WindowOptions.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
@@ -34,10 +34,8 @@ protected:
         window = std::make_unique<TForm1>();
         ASSERT_TRUE(window->FormCreate());
         window->show();
-        HiddenBrowser *browser = window->browser();
-        ASSERT_NE(browser, nullptr);
-        if (!browser->hasLoadedOnce())
-            QSignalSpy(browser, &HiddenBrowser::loadEnded).wait(10000);
+        ASSERT_NE(window->browser(), nullptr);
+        waitForFirstPage(*window);
     }
     void TearDown() override {
         window.reset();
@@ -83,20 +81,22 @@ protected:
 };
 
 TEST_F(RunWindowTest, ProgressAndTheStoredCountFollowTheRunAndTheSummaryEndsIt) {
-    fill({QStringLiteral("广州市"), QStringLiteral("深圳市")}, {QStringLiteral("餐饮"), QStringLiteral("装修")});
+    fill({QStringLiteral("广州市"), QStringLiteral("深圳市")},
+         {QStringLiteral("餐饮"), QStringLiteral("装修")});
     window->caijiClick();
     ASSERT_TRUE(window->isStopEnabled()) << messages.join('|').toStdString();
     watchUntilTheEnd(120000);
     ASSERT_FALSE(window->isStopEnabled()) << "the run did not end";
 
-    EXPECT_EQ(searchTexts, (QStringList{"搜索 1/4：广州市 餐饮", "搜索 2/4：广州市 装修", "搜索 3/4：深圳市 餐饮",
-                                        "搜索 4/4：深圳市 装修"}));
+    EXPECT_EQ(searchTexts, (QStringList{"搜索 1/4：广州市 餐饮", "搜索 2/4：广州市 装修",
+                                        "搜索 3/4：深圳市 餐饮", "搜索 4/4：深圳市 装修"}));
     ASSERT_GE(storedTexts.size(), 3) << storedTexts.join('|').toStdString();
     EXPECT_EQ(storedTexts.first(), "库中共 0 条");
     const qint64 stored = storedListingRows(workspace.databasePath()).size();
     EXPECT_GT(stored, 4);
     EXPECT_EQ(storedTexts.last(), QStringLiteral("库中共 %1 条").arg(stored));
-    EXPECT_TRUE(text("summaryLabel").startsWith(QStringLiteral("本次采集：完成搜索 4/4，入库 %1 条").arg(stored)))
+    EXPECT_TRUE(
+        text("summaryLabel").startsWith(QStringLiteral("本次采集：完成搜索 4/4，入库 %1 条").arg(stored)))
         << text("summaryLabel").toStdString();
     const auto *bar = window->centralWidget()->findChild<QProgressBar *>(QStringLiteral("runProgress"));
     EXPECT_EQ(bar->value(), bar->maximum());
@@ -123,8 +123,10 @@ TEST_F(RunWindowTest, AStoppedRunIsContinuedThroughTheQuestion) {
     const qint64 acceptedBeforeTheStop = acceptedAtStop;
     const qint64 stored = storedListingRows(workspace.databasePath()).size();
     EXPECT_EQ(stored, run.intake().acceptedTotal()) << "everything counted is stored, nothing twice";
-    EXPECT_TRUE(text("summaryLabel").startsWith(
-        QStringLiteral("本次采集：完成搜索 1/2，入库 %1 条").arg(stored - acceptedBeforeTheStop)))
+    EXPECT_TRUE(
+        text("summaryLabel")
+            .startsWith(
+                QStringLiteral("本次采集：完成搜索 1/2，入库 %1 条").arg(stored - acceptedBeforeTheStop)))
         << text("summaryLabel").toStdString();
 }
 

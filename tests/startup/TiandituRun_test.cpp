@@ -2,6 +2,8 @@
 #include "SimServer.h"
 
 #include "ListingGenerator.h"
+#include "store/DBconn.h"
+#include "store/SQLiteWrapper.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,16 +68,18 @@ TEST(TiandituRun, AKilledRunTakenUpWithResumeCollectsEachListingOnce) {
     const QStringList keywords = {QStringLiteral("餐饮"), QStringLiteral("装修")};
     HeadlessRun headless;
     // Killed in the second search, its listings shown and perhaps not yet written.
-    headless.killWhen = [](const QString &output) { return output.contains(QStringLiteral("[1/4]")); };
+    headless.killWhen = [](const QString &output) {
+        return output.contains(QStringLiteral("[1/4]"));
+    };
     headless.run(tiandituArguments(sim, cities, keywords));
     ASSERT_TRUE(headless.killed) << qPrintable(headless.output);
     EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 0);
 
     headless.killWhen = nullptr;
     const QString report = headless.dir.filePath(QStringLiteral("report.json"));
-    const QStringList stored = headless.run(
-        {QStringLiteral("--resume"), QStringLiteral("--service=tianditu=") + sim.baseUrl(),
-         QStringLiteral("--report=") + report});
+    const QStringList stored =
+        headless.run({QStringLiteral("--resume"), QStringLiteral("--service=tianditu=") + sim.baseUrl(),
+                      QStringLiteral("--report=") + report});
     EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
     EXPECT_EQ(headless.lines(QStringLiteral("上次的采集还有 3 项未完成（数据源G，城市广州市、深圳市）")), 1)
         << qPrintable(headless.output);
@@ -104,6 +108,24 @@ TEST(TiandituRun, AKilledRunTakenUpWithResumeCollectsEachListingOnce) {
     headless.run({QStringLiteral("--resume"), QStringLiteral("--service=tianditu=") + sim.baseUrl()});
     EXPECT_EQ(headless.exitCode, 2);
     EXPECT_EQ(headless.lines(QStringLiteral("没有未完成的采集可以继续")), 1);
+}
+
+TEST(TiandituRun, ClearEmptiesTheStoreBeforeTheRun) {
+    constexpr int total = 7;
+    SimServer sim({QStringLiteral("--total=%1").arg(total)});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    DBconn(headless.databasePath()).initDB();
+    TSQLiteDatabase(headless.databasePath())
+        .execSQL(QStringLiteral(
+            "INSERT INTO ditudata(title, mobile, phone, address) VALUES('旧店', '13700137000', "
+            "'', '旧路')"));
+    const QStringList stored =
+        headless.run(tiandituArguments(sim, {QStringLiteral("广州市")}, {QStringLiteral("餐饮")}) +
+                     QStringList{QStringLiteral("--clear")});
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(stored,
+              expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, total, headless.dir.path()));
 }
 
 struct TiandituFaultCase {

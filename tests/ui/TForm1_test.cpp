@@ -12,6 +12,7 @@
 #include "ui/TForm5.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -235,6 +236,30 @@ TEST_F(TForm1Test, ExportButtonWritesWhatWasCollected) {
     EXPECT_TRUE(csv.readAll().contains(QStringLiteral("\"店,甲\"").toUtf8()));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(QStringLiteral("1"))) << messages.first().toStdString();
+}
+
+TEST_F(TForm1Test, ClosingDuringAnExportLeavesNoThreadAndNoStagingFile) {
+    {
+        TSQLiteDatabase db(workspace.databasePath());
+        db.execSQL("BEGIN");
+        for (int i = 0; i < 40000; ++i)
+            db.execSQL("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,keyword,"
+                       "datasource,x,y) VALUES('2026-12-13 10:00:00',?,'13800138000','','','路','','c','k',"
+                       "'数据源G','','')",
+                       {QStringLiteral("店%1").arg(i)});
+        db.execSQL("COMMIT");
+    }
+    const QString folder = workspace.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("all.xlsx"));
+    FileDialog::setNextFileName(target);
+    QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton);
+    ASSERT_TRUE(window->exportCommand().isBusy());
+    QTest::qWait(50); // the export is under way
+    window.reset();   // the window goes, as when the user closes it
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "neither a staging file nor a half-written export";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 TEST(TForm5Settings, SavedValuesComeBackAtTheNextStart) {
