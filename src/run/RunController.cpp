@@ -153,6 +153,12 @@ bool RunController::acquireRunLock() {
     m_runLock->setStaleLockTime(0); // a lock counts as long as the program holding it lives
     if (m_runLock->isLocked() || m_runLock->tryLock(0))
         return true;
+    if (m_runLock->error() != QLockFile::LockFailedError) {
+        // No lock file can be made beside the database (a read-only folder):
+        // the run goes ahead, and a database it cannot write stops it.
+        addMemoLog(QStringLiteral("run lock not taken: %1").arg(int(m_runLock->error())));
+        return true;
+    }
     m_view.showMessage(QStringLiteral("另一个 Quorvant 正在使用同一个数据库文件（%1）采集或清空，"
                                       "请等它结束后再试")
                            .arg(m_dbconn.databasePath()));

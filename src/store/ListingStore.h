@@ -59,7 +59,7 @@ public:
     static constexpr int commitBatchRows = 500;
     // A write that meets another connection's lock waits this long before it
     // gives up and tries again later, so that the window never freezes on it.
-    static constexpr int busyWaitMs = 1000;
+    static constexpr int busyWaitMs = 250;
     // Time between attempts after a failed write.
     static constexpr int retryDelayMs = 2000;
 

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -125,6 +126,20 @@ void TForm1::buildVerification() {
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    ListingStore &store = m_controller->store();
+    const QString failure = store.tryFlush();
+    if (!failure.isNull() && !m_headless &&
+        !MessageBox::question(this,
+                              QStringLiteral("有 %1 条数据尚未写入数据库（%2），退出会丢失它们。仍要退出吗？")
+                                  .arg(store.pendingCount())
+                                  .arg(failure))) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
 
 void TForm1::buildControls() {
     auto *central = new QWidget(this);

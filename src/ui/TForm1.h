@@ -107,6 +107,11 @@ Q_SIGNALS:
     // Status panel 1 got a message from intake.
     void statusTextChanged(int panel, const QString &text);
 
+protected:
+    // Listings that could not be written yet would be lost with the program:
+    // the user is asked before the window goes.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildVerification();
     void buildControls();

@@ -262,6 +262,24 @@ TEST_F(TForm1Test, ClosingDuringAnExportLeavesNoThreadAndNoStagingFile) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+TEST_F(TForm1Test, ClosingWithListingsThatCannotBeWrittenAsksFirst) {
+    window->show();
+    TSQLiteDatabase other(workspace.databasePath());
+    other.execSQL("BEGIN IMMEDIATE"); // another program holds the file
+    window->controller().addRowToTable(QStringLiteral("店"), QStringLiteral("13800138000"),
+                                       QStringLiteral("路"), "c", "k", "", "", "");
+    answer = false;
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith("有 1 条数据尚未写入数据库")) << questions[0].toStdString();
+    EXPECT_TRUE(window->isVisible());
+
+    other.execSQL("COMMIT");
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(questions.size(), 1) << "nothing to ask once the listing is written";
+    EXPECT_EQ(other.getTable("SELECT count(*) AS n FROM ditudata").fieldAsInteger("n"), 1);
+}
+
 TEST(TForm5Settings, SavedValuesComeBackAtTheNextStart) {
     TestWorkspace workspace;
     {
