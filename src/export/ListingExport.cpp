@@ -114,6 +114,10 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
     }
 }
 
+QString nothingToExportText() {
+    return nothingToExport;
+}
+
 QString exportSuccessText(const ExportResult &result, const QString &filePath) {
     return QStringLiteral("已导出 %1 条数据到 %2")
         .arg(result.written)

@@ -34,6 +34,9 @@ QString exportDialogFilter(ExportFormat format);
 ExportResult exportListings(const QString &databasePath, const QString &filePath,
                             const std::atomic<bool> *cancelled = nullptr);
 
+// What the user is told when nothing has been collected.
+QString nothingToExportText();
+
 // "已导出 N 条数据到 path" for the user.
 QString exportSuccessText(const ExportResult &result, const QString &filePath);
 

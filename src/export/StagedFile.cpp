@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,10 +34,27 @@ int syncToDisk(const QString &path) {
     return error;
 }
 
+// The file a target names: a symbolic link is written through to the file it
+// points at (which the rename would otherwise replace by a plain file).
+QString writtenPath(const QString &targetPath) {
+    QFileInfo target(QFileInfo(targetPath).absoluteFilePath());
+    for (int hops = 0; target.isSymLink() && hops < 16; ++hops)
+        target = QFileInfo(target.symLinkTarget());
+    return target.absoluteFilePath();
+}
+
+// Something there that is neither a regular file nor a folder.
+bool isSomethingElse(const QString &path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false; // nothing there yet
+    return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 } // namespace
 
 StagedFile::StagedFile(const QString &targetPath)
-    : m_targetPath(QFileInfo(targetPath).absoluteFilePath()) {
+    : m_targetPath(writtenPath(targetPath)) {
     const QFileInfo target(m_targetPath);
     const QDir folder = target.absoluteDir();
     if (!folder.exists())
@@ -44,6 +62,11 @@ StagedFile::StagedFile(const QString &targetPath)
     if (target.isDir())
         throw ExportFailure(
             QStringLiteral("%1 是一个文件夹，不能作为导出文件").arg(QDir::toNativeSeparators(m_targetPath)));
+    // A device or a pipe would be replaced by a plain file while the user
+    // believed the export went to it.
+    if (isSomethingElse(m_targetPath))
+        throw ExportFailure(
+            QStringLiteral("%1 不是普通文件，不能作为导出文件").arg(QDir::toNativeSeparators(m_targetPath)));
 
     QString lastError;
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
@@ -73,6 +96,12 @@ StagedFile::~StagedFile() {
 void StagedFile::commit() {
     if (const int error = syncToDisk(m_stagingPath))
         throw ExportFailure(QStringLiteral("写入文件失败：%1").arg(systemError(error)));
+    // An export replacing an earlier one keeps its permissions: the file holds
+    // phone numbers, and a user who made it private expects it to stay so.
+    if (QFileInfo::exists(m_targetPath) &&
+        !QFile::setPermissions(m_stagingPath, QFile::permissions(m_targetPath)))
+        throw ExportFailure(
+            QStringLiteral("无法保存文件 %1 的权限").arg(QDir::toNativeSeparators(m_targetPath)));
     // rename() replaces an existing target in one step, unlike QFile::rename.
     if (std::rename(QFile::encodeName(m_stagingPath).constData(),
                     QFile::encodeName(m_targetPath).constData()) != 0)

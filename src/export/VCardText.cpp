@@ -7,6 +7,25 @@ QString escapeCommas(const QString &text) {
     return escaped.replace(QLatin1Char(','), QLatin1String("\\,"));
 }
 
+QString escapeText(const QString &text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(',')) {
+            escaped += QLatin1Char('\\');
+            escaped += c;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            escaped += QLatin1String("\\n");
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i; // CR LF is one break
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 QString quotedPrintable(const QString &text) {
     QString encoded = text;
     encoded.replace(QLatin1Char('='), QLatin1String("=3D"));

@@ -10,6 +10,11 @@ namespace vcardtext {
 // Every "," becomes "\,".
 QString escapeCommas(const QString &text);
 
+// A text value as vCard 3.0 and 4.0 read it back: "\" -> "\\", ";" -> "\;",
+// "," -> "\,", a line break -> "\n". Without it a ";" in a title would shift
+// the name and address components and a "\" would swallow the next character.
+QString escapeText(const QString &text);
+
 // "=" -> "=3D", CR -> "=0D", LF -> "=0A"; every other character stays as it is.
 QString quotedPrintable(const QString &text);
 

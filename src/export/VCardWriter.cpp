@@ -50,6 +50,24 @@ QString typeParameter(TvFieldType type, TvCardVersion version) {
     return (is21(version) ? QStringLiteral(";") : QStringLiteral(";TYPE=")) + value;
 }
 
+// A text value of the contact's version. 2.1 knows only the escaped ";" inside
+// compound values and keeps the commas escaped where it always had them; 3.0 and
+// 4.0 (and a contact without a version) escape as their readers expect.
+QString textValue(const QString &text, TvCardVersion version, bool commasEscapedIn21 = false) {
+    if (!is21(version))
+        return escapeText(text);
+    QString value = commasEscapedIn21 ? escapeCommas(text) : text;
+    return value.replace(QLatin1Char(';'), QLatin1String("\\;"));
+}
+
+// The components of a compound value (N, ADR), each escaped, joined by ";".
+QString components(const QStringList &parts, TvCardVersion version) {
+    QStringList escaped;
+    for (const QString &part : parts)
+        escaped.append(textValue(part, version));
+    return escaped.join(QLatin1Char(';'));
+}
+
 QString optionalLine(const char *name, const QString &value) {
     if (value.isEmpty())
         return {};
@@ -61,22 +79,21 @@ QString nameLines(const TvContact &c) {
     if (is40(c.vCardVersion) && !c.SortString.isEmpty())
         text += QStringLiteral(";SORT-STRING=") + c.SortString;
     text += QLatin1Char(':') +
-            QStringList{c.FirstName, c.LastName, c.MiddleName, c.NamePrefix, c.NameSuffix}.join(
-                QLatin1Char(';')) +
+            components({c.FirstName, c.LastName, c.MiddleName, c.NamePrefix, c.NameSuffix}, c.vCardVersion) +
             LF;
     const QString fullName =
         trimControls(c.FullName).isEmpty() ? c.FirstName + QLatin1Char(' ') + c.LastName : c.FullName;
-    text += QStringLiteral("FN:") + escapeCommas(fullName) + LF;
+    text += QStringLiteral("FN:") + textValue(fullName, c.vCardVersion, true) + LF;
     return text;
 }
 
 QString identityLines(const TvContact &c) {
     QString text;
     text += optionalLine("UID", c.ID);
-    text += optionalLine("NICKNAME", c.NickName);
-    text += optionalLine("ORG", escapeCommas(c.Company));
-    text += optionalLine("TITLE", escapeCommas(c.JobTitle));
-    text += optionalLine("ROLE", escapeCommas(c.Profession));
+    text += optionalLine("NICKNAME", textValue(c.NickName, c.vCardVersion));
+    text += optionalLine("ORG", textValue(c.Company, c.vCardVersion, true));
+    text += optionalLine("TITLE", textValue(c.JobTitle, c.vCardVersion, true));
+    text += optionalLine("ROLE", textValue(c.Profession, c.vCardVersion, true));
     text += optionalLine("URL;WORK", c.WebsiteURL);
     text += optionalLine("SOURCE", escapeCommas(c.Source));
     text += optionalLine("TZ", c.TimeZone);
@@ -95,7 +112,10 @@ QString noteLine(const TvContact &c) {
         return {};
     if (is21(c.vCardVersion))
         return QStringLiteral("NOTE;ENCODING=QUOTED-PRINTABLE:") + quotedPrintable(listText(c.Note)) + LF;
-    return QStringLiteral("NOTE:") + escapedLines(c.Note) + LF;
+    QStringList lines;
+    for (const QString &line : c.Note)
+        lines.append(escapeText(line));
+    return QStringLiteral("NOTE:") + escapedLines(lines) + LF;
 }
 
 QString geoLine(const TvContact &c) {
@@ -110,7 +130,8 @@ QString geoLine(const TvContact &c) {
 QString sortStringLine(const TvContact &c) {
     if (is40(c.vCardVersion))
         return {};
-    return optionalLine("SORT-STRING", c.SortString.isEmpty() ? c.FullName : c.SortString);
+    return optionalLine("SORT-STRING",
+                        textValue(c.SortString.isEmpty() ? c.FullName : c.SortString, c.vCardVersion));
 }
 
 QString addressLines(const TvContact &c) {
@@ -121,8 +142,8 @@ QString addressLines(const TvContact &c) {
         if (is40(c.vCardVersion) && !a.MailingLabel.isEmpty())
             text += QStringLiteral(";LABEL=\"") + escapedLines(a.MailingLabel) + QLatin1Char('"');
         text += QLatin1Char(':') +
-                QStringList{a.POBox, a.Number, a.Street, a.City, a.Region, a.PostCode, a.Country}.join(
-                    QLatin1Char(';')) +
+                components({a.POBox, a.Number, a.Street, a.City, a.Region, a.PostCode, a.Country},
+                           c.vCardVersion) +
                 LF;
         if (!is40(c.vCardVersion) && !a.MailingLabel.isEmpty())
             text += QStringLiteral("LABEL;ENCODING=QUOTED-PRINTABLE:") +

@@ -5,6 +5,8 @@
 #include "store/ListingStore.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <xlsxwriter.h>
 
 namespace {
@@ -25,13 +27,25 @@ void check(lxw_error error) {
         fail(error);
 }
 
+// The workbook's XML reads "_xHHHH_" in a cell text as the character HHHH: a
+// literal one is written with its "_" escaped as "_x005F_", so that a reader
+// shows it as collected. A NUL cannot stand in the XML (and would end the C
+// string the writer takes), so it goes in that same escaped form. The writer
+// itself escapes the other control characters.
+QString escapedCellText(const QString &text) {
+    // Every "_" that starts such a form, also one inside another ("_x0041_x0042_").
+    static const QRegularExpression escapeLike(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    QString escaped = text;
+    escaped.replace(escapeLike, QStringLiteral("_x005F_"));
+    escaped.replace(QChar(u'\0'), QStringLiteral("_x0000_"));
+    return escaped;
+}
+
 QByteArray cellText(const QString &text) {
-    if (text.size() <= maxCellLength)
-        return text.toUtf8();
-    qsizetype length = maxCellLength;
-    if (text[length - 1].isHighSurrogate())
+    qsizetype length = std::min(text.size(), maxCellLength);
+    if (length < text.size() && text[length - 1].isHighSurrogate())
         --length;
-    return text.first(length).toUtf8();
+    return escapedCellText(text.first(length)).toUtf8();
 }
 
 bool isPhoneColumn(int column) {

@@ -33,20 +33,39 @@ void ExportCommand::exportTo(ExportFormat format) {
         MessageBox::information(&m_window, QStringLiteral("正在导出，请稍候"));
         return;
     }
+    // Nothing collected: said before a file is chosen.
+    RunController &run = m_window.controller();
+    qint64 stored = 0;
+    try {
+        stored = run.dbconn().storedListingCount() + run.store().pendingCount();
+    } catch (const std::exception &e) {
+        MessageBox::critical(&m_window, QString::fromUtf8(e.what()));
+        return;
+    }
+    if (stored == 0) {
+        MessageBox::information(&m_window, nothingToExportText());
+        return;
+    }
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     const QString suggested = QDir(folder).filePath(
         defaultExportFileName(m_window.cityMemoText(), m_window.keywordMemoText(), format));
-    const QString filePath =
-        FileDialog::getSaveFileName(&m_window, QStringLiteral("导出"), suggested, exportDialogFilter(format));
+    const QString filePath = FileDialog::getSaveFileName(&m_window, QStringLiteral("导出"), suggested,
+                                                         exportDialogFilter(format), exportSuffix(format));
     if (filePath.isEmpty())
         return;
+    // The button names the format: a name with another extension is refused
+    // before anything is written, rather than written in the format it names.
+    if (exportFormatForPath(filePath) != format) {
+        MessageBox::critical(&m_window, QStringLiteral("请用扩展名 .%1 保存：%2")
+                                            .arg(exportSuffix(format), QDir::toNativeSeparators(filePath)));
+        return;
+    }
 
     // The export reads through its own connection: what intake holds back is
     // written first. When that fails the listings keep waiting, and an export
     // without them would look complete: the user is told instead.
-    RunController &run = m_window.controller();
     const QString writeFailure = run.store().tryFlush();
     if (!writeFailure.isNull()) {
         MessageBox::critical(&m_window, QStringLiteral("有 %1 条数据尚未写入数据库（%2），请稍后再导出")

@@ -1,6 +1,7 @@
 #include "ui/FileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -11,13 +12,25 @@ std::optional<QString> &nextFileName() {
 } // namespace
 
 QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &path,
-                                    const QString &filter) {
+                                    const QString &filter, const QString &defaultSuffix) {
     if (nextFileName()) {
         const QString name = *nextFileName();
         nextFileName().reset();
-        return name;
+        if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
+            return name;
+        return name + QLatin1Char('.') + defaultSuffix;
     }
-    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+    QFileDialog dialog(parent, caption, path, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(path);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+bool FileDialog::answerPending() {
+    return nextFileName().has_value();
 }
 
 void FileDialog::setNextFileName(const QString &fileName) {

@@ -1,12 +1,13 @@
-#include "export/ListingExport.h"
 #include "ListingDatabase.h"
 #include "ZipArchive.h"
+#include "export/ListingExport.h"
 #include "store/SQLiteWrapper.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -155,6 +156,47 @@ TEST_F(ExportTest, ReplacesAnExistingFileAndLeavesNoStagingFile) {
     EXPECT_FALSE(readFile(path).contains("xxx"));
     EXPECT_EQ(folderEntries(db.dir().path()),
               (QStringList{QStringLiteral("dwz.db"), QStringLiteral("out.csv")}));
+}
+
+TEST_F(ExportTest, AReplacedExportKeepsItsPermissionsAndALinkStaysALink) {
+    db.add(ListingDatabase::numbered(1));
+    const QString privateFile = db.file(QStringLiteral("private.csv"));
+    QFile old(privateFile);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    ASSERT_TRUE(QFile::setPermissions(privateFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QFileDevice::Permissions before = QFile::permissions(privateFile);
+    ASSERT_TRUE(exportListings(db.path(), privateFile).ok());
+    EXPECT_EQ(QFile::permissions(privateFile), before) << "still private";
+    EXPECT_EQ(csvRecords(privateFile), 1);
+
+    // A link is written through to the file it names, in its own folder.
+    ASSERT_TRUE(QDir(db.dir().path()).mkdir(QStringLiteral("real")));
+    const QString linked = db.file(QStringLiteral("real/data.csv"));
+    const QString link = db.file(QStringLiteral("link.csv"));
+    ASSERT_TRUE(QFile::link(linked, link));
+    ASSERT_TRUE(exportListings(db.path(), link).ok());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(csvRecords(linked), 1);
+    EXPECT_EQ(folderEntries(db.file(QStringLiteral("real"))), QStringList{QStringLiteral("data.csv")});
+}
+
+TEST_F(ExportTest, APipeOrADeviceIsNoExportTarget) {
+    db.add(ListingDatabase::numbered(1));
+    const QString fifo = db.file(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = db.file(QStringLiteral("null.csv"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device)); // a link to a device
+    for (const QString &target : {fifo, device}) {
+        const ExportResult result = exportListings(db.path(), target);
+        EXPECT_FALSE(result.ok()) << target.toStdString();
+        EXPECT_TRUE(result.error.contains(QStringLiteral("不是普通文件"))) << result.error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile()) << "the pipe is still a pipe";
+    EXPECT_TRUE(QFileInfo(device).isSymLink());
+    // No staging file is left (a pipe itself is not listed).
+    EXPECT_EQ(folderEntries(db.dir().path()),
+              (QStringList{QStringLiteral("dwz.db"), QStringLiteral("null.csv")}));
 }
 
 // Targets that cannot be written, whoever runs the test (root ignores folder permissions).

@@ -262,6 +262,48 @@ TEST_F(TForm1Test, ClosingDuringAnExportLeavesNoThreadAndNoStagingFile) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+TEST_F(TForm1Test, EachExportButtonWritesTheFormatItNames) {
+    // Nothing collected: said at once, no file is asked for.
+    FileDialog::setNextFileName(workspace.filePath(QStringLiteral("never.csv")));
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_TRUE(FileDialog::answerPending()) << "the dialog was shown for nothing";
+    EXPECT_EQ(messages, QStringList{nothingToExportText()});
+
+    window->controller().addRowToTable(QStringLiteral("店"), QStringLiteral("13800138000"),
+                                       QStringLiteral("路"), "c", "k", "", "", "");
+    struct Case {
+        const char *button;
+        const char *typed;
+        const char *written; // empty when refused
+        QByteArray magic;    // the written file's first bytes
+    };
+    const Case cases[] = {
+        {"Button3", "book", "book.xlsx", "PK"},
+        {"Button1", "table", "table.csv", "\xEF\xBB\xBF"},
+        {"Button6", "cards", "cards.vcf", "BEGIN:VCARD"},
+        {"Button6", "cards2.VCF", "cards2.VCF", "BEGIN:VCARD"},
+        {"Button3", "wrong.csv", "", ""},
+        {"Button1", "wrong.xlsx", "", ""},
+    };
+    for (const Case &c : cases) {
+        messages.clear();
+        FileDialog::setNextFileName(workspace.filePath(QLatin1String(c.typed)));
+        QSignalSpy done(&window->exportCommand(), &ExportCommand::finished);
+        QTest::mouseClick(child<QPushButton>(c.button), Qt::LeftButton);
+        if (*c.written == 0) {
+            ASSERT_EQ(messages.size(), 1) << c.typed;
+            EXPECT_TRUE(messages[0].startsWith("请用扩展名")) << messages[0].toStdString();
+            EXPECT_FALSE(QFile::exists(workspace.filePath(QLatin1String(c.typed)))) << c.typed;
+            continue;
+        }
+        ASSERT_TRUE(done.wait(10000)) << c.typed;
+        QFile file(workspace.filePath(QLatin1String(c.written)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written;
+        const QByteArray start = file.read(16);
+        EXPECT_TRUE(start.startsWith(c.magic)) << c.written << ": " << start.toHex().toStdString();
+    }
+}
+
 TEST_F(TForm1Test, ClosingWithListingsThatCannotBeWrittenAsksFirst) {
     window->show();
     TSQLiteDatabase other(workspace.databasePath());

@@ -116,33 +116,21 @@ constexpr City cities[] = {
     {"Urumqi", {87.6168, 43.8256}},   {"Harbin", {126.5350, 45.8038}},   {"Sanya", {109.5119, 18.2528}},
 };
 
-TEST(GeoDatumInverse, Gcj02RoundTripsAcrossChina) {
-    for (const City &city : cities) {
-        const GeoPoint gcj = convertDatum(city.wgs84, Wgs84, Gcj02);
-        // Several hundred metres: an identity conversion would pass the round trips below.
-        EXPECT_GT(maxDifference(gcj, city.wgs84), 1e-3) << city.name << " " << describe(gcj);
+TEST(GeoDatumInverse, RoundTripsAcrossChina) {
+    const std::pair<GeoDatum, double> shifted[] = {{Gcj02, gcjInverseTolerance}, {Bd09, bdInverseTolerance}};
+    for (const auto &[datum, tolerance] : shifted) {
+        for (const City &city : cities) {
+            const GeoPoint there = convertDatum(city.wgs84, Wgs84, datum);
+            // Several hundred metres: an identity conversion would pass the round trips below.
+            EXPECT_GT(maxDifference(there, city.wgs84), 1e-3) << city.name << " " << describe(there);
 
-        const GeoPoint back = convertDatum(gcj, Gcj02, Wgs84);
-        EXPECT_LT(maxDifference(back, city.wgs84), gcjInverseTolerance) << city.name << " " << describe(back);
+            const GeoPoint back = convertDatum(there, datum, Wgs84);
+            EXPECT_LT(maxDifference(back, city.wgs84), tolerance) << city.name << " " << describe(back);
 
-        // The same point read as GCJ-02, taken to WGS-84 and shifted again.
-        const GeoPoint again = convertDatum(convertDatum(city.wgs84, Gcj02, Wgs84), Wgs84, Gcj02);
-        EXPECT_LT(maxDifference(again, city.wgs84), gcjInverseTolerance)
-            << city.name << " " << describe(again);
-    }
-}
-
-TEST(GeoDatumInverse, Bd09RoundTripsAcrossChina) {
-    for (const City &city : cities) {
-        const GeoPoint bd = convertDatum(city.wgs84, Wgs84, Bd09);
-        EXPECT_GT(maxDifference(bd, city.wgs84), 1e-3) << city.name << " " << describe(bd);
-
-        const GeoPoint back = convertDatum(bd, Bd09, Wgs84);
-        EXPECT_LT(maxDifference(back, city.wgs84), bdInverseTolerance) << city.name << " " << describe(back);
-
-        const GeoPoint again = convertDatum(convertDatum(city.wgs84, Bd09, Wgs84), Wgs84, Bd09);
-        EXPECT_LT(maxDifference(again, city.wgs84), bdInverseTolerance)
-            << city.name << " " << describe(again);
+            // The same point read in the other datum, taken to WGS-84 and shifted again.
+            const GeoPoint again = convertDatum(convertDatum(city.wgs84, datum, Wgs84), Wgs84, datum);
+            EXPECT_LT(maxDifference(again, city.wgs84), tolerance) << city.name << " " << describe(again);
+        }
     }
 }
 
