@@ -1,7 +1,6 @@
 #include "export/CsvListingWriter.h"
 
 #include "export/ExportColumns.h"
-#include "export/ExportFailure.h"
 #include "store/ListingStore.h"
 
 namespace csv {
@@ -29,26 +28,14 @@ QString line(const QStringList &fields) {
 
 CsvListingWriter::CsvListingWriter(const QString &path)
     : m_file(path) {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ExportFailure(QStringLiteral("无法写入文件：%1").arg(m_file.errorString()));
-    const QByteArray byteOrderMark("\xEF\xBB\xBF");
-    if (m_file.write(byteOrderMark) != byteOrderMark.size())
-        throw ExportFailure(QStringLiteral("写入文件失败：%1").arg(m_file.errorString()));
-    writeText(csv::line(exportcolumns::headers()));
+    m_file.append(QByteArray("\xEF\xBB\xBF"));
+    m_file.append(csv::line(exportcolumns::headers()).toUtf8());
 }
 
 void CsvListingWriter::write(qint64 number, const StoredListing &listing) {
-    writeText(csv::line(exportcolumns::cells(number, listing)));
+    m_file.append(csv::line(exportcolumns::cells(number, listing)).toUtf8());
 }
 
 void CsvListingWriter::finish() {
-    if (!m_file.flush())
-        throw ExportFailure(QStringLiteral("写入文件失败：%1").arg(m_file.errorString()));
-    m_file.close();
-}
-
-void CsvListingWriter::writeText(const QString &text) {
-    const QByteArray bytes = text.toUtf8();
-    if (m_file.write(bytes) != bytes.size())
-        throw ExportFailure(QStringLiteral("写入文件失败：%1").arg(m_file.errorString()));
+    m_file.finish();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "export/ExportFile.h"
 #include "export/ListingSink.h"
 
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +26,5 @@ public:
     void finish() override;
 
 private:
-    void writeText(const QString &text);
-    QFile m_file;
+    ExportFile m_file;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "export/ExportFile.h"
 #include "export/ListingSink.h"
 #include "export/VCard.h"
 
-#include <QFile>
 #include <QString>
 
 // vCard contacts, one per listing, in the bytes TvCard::SaveToStream writes, but
@@ -16,5 +16,5 @@ public:
 
 private:
     TvCard m_card;
-    QFile m_file;
+    ExportFile m_file;
 };

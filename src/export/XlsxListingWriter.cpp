@@ -5,7 +5,9 @@
 #include "store/ListingStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <algorithm>
 #include <xlsxwriter.h>
 
@@ -13,6 +15,9 @@ namespace {
 
 // Widths in characters of the default font; a Chinese character counts about two.
 constexpr double columnWidths[exportcolumns::Count] = {8, 40, 26, 22, 50, 10, 12, 10, 24, 40};
+
+// Below this much free space a failed workbook is put down to a full disk.
+constexpr qint64 lowSpaceBytes = 1024 * 1024;
 
 // Excel refuses longer cell texts.
 constexpr qsizetype maxCellLength = 32767;
@@ -54,7 +59,8 @@ bool isPhoneColumn(int column) {
 
 } // namespace
 
-XlsxListingWriter::XlsxListingWriter(const QString &path, qint64 rowCount) {
+XlsxListingWriter::XlsxListingWriter(const QString &path, qint64 rowCount)
+    : m_path(path) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     m_workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
@@ -102,7 +108,15 @@ void XlsxListingWriter::write(qint64 number, const StoredListing &listing) {
 void XlsxListingWriter::finish() {
     lxw_workbook *workbook = m_workbook;
     m_workbook = nullptr; // workbook_close frees it, whatever the outcome
-    check(workbook_close(workbook));
+    const lxw_error error = workbook_close(workbook);
+    if (error == LXW_NO_ERROR)
+        return;
+    // The writer's zip layer names no reason for a failed write; a full disk is
+    // the usual one, and worth saying as such.
+    const QStorageInfo storage(QFileInfo(m_path).absolutePath());
+    if (storage.isValid() && storage.bytesAvailable() < lowSpaceBytes)
+        throw ExportFailure(QStringLiteral("写入 Excel 文件失败：磁盘空间不足"));
+    fail(error);
 }
 
 void XlsxListingWriter::writeText(qint64 row, int column, const QString &text, lxw_format *format) {

@@ -28,6 +28,7 @@ private:
     void setUpSheet(qint64 rowCount);
     void writeText(qint64 row, int column, const QString &text, lxw_format *format);
 
+    QString m_path;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_header = nullptr;
