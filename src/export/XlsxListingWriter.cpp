@@ -13,8 +13,19 @@
 
 namespace {
 
-// Widths in characters of the default font; a Chinese character counts about two.
-constexpr double columnWidths[exportcolumns::Count] = {8, 40, 26, 22, 50, 10, 12, 10, 24, 40};
+// Column widths in characters of the default font: at least enough for the
+// header, at most wide enough that one long address does not push the rest
+// off the screen (its text is still all there).
+constexpr double minimumWidth = 8;
+constexpr double maximumWidth = 60;
+
+// How wide a text shows: a Chinese (wide) character takes about two narrow ones.
+double displayWidth(const QString &text) {
+    double width = 0;
+    for (const QChar c : text)
+        width += (c.unicode() >= 0x1100 && !c.isLowSurrogate()) ? 2.0 : (c.isLowSurrogate() ? 0.0 : 1.0);
+    return width;
+}
 
 // Below this much free space a failed workbook is put down to a full disk.
 constexpr qint64 lowSpaceBytes = 1024 * 1024;
@@ -87,9 +98,6 @@ void XlsxListingWriter::setUpSheet(qint64 rowCount) {
     m_text = workbook_add_format(m_workbook);
     format_set_num_format(m_text, "@");
 
-    for (int column = 0; column < exportcolumns::Count; ++column)
-        check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), columnWidths[column],
-                                   isPhoneColumn(column) ? m_text : nullptr));
     worksheet_freeze_panes(m_sheet, 1, 0);
     check(worksheet_autofilter(m_sheet, 0, 0, lxw_row_t(rowCount), exportcolumns::Count - 1));
 
@@ -101,11 +109,23 @@ void XlsxListingWriter::setUpSheet(qint64 rowCount) {
 void XlsxListingWriter::write(qint64 number, const StoredListing &listing) {
     const QStringList cells = exportcolumns::cells(number, listing);
     check(worksheet_write_number(m_sheet, lxw_row_t(number), exportcolumns::Number, double(number), nullptr));
+    m_widths[exportcolumns::Number] =
+        std::max(m_widths[exportcolumns::Number], double(QString::number(number).size()));
     for (int column = exportcolumns::Number + 1; column < exportcolumns::Count; ++column)
         writeText(number, column, cells[column], isPhoneColumn(column) ? m_text : nullptr);
 }
 
+void XlsxListingWriter::fitColumns() {
+    for (int column = 0; column < exportcolumns::Count; ++column) {
+        // One character more for the filter button and the cell padding.
+        const double width = std::clamp(m_widths[column] + 1, minimumWidth, maximumWidth);
+        check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width,
+                                   isPhoneColumn(column) ? m_text : nullptr));
+    }
+}
+
 void XlsxListingWriter::finish() {
+    fitColumns();
     lxw_workbook *workbook = m_workbook;
     m_workbook = nullptr; // workbook_close frees it, whatever the outcome
     const lxw_error error = workbook_close(workbook);
@@ -122,6 +142,7 @@ void XlsxListingWriter::finish() {
 void XlsxListingWriter::writeText(qint64 row, int column, const QString &text, lxw_format *format) {
     if (text.isEmpty())
         return; // an empty cell, not an empty string
+    m_widths[column] = std::max(m_widths[column], displayWidth(text));
     check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), cellText(text).constData(),
                                  format));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "export/ExportColumns.h"
 #include "export/ListingSink.h"
 
 #include <QString>
+#include <array>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -28,7 +30,11 @@ private:
     void setUpSheet(qint64 rowCount);
     void writeText(qint64 row, int column, const QString &text, lxw_format *format);
 
+    void fitColumns();
+
     QString m_path;
+    // The widest text of each column so far, in character widths.
+    std::array<double, exportcolumns::Count> m_widths{};
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_header = nullptr;

@@ -104,5 +104,19 @@ TEST_F(ExportedWorkbook, FreezesHeaderAndFiltersEveryRow) {
     EXPECT_TRUE(sheet.contains(QStringLiteral("<pane ySplit=\"1\" topLeftCell=\"A2\"")))
         << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("<autoFilter ref=\"A1:J3\"/>")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"2\" max=\"2\" width=")));
+}
+
+TEST_F(ExportedWorkbook, ColumnsAreAsWideAsTheirTexts) {
+    // The width each column is given, by its 1-based number.
+    const auto width = [this](int column) {
+        const QRegularExpression pattern(
+            QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"([0-9.]+)\"").arg(column));
+        return pattern.match(sheet).captured(1).toDouble();
+    };
+    // Excel adds a few pixels of its own to a width: within one character.
+    // "老王<川菜>&馆" shows as 5 wide and 3 narrow characters; "020-80000002" is 12 narrow.
+    EXPECT_NEAR(width(2), 10 + 3 + 1, 1);
+    EXPECT_NEAR(width(4), 12 + 1, 1);
+    EXPECT_NEAR(width(5), 2 * 7 + 1 + 1, 1) << "广州市天河路1号";
+    EXPECT_GE(width(1), 8) << "never narrower than the minimum";
 }
