@@ -17,6 +17,8 @@
 namespace {
 
 const QString nothingToExport = QStringLiteral("还没有采集到数据，没有可导出的内容。");
+// Progress is told this often, so that telling it costs next to nothing.
+constexpr qint64 progressEveryRows = 2000;
 
 std::unique_ptr<ListingSink> makeSink(ExportFormat format, const QString &path, qint64 rowCount) {
     switch (format) {
@@ -79,7 +81,7 @@ QString exportDialogFilter(ExportFormat format) {
 }
 
 ExportResult exportListings(const QString &databasePath, const QString &filePath,
-                            const std::atomic<bool> *cancelled) {
+                            const std::atomic<bool> *cancelled, const ExportProgress &progress) {
     const std::optional<ExportFormat> format = exportFormatForPath(filePath);
     if (!format)
         return failure(QStringLiteral("不支持导出为“%1”：请使用 .csv、.xlsx 或 .vcf 文件。")
@@ -98,8 +100,10 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
             const std::unique_ptr<ListingSink> sink = makeSink(*format, staged.path(), total);
             snapshot.forEach([&](const StoredListing &listing) {
                 if (cancelled && cancelled->load())
-                    throw ExportFailure(QStringLiteral("导出已取消"));
+                    throw ExportFailure(exportCancelledText());
                 sink->write(++written, listing);
+                if (progress && written % progressEveryRows == 0)
+                    progress(written, total);
             });
             sink->finish();
         }
@@ -112,6 +116,10 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
     } catch (const std::exception &e) {
         return failure(QStringLiteral("导出失败：%1").arg(QString::fromUtf8(e.what())));
     }
+}
+
+QString exportCancelledText() {
+    return QStringLiteral("导出已取消");
 }
 
 QString nothingToExportText() {

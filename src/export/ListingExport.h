@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <optional>
 
 // Export of the collected listings (the ditudata rows, in collection order) to a
@@ -30,9 +31,16 @@ QString exportDialogFilter(ExportFormat format);
 // file is written beside the target under a hidden name and renamed at the end, so a
 // failure leaves the folder as it was. Refuses, writing nothing, when no listing has
 // been collected. When cancelled turns true the export ends as a failure
-// ("导出已取消") and leaves the folder as it was.
+// (exportCancelledText()) and leaves the folder as it was. progress, when given,
+// hears now and then how many of how many listings are written, on the
+// exporting thread.
+using ExportProgress = std::function<void(qint64 written, qint64 total)>;
 ExportResult exportListings(const QString &databasePath, const QString &filePath,
-                            const std::atomic<bool> *cancelled = nullptr);
+                            const std::atomic<bool> *cancelled = nullptr,
+                            const ExportProgress &progress = {});
+
+// "导出已取消"
+QString exportCancelledText();
 
 // What the user is told when nothing has been collected.
 QString nothingToExportText();

@@ -30,7 +30,9 @@ void ExportCommand::cancel() {
 
 void ExportCommand::exportTo(ExportFormat format) {
     if (isBusy()) {
-        MessageBox::information(&m_window, QStringLiteral("正在导出，请稍候"));
+        // A second click during a long export offers to stop it.
+        if (MessageBox::question(&m_window, QStringLiteral("正在导出，要取消这次导出吗？")))
+            m_cancelled->store(true);
         return;
     }
     // Nothing collected: said before a file is chosen.
@@ -77,14 +79,28 @@ void ExportCommand::exportTo(ExportFormat format) {
     auto result = std::make_shared<ExportResult>();
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     m_cancelled = cancelled;
-    m_worker = QThread::create([result, cancelled, databasePath, filePath] {
-        *result = exportListings(databasePath, filePath, cancelled.get());
+    // The worker is waited for before this object goes, so it may post here.
+    const auto showProgress = [this](qint64 written, qint64 total) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, written, total] {
+                m_window.setStatusText(
+                    1, QStringLiteral("正在导出：%1/%2 条（再点导出按钮可取消）").arg(written).arg(total));
+            },
+            Qt::QueuedConnection);
+    };
+    m_worker = QThread::create([result, cancelled, databasePath, filePath, showProgress] {
+        *result = exportListings(databasePath, filePath, cancelled.get(), showProgress);
     });
     connect(m_worker, &QThread::finished, this, [this, result, filePath] {
         m_worker->deleteLater();
         m_worker = nullptr;
+        if (m_window.statusText(1).startsWith(QStringLiteral("正在导出")))
+            m_window.setStatusText(1, QString());
         if (result->ok())
             MessageBox::information(&m_window, exportSuccessText(*result, filePath));
+        else if (result->error == exportCancelledText())
+            MessageBox::information(&m_window, result->error);
         else
             MessageBox::critical(&m_window, result->error);
         Q_EMIT finished(*result, filePath);

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -238,17 +239,49 @@ TEST_F(TForm1Test, ExportButtonWritesWhatWasCollected) {
     EXPECT_TRUE(messages.first().contains(QStringLiteral("1"))) << messages.first().toStdString();
 }
 
+// Enough listings that an export takes a while.
+void fillStore(const QString &databasePath, int count) {
+    TSQLiteDatabase db(databasePath);
+    db.execSQL("BEGIN");
+    for (int i = 0; i < count; ++i)
+        db.execSQL("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,keyword,"
+                   "datasource,x,y) VALUES('2026-12-13 10:00:00',?,'13800138000','','','路','','c','k',"
+                   "'数据源G','','')",
+                   {QStringLiteral("店%1").arg(i)});
+    db.execSQL("COMMIT");
+}
+
+TEST_F(TForm1Test, ALongExportShowsProgressAndASecondClickCancelsIt) {
+    fillStore(workspace.databasePath(), 40000);
+    window->controller().refreshStoredCount();
+    const QString target = workspace.filePath(QStringLiteral("big.xlsx"));
+    FileDialog::setNextFileName(target);
+    QStringList panel1;
+    QObject::connect(window.get(), &TForm1::statusTextChanged, [&](int panel, const QString &text) {
+        if (panel == 1)
+            panel1.append(text);
+    });
+    QSignalSpy done(&window->exportCommand(), &ExportCommand::finished);
+    QTest::mouseClick(child<QPushButton>("Button3"), Qt::LeftButton);
+    QElapsedTimer waited;
+    waited.start();
+    while (panel1.isEmpty() && done.isEmpty() && waited.elapsed() < 10000)
+        QTest::qWait(5);
+    ASSERT_FALSE(panel1.isEmpty()) << "no progress shown";
+    EXPECT_TRUE(panel1[0].startsWith("正在导出：2000/40000 条")) << panel1[0].toStdString();
+
+    answer = true;
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(questions, QStringList{"正在导出，要取消这次导出吗？"});
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(done.first().at(0).value<ExportResult>().error, exportCancelledText());
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(messages, QStringList{exportCancelledText()});
+    EXPECT_EQ(child<StatusPanels>("StatusBar1")->panelText(1), QString());
+}
+
 TEST_F(TForm1Test, ClosingDuringAnExportLeavesNoThreadAndNoStagingFile) {
-    {
-        TSQLiteDatabase db(workspace.databasePath());
-        db.execSQL("BEGIN");
-        for (int i = 0; i < 40000; ++i)
-            db.execSQL("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,keyword,"
-                       "datasource,x,y) VALUES('2026-12-13 10:00:00',?,'13800138000','','','路','','c','k',"
-                       "'数据源G','','')",
-                       {QStringLiteral("店%1").arg(i)});
-        db.execSQL("COMMIT");
-    }
+    fillStore(workspace.databasePath(), 40000);
     const QString folder = workspace.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString target = QDir(folder).filePath(QStringLiteral("all.xlsx"));
