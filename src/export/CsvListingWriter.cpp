@@ -26,14 +26,15 @@ QString line(const QStringList &fields) {
 
 } // namespace csv
 
-CsvListingWriter::CsvListingWriter(const QString &path)
-    : m_file(path) {
+CsvListingWriter::CsvListingWriter(const QString &path, std::optional<CoordinateOutput> coordinates)
+    : m_file(path)
+    , m_coordinates(coordinates) {
     m_file.append(QByteArray("\xEF\xBB\xBF"));
-    m_file.append(csv::line(exportcolumns::headers()).toUtf8());
+    m_file.append(csv::line(exportcolumns::headers(m_coordinates)).toUtf8());
 }
 
 void CsvListingWriter::write(qint64 number, const StoredListing &listing) {
-    m_file.append(csv::line(exportcolumns::cells(number, listing)).toUtf8());
+    m_file.append(csv::line(exportcolumns::cells(number, listing, m_coordinates)).toUtf8());
 }
 
 void CsvListingWriter::finish() {

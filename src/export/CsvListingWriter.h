@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportCoordinates.h"
 #include "export/ExportFile.h"
 #include "export/ListingSink.h"
 
@@ -21,10 +22,12 @@ QString line(const QStringList &fields);
 // encoding, and CR LF line ends; the first line holds the column headers.
 class CsvListingWriter : public ListingSink {
 public:
-    explicit CsvListingWriter(const QString &path);
+    explicit CsvListingWriter(const QString &path,
+                              std::optional<CoordinateOutput> coordinates = std::nullopt);
     void write(qint64 number, const StoredListing &listing) override;
     void finish() override;
 
 private:
     ExportFile m_file;
+    std::optional<CoordinateOutput> m_coordinates;
 };

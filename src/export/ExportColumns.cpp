@@ -4,14 +4,16 @@
 
 namespace exportcolumns {
 
-const QStringList &headers() {
+QStringList headers(std::optional<CoordinateOutput> coordinates) {
     static const QStringList names = {
         QStringLiteral("编号"),   QStringLiteral("标题名称"), QStringLiteral("手机"),
         QStringLiteral("座机"),   QStringLiteral("地址"),     QStringLiteral("城市"),
         QStringLiteral("关键字"), QStringLiteral("数据源"),   QStringLiteral("坐标"),
         QStringLiteral("网址"),
     };
-    return names;
+    if (!coordinates)
+        return names;
+    return names + QStringList{QStringLiteral("经度"), QStringLiteral("纬度"), QStringLiteral("坐标系")};
 }
 
 QString coordinates(const QString &x, const QString &y) {
@@ -20,9 +22,18 @@ QString coordinates(const QString &x, const QString &y) {
     return x + QLatin1Char(',') + y;
 }
 
-QStringList cells(qint64 number, const StoredListing &l) {
-    return {QString::number(number), l.title, l.mobile, l.phone, l.address, l.city, l.keyword, l.datasource,
-            coordinates(l.x, l.y),   l.url};
+QStringList cells(qint64 number, const StoredListing &l, std::optional<CoordinateOutput> output) {
+    QStringList row{
+        QString::number(number), l.title, l.mobile, l.phone, l.address, l.city, l.keyword, l.datasource,
+        coordinates(l.x, l.y),   l.url};
+    if (output) {
+        const ExportedPoint exported = exportedPoint(l, *output);
+        // Six decimals are about a tenth of a metre.
+        row << (exported.point ? QString::number(exported.point->longitude, 'f', 6) : QString())
+            << (exported.point ? QString::number(exported.point->latitude, 'f', 6) : QString())
+            << exported.datum;
+    }
+    return row;
 }
 
 } // namespace exportcolumns

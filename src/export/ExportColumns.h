@@ -1,7 +1,10 @@
 #pragma once
 
+#include "export/ExportCoordinates.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct StoredListing;
 
@@ -11,12 +14,15 @@ namespace exportcolumns {
 
 enum Column { Number, Title, Mobile, Landline, Address, City, Keyword, Source, Coordinates, Url, Count };
 
-const QStringList &headers();
+// The headers of an export: the columns above, then 经度, 纬度 and 坐标系 when
+// coordinates are asked for.
+QStringList headers(std::optional<CoordinateOutput> coordinates = std::nullopt);
 
 // x + "," + y when both are known, else empty.
 QString coordinates(const QString &x, const QString &y);
 
 // The cells of one exported row; number is the listing's 1-based position in the export.
-QStringList cells(qint64 number, const StoredListing &listing);
+QStringList cells(qint64 number, const StoredListing &listing,
+                  std::optional<CoordinateOutput> coordinates = std::nullopt);
 
 } // namespace exportcolumns

@@ -37,7 +37,7 @@ QDateTime collectionTime(const QString &text) {
 
 } // namespace
 
-TvContact listingContact(const StoredListing &l) {
+TvContact listingContact(const StoredListing &l, std::optional<CoordinateOutput> coordinates) {
     TvContact contact;
     contact.vCardVersion = vv30;
     const QString title = oneLine(l.title);
@@ -70,8 +70,14 @@ TvContact listingContact(const StoredListing &l) {
     if (!source.isEmpty())
         contact.Note.append(QStringLiteral("数据源：") + source);
 
-    contact.GeoLocation.Longitude = coordinate(l.x);
-    contact.GeoLocation.Latitude = coordinate(l.y);
+    if (coordinates) {
+        const ExportedPoint exported = exportedPoint(l, *coordinates);
+        contact.GeoLocation.Longitude = exported.point ? exported.point->longitude : 0;
+        contact.GeoLocation.Latitude = exported.point ? exported.point->latitude : 0;
+    } else {
+        contact.GeoLocation.Longitude = coordinate(l.x);
+        contact.GeoLocation.Latitude = coordinate(l.y);
+    }
 
     contact.Updated = collectionTime(l.createTime);
     return contact;

@@ -20,16 +20,17 @@ const QString nothingToExport = QStringLiteral("还没有采集到数据，没�
 // Progress is told this often, so that telling it costs next to nothing.
 constexpr qint64 progressEveryRows = 2000;
 
-std::unique_ptr<ListingSink> makeSink(ExportFormat format, const QString &path, qint64 rowCount) {
+std::unique_ptr<ListingSink> makeSink(ExportFormat format, const QString &path, qint64 rowCount,
+                                      const ExportOptions &options) {
     switch (format) {
     case ExportFormat::Csv:
-        return std::make_unique<CsvListingWriter>(path);
+        return std::make_unique<CsvListingWriter>(path, options.coordinates);
     case ExportFormat::Xlsx:
-        return std::make_unique<XlsxListingWriter>(path, rowCount);
+        return std::make_unique<XlsxListingWriter>(path, rowCount, options.coordinates);
     case ExportFormat::VCard:
         break;
     }
-    return std::make_unique<VcfListingWriter>(path);
+    return std::make_unique<VcfListingWriter>(path, options.coordinates);
 }
 
 ExportResult failure(const QString &text) {
@@ -81,7 +82,8 @@ QString exportDialogFilter(ExportFormat format) {
 }
 
 ExportResult exportListings(const QString &databasePath, const QString &filePath,
-                            const std::atomic<bool> *cancelled, const ExportProgress &progress) {
+                            const ExportOptions &options, const std::atomic<bool> *cancelled,
+                            const ExportProgress &progress) {
     const std::optional<ExportFormat> format = exportFormatForPath(filePath);
     if (!format)
         return failure(QStringLiteral("不支持导出为“%1”：请使用 .csv、.xlsx 或 .vcf 文件。")
@@ -97,7 +99,7 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
         StagedFile staged(filePath);
         qint64 written = 0;
         {
-            const std::unique_ptr<ListingSink> sink = makeSink(*format, staged.path(), total);
+            const std::unique_ptr<ListingSink> sink = makeSink(*format, staged.path(), total, options);
             snapshot.forEach([&](const StoredListing &listing) {
                 if (cancelled && cancelled->load())
                     throw ExportFailure(exportCancelledText());

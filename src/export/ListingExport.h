@@ -10,7 +10,16 @@
 // CSV file, an Excel workbook or vCard contacts. Safe to call from any thread and
 // during a run: it reads a snapshot through its own connection.
 
+#include "export/ExportCoordinates.h"
+
 enum class ExportFormat { Csv, Xlsx, VCard };
+
+// What an export writes besides the listings' columns.
+struct ExportOptions {
+    // Longitude, latitude and datum columns (CSV, workbook) and the vCard GEO in
+    // this datum; nothing for the columns as they were.
+    std::optional<CoordinateOutput> coordinates;
+};
 
 struct ExportResult {
     qint64 written = 0; // listings written
@@ -36,7 +45,7 @@ QString exportDialogFilter(ExportFormat format);
 // exporting thread.
 using ExportProgress = std::function<void(qint64 written, qint64 total)>;
 ExportResult exportListings(const QString &databasePath, const QString &filePath,
-                            const std::atomic<bool> *cancelled = nullptr,
+                            const ExportOptions &options = {}, const std::atomic<bool> *cancelled = nullptr,
                             const ExportProgress &progress = {});
 
 // "导出已取消"

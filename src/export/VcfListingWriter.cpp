@@ -2,11 +2,13 @@
 
 #include "export/ListingContact.h"
 
-VcfListingWriter::VcfListingWriter(const QString &path)
-    : m_file(path) {}
+VcfListingWriter::VcfListingWriter(const QString &path, std::optional<CoordinateOutput> coordinates)
+    : m_file(path)
+    , m_coordinates(coordinates) {}
 
 void VcfListingWriter::write(qint64, const StoredListing &listing) {
-    m_file.append((m_card.ContactToString(listingContact(listing)) + QLatin1String("\r\n")).toUtf8());
+    m_file.append(
+        (m_card.ContactToString(listingContact(listing, m_coordinates)) + QLatin1String("\r\n")).toUtf8());
 }
 
 void VcfListingWriter::finish() {

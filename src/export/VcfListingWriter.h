@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ExportCoordinates.h"
 #include "export/ExportFile.h"
 #include "export/ListingSink.h"
 #include "export/VCard.h"
@@ -10,11 +11,13 @@
 // produced one contact at a time so no listing is held longer than needed.
 class VcfListingWriter : public ListingSink {
 public:
-    explicit VcfListingWriter(const QString &path);
+    explicit VcfListingWriter(const QString &path,
+                              std::optional<CoordinateOutput> coordinates = std::nullopt);
     void write(qint64 number, const StoredListing &listing) override;
     void finish() override;
 
 private:
     TvCard m_card;
     ExportFile m_file;
+    std::optional<CoordinateOutput> m_coordinates;
 };

@@ -70,8 +70,12 @@ bool isPhoneColumn(int column) {
 
 } // namespace
 
-XlsxListingWriter::XlsxListingWriter(const QString &path, qint64 rowCount)
-    : m_path(path) {
+XlsxListingWriter::XlsxListingWriter(const QString &path, qint64 rowCount,
+                                     std::optional<CoordinateOutput> coordinates)
+    : m_path(path)
+    , m_coordinates(coordinates)
+    , m_columnCount(int(exportcolumns::headers(coordinates).size()))
+    , m_widths(m_columnCount, 0.0) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     m_workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
@@ -99,24 +103,24 @@ void XlsxListingWriter::setUpSheet(qint64 rowCount) {
     format_set_num_format(m_text, "@");
 
     worksheet_freeze_panes(m_sheet, 1, 0);
-    check(worksheet_autofilter(m_sheet, 0, 0, lxw_row_t(rowCount), exportcolumns::Count - 1));
+    check(worksheet_autofilter(m_sheet, 0, 0, lxw_row_t(rowCount), lxw_col_t(m_columnCount - 1)));
 
-    const QStringList &headers = exportcolumns::headers();
-    for (int column = 0; column < exportcolumns::Count; ++column)
+    const QStringList headers = exportcolumns::headers(m_coordinates);
+    for (int column = 0; column < m_columnCount; ++column)
         writeText(0, column, headers[column], m_header);
 }
 
 void XlsxListingWriter::write(qint64 number, const StoredListing &listing) {
-    const QStringList cells = exportcolumns::cells(number, listing);
+    const QStringList cells = exportcolumns::cells(number, listing, m_coordinates);
     check(worksheet_write_number(m_sheet, lxw_row_t(number), exportcolumns::Number, double(number), nullptr));
     m_widths[exportcolumns::Number] =
         std::max(m_widths[exportcolumns::Number], double(QString::number(number).size()));
-    for (int column = exportcolumns::Number + 1; column < exportcolumns::Count; ++column)
+    for (int column = exportcolumns::Number + 1; column < m_columnCount; ++column)
         writeText(number, column, cells[column], isPhoneColumn(column) ? m_text : nullptr);
 }
 
 void XlsxListingWriter::fitColumns() {
-    for (int column = 0; column < exportcolumns::Count; ++column) {
+    for (int column = 0; column < m_columnCount; ++column) {
         // One character more for the filter button and the cell padding.
         const double width = std::clamp(m_widths[column] + 1, minimumWidth, maximumWidth);
         check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width,

@@ -4,7 +4,8 @@
 #include "export/ListingSink.h"
 
 #include <QString>
-#include <array>
+#include <QVector>
+#include <optional>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -16,7 +17,8 @@ struct lxw_format;
 // of listings that will be written, is needed up front for the autofilter.
 class XlsxListingWriter : public ListingSink {
 public:
-    XlsxListingWriter(const QString &path, qint64 rowCount);
+    XlsxListingWriter(const QString &path, qint64 rowCount,
+                      std::optional<CoordinateOutput> coordinates = std::nullopt);
     ~XlsxListingWriter() override;
     XlsxListingWriter(const XlsxListingWriter &) = delete;
     XlsxListingWriter &operator=(const XlsxListingWriter &) = delete;
@@ -33,8 +35,10 @@ private:
     void fitColumns();
 
     QString m_path;
+    std::optional<CoordinateOutput> m_coordinates;
+    int m_columnCount = 0;
     // The widest text of each column so far, in character widths.
-    std::array<double, exportcolumns::Count> m_widths{};
+    QVector<double> m_widths;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_header = nullptr;

@@ -100,17 +100,26 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                        "The window asks instead."));
     const QCommandLineOption clear(
         QStringLiteral("clear"),
-        QStringLiteral("With --headless: empty the collected listings (and the work list) before the run, "
-                       "as 清空 does, so that nothing collected before counts as a duplicate or is exported."));
+        QStringLiteral(
+            "With --headless: empty the collected listings (and the work list) before the run, "
+            "as 清空 does, so that nothing collected before counts as a duplicate or is exported."));
     const QCommandLineOption report(
         QStringLiteral("report"),
         QStringLiteral("With --headless: write the run's summary (searches done and left, listings accepted, "
                        "duplicates, filtered, searches without results, duration, how it ended) to FILE as "
                        "JSON when the run stops."),
         QStringLiteral("FILE"));
-    parser.addOptions({help, headless, source, city, keyword, exclude, noLandline, contactOnly, noCounty,
-                       dedup, key, service, simulate, exportFile, checkSources, retryPauses, resume, clear,
-                       report});
+    const QCommandLineOption coords(
+        QStringLiteral("coords"),
+        QStringLiteral("Exports add longitude, latitude and datum columns (CSV, Excel) and write the vCard "
+                       "GEO in this datum: as-collected (each service's own), wgs84 (GPS), gcj02 (AMap, "
+                       "Tencent) or bd09 (Baidu). Rows whose service's datum is unknown (360, Sogou, "
+                       "Mapbar) are left without converted coordinates. Overrides the settings for this "
+                       "process."),
+        QStringLiteral("as-collected|wgs84|gcj02|bd09"));
+    parser.addOptions({help,         headless,    source, city,  keyword, exclude,  noLandline,
+                       contactOnly,  noCounty,    dedup,  key,   service, simulate, exportFile,
+                       checkSources, retryPauses, resume, clear, report,  coords});
 
     CommandLineParse result;
     // Qt names the program after the running file, and before the application
@@ -180,6 +189,14 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
             return result;
         }
         o.retryPauses = pauses;
+    }
+    if (parser.isSet(coords)) {
+        o.coords = parseCoordinateOutput(parser.value(coords));
+        if (!o.coords) {
+            result.error = QStringLiteral("--coords takes as-collected, wgs84, gcj02 or bd09, not \"%1\"")
+                               .arg(parser.value(coords));
+            return result;
+        }
     }
     o.resume = parser.isSet(resume);
     o.clear = parser.isSet(clear);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/ExportCoordinates.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +27,7 @@ struct CommandLineOptions {
     bool resume = false;            // take up the last run that left searches undone
     bool clear = false;             // empty the stored listings before the run
     QString reportFile;             // the run's summary as JSON
+    std::optional<CoordinateOutput> coords; // coordinate columns in exports
 };
 
 struct CommandLineParse {

@@ -4,9 +4,17 @@
 #include "store/DBconn.h"
 #include "ui/TForm1.h"
 
+#include "util/IniSettings.h"
+
+#include <QDir>
+#include <QSettings>
 #include <exception>
 
-int exportWithoutRun(const QStringList &files) {
+int exportWithoutRun(const QStringList &files, std::optional<CoordinateOutput> coords) {
+    if (!coords) {
+        const QSettings ini(QDir::current().filePath(QStringLiteral("app/app.ini")), QSettings::IniFormat);
+        coords = parseCoordinateOutput(iniText(ini, QStringLiteral("export/coordinates")));
+    }
     DBconn dbconn(defaultDatabasePath());
     // The same start-up check as the window's: a dwz.db that is there but cannot
     // be used is reported and left exactly as found.
@@ -17,5 +25,5 @@ int exportWithoutRun(const QStringList &files) {
                   TForm1::databaseUnusableText(dbconn.databasePath(), QString::fromUtf8(e.what())));
         return 1;
     }
-    return HeadlessRunner::exportAll(dbconn.databasePath(), files);
+    return HeadlessRunner::exportAll(dbconn.databasePath(), files, ExportOptions{coords});
 }

@@ -51,7 +51,8 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
     connect(&run, &RunController::runStopped, this, [this] {
         RunController &stopped = m_window.controller();
         printLine(summaryText(stopped.lastSummary()));
-        const int exportStatus = exportAll(stopped.dbconn().databasePath(), m_exportFiles);
+        const int exportStatus =
+            exportAll(stopped.dbconn().databasePath(), m_exportFiles, m_window.exportOptions());
         const bool reported = writeReport();
         // What was collected is exported either way; a failed export or an error
         // says more than the refusal.
@@ -113,8 +114,8 @@ bool HeadlessRunner::writeReport() {
     if (m_reportFile.isEmpty())
         return true;
     QSaveFile file(m_reportFile);
-    if (file.open(QIODevice::WriteOnly) && file.write(summaryJson(m_window.controller().lastSummary())) >= 0 &&
-        file.commit())
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(summaryJson(m_window.controller().lastSummary())) >= 0 && file.commit())
         return true;
     printLine(QStringLiteral("错误：无法写入报告 %1：%2").arg(m_reportFile, file.errorString()));
     return false;
@@ -129,10 +130,11 @@ void HeadlessRunner::finish(int status) {
     QCoreApplication::exit(status);
 }
 
-int HeadlessRunner::exportAll(const QString &databasePath, const QStringList &files) {
+int HeadlessRunner::exportAll(const QString &databasePath, const QStringList &files,
+                              const ExportOptions &options) {
     int status = 0;
     for (const QString &file : files) {
-        const ExportResult result = exportListings(databasePath, file);
+        const ExportResult result = exportListings(databasePath, file, options);
         if (result.ok()) {
             printLine(exportSuccessText(result, file));
         } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/ListingExport.h"
+
 #include <QObject>
 #include <QStringList>
 #include <cstdio>
@@ -29,7 +31,7 @@ public:
     void setResumeOnly(bool resume) { m_resumeOnly = resume; }
 
     // Writes every export file; the exit status of that step.
-    static int exportAll(const QString &databasePath, const QStringList &files);
+    static int exportAll(const QString &databasePath, const QStringList &files, const ExportOptions &options);
 
 private:
     static constexpr int refusedStatus = 3;

@@ -40,4 +40,6 @@ void applyOptions(TForm1 &window, const CommandLineOptions &options) {
         (*options.dedupByPhone ? settings.radioButton4() : settings.radioButton3())->setChecked(true);
     if (!options.key.isEmpty())
         settings.keyEdit()->setText(options.key);
+    if (options.coords)
+        settings.setExportCoordinates(options.coords);
 }

@@ -33,7 +33,7 @@ int main(int argc, char **argv) {
     // Export without a run: no window, no browser, no network.
     if (!options.exports.isEmpty() && options.cities.isEmpty() && !options.resume) {
         QCoreApplication app(argc, argv);
-        return exportWithoutRun(options.exports);
+        return exportWithoutRun(options.exports, options.coords);
     }
     const bool windowless = options.headless || options.checkSources;
 

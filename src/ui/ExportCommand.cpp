@@ -89,8 +89,9 @@ void ExportCommand::exportTo(ExportFormat format) {
             },
             Qt::QueuedConnection);
     };
-    m_worker = QThread::create([result, cancelled, databasePath, filePath, showProgress] {
-        *result = exportListings(databasePath, filePath, cancelled.get(), showProgress);
+    const ExportOptions options = m_window.exportOptions();
+    m_worker = QThread::create([result, cancelled, databasePath, filePath, options, showProgress] {
+        *result = exportListings(databasePath, filePath, options, cancelled.get(), showProgress);
     });
     connect(m_worker, &QThread::finished, this, [this, result, filePath] {
         m_worker->deleteLater();

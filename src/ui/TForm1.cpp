@@ -455,6 +455,10 @@ bool TForm1::countyLevel() const {
 bool TForm1::dedupByPhone() const {
     return m_form5->radioButton4()->isChecked();
 }
+ExportOptions TForm1::exportOptions() const {
+    return ExportOptions{m_form5->exportCoordinates()};
+}
+
 QString TForm1::tencentKey() const {
     return m_form5->keyEdit()->text();
 }

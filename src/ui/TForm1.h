@@ -2,6 +2,7 @@
 
 #include "collect/PageHost.h"
 #include "collect/RunView.h"
+#include "export/ListingExport.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     TForm3 &cityDialog() { return *m_form3; }
     TForm5 &settingsDialog() { return *m_form5; }
     ExportCommand &exportCommand() { return *m_export; }
+    // What the export buttons write besides the listings, from the settings dialog.
+    ExportOptions exportOptions() const;
 
     // Without a window nothing may wait for a person: the settings dialog is not
     // shown, its reason is reported as a message instead.

@@ -8,6 +8,7 @@
 #include "util/FileHelpers.h"
 #include "util/IniSettings.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -117,6 +118,28 @@ void TForm5::buildControls() {
     group2Layout->addWidget(m_radioButton3);
     group2Layout->addWidget(m_radioButton4);
 
+    auto *coordinatesGroup = new QGroupBox(QStringLiteral("导出坐标"), this);
+    coordinatesGroup->setObjectName(QStringLiteral("coordinatesGroup"));
+    m_coordinatesBox = new QComboBox(coordinatesGroup);
+    m_coordinatesBox->setObjectName(QStringLiteral("coordinatesBox"));
+    m_coordinatesBox->addItem(QStringLiteral("不添加经纬度列"), QString());
+    m_coordinatesBox->addItem(QStringLiteral("按采集时的坐标系"),
+                              coordinateOutputName(CoordinateOutput::AsCollected));
+    m_coordinatesBox->addItem(QStringLiteral("WGS-84（GPS、国外地图）"),
+                              coordinateOutputName(CoordinateOutput::Wgs84));
+    m_coordinatesBox->addItem(QStringLiteral("GCJ-02（高德、腾讯）"),
+                              coordinateOutputName(CoordinateOutput::Gcj02));
+    m_coordinatesBox->addItem(QStringLiteral("BD-09（百度）"), coordinateOutputName(CoordinateOutput::Bd09));
+    auto *coordinatesLayout = new QVBoxLayout(coordinatesGroup);
+    coordinatesLayout->addWidget(m_coordinatesBox);
+    auto *coordinatesHint =
+        makeLabel(QStringLiteral("coordinatesHint"),
+                  QStringLiteral("CSV 和 Excel 增加经度、纬度、坐标系三列，vcf 的位置也用此坐标系。"
+                                 "360、搜狗、图吧的坐标系未知，换算时留空。"),
+                  coordinatesGroup);
+    coordinatesHint->setWordWrap(true);
+    coordinatesLayout->addWidget(coordinatesHint);
+
     auto *saveBtn = new QPushButton(QStringLiteral("保存"), this);
     saveBtn->setObjectName(QStringLiteral("saveBtn"));
     QFont saveFont = saveBtn->font();
@@ -133,6 +156,7 @@ void TForm5::buildControls() {
     layout->addWidget(amapGroup);
     layout->addWidget(tiandituGroup);
     layout->addWidget(group2);
+    layout->addWidget(coordinatesGroup);
     layout->addWidget(saveBtn, 0, Qt::AlignHCenter);
 }
 
@@ -154,6 +178,17 @@ void TForm5::FormCreate() {
     m_amapKeyEdit->setText(iniText(ini, QStringLiteral("services/amapKey")).trimmed());
     m_amapSecurityCodeEdit->setText(iniText(ini, QStringLiteral("services/amapSecurityCode")).trimmed());
     m_tiandituKeyEdit->setText(iniText(ini, QStringLiteral("services/tiandituKeys")).trimmed());
+    setExportCoordinates(parseCoordinateOutput(iniText(ini, QStringLiteral("export/coordinates"))));
+}
+
+std::optional<CoordinateOutput> TForm5::exportCoordinates() const {
+    return parseCoordinateOutput(m_coordinatesBox->currentData().toString());
+}
+
+void TForm5::setExportCoordinates(std::optional<CoordinateOutput> coordinates) {
+    const int index =
+        m_coordinatesBox->findData(coordinates ? coordinateOutputName(*coordinates) : QString());
+    m_coordinatesBox->setCurrentIndex(std::max(index, 0));
 }
 
 void TForm5::setVisible(bool visible) {
@@ -198,6 +233,7 @@ void TForm5::saveBtnClick() {
     set(QStringLiteral("services/amapKey"), m_amapKeyEdit->text().trimmed());
     set(QStringLiteral("services/amapSecurityCode"), m_amapSecurityCodeEdit->text().trimmed());
     set(QStringLiteral("services/tiandituKeys"), m_tiandituKeyEdit->text().trimmed());
+    set(QStringLiteral("export/coordinates"), m_coordinatesBox->currentData().toString());
     if (m_radioButton3->isChecked())
         set(QStringLiteral("A/quchongType"), 1);
     else if (m_radioButton4->isChecked())

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "export/ExportCoordinates.h"
 
+#include <QDialog>
+#include <optional>
+
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -27,6 +31,9 @@ public:
     void refreshKeyUsage();
     QRadioButton *radioButton3() const { return m_radioButton3; }
     QRadioButton *radioButton4() const { return m_radioButton4; }
+    // "导出坐标": the coordinates exports add; nothing for none.
+    std::optional<CoordinateOutput> exportCoordinates() const;
+    void setExportCoordinates(std::optional<CoordinateOutput> coordinates);
     QString settingsFile() const;
 
     void saveBtnClick();
@@ -50,6 +57,7 @@ private:
     QString m_databasePath;
     QRadioButton *m_radioButton3 = nullptr;
     QRadioButton *m_radioButton4 = nullptr;
+    QComboBox *m_coordinatesBox = nullptr;
 };
 
 // The default Tencent key shipped in defaults.ini beside the executable.

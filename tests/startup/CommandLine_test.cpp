@@ -17,7 +17,8 @@ TEST(CommandLine, ReadsEveryRunOption) {
                "--contact-only", "--no-county", "--dedup",   "phone",
                "--key",          "K-1",         "--service", "tianditu=http://127.0.0.1:8080",
                "--export",       "a.csv",       "--export",  "b.XLSX",
-               "--clear",        "--report",    "r.json"});
+               "--clear",        "--report",    "r.json",    "--coords",
+               "GCJ02"});
     ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
     const CommandLineOptions &o = p.options;
     EXPECT_TRUE(o.headless);
@@ -31,6 +32,7 @@ TEST(CommandLine, ReadsEveryRunOption) {
     EXPECT_EQ(o.services, QStringList{"tianditu=http://127.0.0.1:8080"});
     EXPECT_EQ(o.exports, (QStringList{"a.csv", "b.XLSX"}));
     EXPECT_TRUE(o.clear);
+    EXPECT_EQ(o.coords, CoordinateOutput::Gcj02);
     EXPECT_EQ(o.reportFile, "r.json");
     EXPECT_FALSE(o.resume);
     EXPECT_TRUE(parse({"--headless", "--resume", "--export", "a.csv"}).options.resume);
@@ -60,6 +62,7 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {"--report", "r.json"},
         {"--check-sources", "--headless", "--report", "r.json"},
         {"--headless", "--resume", "--clear"}, // clearing empties what would be taken up
+        {"--coords", "utm"},
         {"--frobnicate"},
         {"stray"},
     };

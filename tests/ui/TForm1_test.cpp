@@ -363,6 +363,8 @@ TEST(TForm5Settings, SavedValuesComeBackAtTheNextStart) {
         EXPECT_TRUE(first.keyEdit()->text().isEmpty());
         first.keyEdit()->setText(QStringLiteral("  ABCDE-12345  "));
         first.radioButton4()->setChecked(true);
+        EXPECT_EQ(first.exportCoordinates(), std::nullopt) << "no coordinate columns unless asked for";
+        first.setExportCoordinates(CoordinateOutput::Wgs84);
         first.show();
         first.saveBtnClick();
         EXPECT_FALSE(first.isVisible());
@@ -370,6 +372,7 @@ TEST(TForm5Settings, SavedValuesComeBackAtTheNextStart) {
     TForm5 second;
     EXPECT_EQ(second.keyEdit()->text(), QStringLiteral("ABCDE-12345"));
     EXPECT_TRUE(second.radioButton4()->isChecked());
+    EXPECT_EQ(second.exportCoordinates(), CoordinateOutput::Wgs84);
     second.keyEdit()->setText(QStringLiteral("EDITED-NOT-SAVED"));
     TForm5 third;
     EXPECT_EQ(third.keyEdit()->text(), QStringLiteral("ABCDE-12345"))

@@ -1,0 +1,79 @@
+#include "export/ExportCoordinates.h"
+
+#include "store/ListingStore.h"
+
+#include <cmath>
+
+namespace {
+
+const std::pair<CoordinateOutput, const char *> outputNames[] = {
+    {CoordinateOutput::AsCollected, "as-collected"},
+    {CoordinateOutput::Wgs84, "wgs84"},
+    {CoordinateOutput::Gcj02, "gcj02"},
+    {CoordinateOutput::Bd09, "bd09"},
+};
+
+std::optional<double> number(const QString &text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+QString coordinateOutputName(CoordinateOutput output) {
+    for (const auto &[value, name] : outputNames) {
+        if (value == output)
+            return QLatin1String(name);
+    }
+    return {};
+}
+
+std::optional<CoordinateOutput> parseCoordinateOutput(const QString &text) {
+    const QString wanted = text.trimmed().toLower();
+    for (const auto &[value, name] : outputNames) {
+        if (wanted == QLatin1String(name))
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<GeoDatum> collectedDatum(const QString &sourceLabel) {
+    // From each service's public documentation (see docs/coordinates.md):
+    // AMap and Tencent publish GCJ-02; Baidu's answers are BD-09 Mercator, which
+    // the Baidu source turns into BD-09 longitude and latitude; Tianditu uses
+    // CGCS2000, which differs from WGS-84 by centimetres and is taken as it.
+    // 360 Maps, Sogou and Mapbar document no datum for their pages (Sogou and
+    // Mapbar have coordinate systems of their own): unknown.
+    static const std::pair<const char *, GeoDatum> known[] = {
+        {"数据源A", GeoDatum::Gcj02},
+        {"数据源C", GeoDatum::Bd09},
+        {"数据源E", GeoDatum::Gcj02},
+        {"数据源G", GeoDatum::Wgs84},
+    };
+    for (const auto &[label, datum] : known) {
+        if (sourceLabel == QString::fromUtf8(label))
+            return datum;
+    }
+    return std::nullopt;
+}
+
+ExportedPoint exportedPoint(const StoredListing &listing, CoordinateOutput output) {
+    const std::optional<double> longitude = number(listing.x);
+    const std::optional<double> latitude = number(listing.y);
+    if (!longitude || !latitude)
+        return {};
+    const GeoPoint collected{*longitude, *latitude};
+    const std::optional<GeoDatum> from = collectedDatum(listing.datasource);
+    const QString unknown = QStringLiteral("未知");
+    if (output == CoordinateOutput::AsCollected)
+        return {collected, from ? geoDatumLabel(*from) : unknown};
+    if (!from)
+        return {std::nullopt, unknown};
+    const GeoDatum to = output == CoordinateOutput::Wgs84   ? GeoDatum::Wgs84
+                        : output == CoordinateOutput::Gcj02 ? GeoDatum::Gcj02
+                                                            : GeoDatum::Bd09;
+    return {convertDatum(collected, *from, to), geoDatumLabel(to)};
+}
