@@ -44,7 +44,8 @@ std::optional<GeoDatum> collectedDatum(const QString &sourceLabel) {
     // From each service's public documentation (see docs/coordinates.md):
     // AMap and Tencent publish GCJ-02; Baidu's answers are BD-09 Mercator, which
     // the Baidu source turns into BD-09 longitude and latitude; Tianditu uses
-    // CGCS2000, which differs from WGS-84 by centimetres and is taken as it.
+    // CGCS2000 (not confirmed by its API pages), which differs from WGS-84 by
+    // centimetres and is taken as it.
     // 360 Maps, Sogou and Mapbar document no datum for their pages (Sogou and
     // Mapbar have coordinate systems of their own): unknown.
     static const std::pair<const char *, GeoDatum> known[] = {
