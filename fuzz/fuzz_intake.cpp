@@ -54,6 +54,10 @@ public:
     QString counterText() const override { return counter; }
     void setCounterText(const QString &text) override { counter = text; }
     void showMessage(const QString &) override {}
+    bool askYesNo(const QString &) override { return false; }
+    void applyRunParameters(const RunParameters &) override {}
+    void showProgress(const RunProgress &) override {}
+    void showSummary(const RunSummary &) override {}
     void showSettingsDialog() override {}
     void setBrowserPanelVisible(bool) override {}
 };
