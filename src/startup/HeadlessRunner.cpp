@@ -73,8 +73,15 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
 
 int HeadlessRunner::start() {
     RunController &run = m_window.controller();
-    if (m_clearFirst && !run.clearStoredListings())
-        return 1;
+    if (m_clearFirst) {
+        try {
+            if (!run.clearStoredListings())
+                return 1;
+        } catch (const std::exception &e) {
+            printLine(QStringLiteral("错误：") + QString::fromUtf8(e.what()));
+            return 1;
+        }
+    }
     if (m_resumeOnly) {
         int left = 0;
         try {
