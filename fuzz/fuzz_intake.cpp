@@ -55,6 +55,7 @@ public:
     void setCounterText(const QString &text) override { counter = text; }
     void showMessage(const QString &) override {}
     bool askYesNo(const QString &) override { return false; }
+    bool askToResume(const QString &) override { return false; }
     void applyRunParameters(const RunParameters &) override {}
     void showProgress(const RunProgress &) override {}
     void showSummary(const RunSummary &) override {}

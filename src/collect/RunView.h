@@ -41,9 +41,11 @@ public:
 
     // An information box with the caption "提示".
     virtual void showMessage(const QString &text) = 0;
-    // A yes/no question; true for yes. Without a person to ask, the answer the
-    // command line gave.
+    // A yes/no question; true for yes. Without a person to ask, no.
     virtual bool askYesNo(const QString &text) = 0;
+    // Whether to take up the last run that left searches undone. Without a
+    // person to ask, the answer the command line gave (--resume).
+    virtual bool askToResume(const QString &text) = 0;
     // Puts a stored run's source and options back into the controls, before the
     // run is taken up again.
     virtual void applyRunParameters(const RunParameters &parameters) = 0;

@@ -183,7 +183,7 @@ bool RunController::offerResume() {
     const QString question = QStringLiteral("上次的采集还有 %1 项未完成（%2，城市%3），继续上次的采集吗？")
                                  .arg(left)
                                  .arg(QString::fromUtf8(source->label), citiesPreview(parameters->cities));
-    if (!m_view.askYesNo(question))
+    if (!m_view.askToResume(question))
         return false;
     m_view.applyRunParameters(*parameters);
     resumeRun(*parameters);
@@ -321,7 +321,7 @@ QString RunController::prepareRun(SourceId source, const QStringList &excludeWor
 }
 
 void RunController::launchRun(const QString &startPage) {
-    m_storedAtRunStart = m_dbconn.storedListingCount() + m_store.pendingCount();
+    m_storedAtRunStart = countStoredListings();
     if (m_storedAtRunStart > 0)
         m_view.setStatusText(1, storedCountText(m_storedAtRunStart) +
                                     QStringLiteral("，与库中数据重复的将跳过（去重）"));
@@ -377,9 +377,13 @@ void RunController::showProgress() {
     m_view.showProgress(progress());
 }
 
+qint64 RunController::countStoredListings() {
+    return m_dbconn.storedListingCount() + m_store.pendingCount();
+}
+
 void RunController::refreshStoredCount() {
     try {
-        m_storedAtRunStart = m_dbconn.storedListingCount() + m_store.pendingCount();
+        m_storedAtRunStart = countStoredListings();
         m_acceptedAtRunStart = m_intake.acceptedTotal();
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("stored count not read: ") + QString::fromUtf8(e.what()));
@@ -566,9 +570,9 @@ bool RunController::commonDetectDead(int dcLimit) {
 void RunController::commonCompletedQuery() {
     if (m_searchIndex > 0) {
         const qint64 accepted = m_intake.acceptedTotal() - m_acceptedAtSearchStart;
+        ++m_searchesDone; // counted before the report, which shows the totals
         Q_EMIT searchFinished(m_searchIndex, m_searchTotal, m_state.currentCity, m_state.currentDistrict,
                               m_state.currentKeyword, accepted);
-        ++m_searchesDone;
         if (accepted == 0)
             m_emptySearches.append(
                 QStringList{m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword}
@@ -784,10 +788,18 @@ void RunController::stopRun(const QString &statusText) {
     RunSummary summary = summarize(statusText);
     const QString writeFailure = m_store.tryFlush();
     if (!writeFailure.isNull()) {
-        addMemoLog(QStringLiteral("listings not written at stop: ") + writeFailure);
-        m_view.setStatusText(
-            1,
-            QStringLiteral("有 %1 条数据尚未写入数据库：%2").arg(m_store.pendingCount()).arg(writeFailure));
+        // Listings that could not be written make any ending a failure: the
+        // user is told once, and a headless run does not end as done.
+        const QString message =
+            QStringLiteral("有 %1 条数据尚未写入数据库：%2").arg(m_store.pendingCount()).arg(writeFailure);
+        addMemoLog(message);
+        m_view.setStatusText(1, message);
+        if (m_lastError.isEmpty()) {
+            m_lastError = message;
+            summary.ending = QStringLiteral("已停止：出错：") + message;
+            m_view.setStatusText(0, summary.ending);
+            Q_EMIT errorOccurred(message);
+        }
     }
     try {
         m_dbconn.returnTakenKeywords();

@@ -105,6 +105,8 @@ public:
     RunProgress progress() const;
     // Reads the number of stored listings afresh, e.g. at start-up.
     void refreshStoredCount();
+    // Listings in ditudata and those waiting to be written, read afresh. Raises on a database error.
+    qint64 countStoredListings();
     // How the last run went; set before runStopped.
     const RunSummary &lastSummary() const { return m_lastSummary; }
     // The error that stopped the last run; empty when none did.

@@ -38,14 +38,12 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
     connect(&run, &RunController::searchFinished, this,
             [&run](int index, int total, const QString &city, const QString &district, const QString &keyword,
                    qint64 accepted) {
-                RunProgress totals = run.progress();
-                ++totals.searchesDone; // the search that just ended counts
                 printLine(QStringLiteral("[%1/%2] %3 %4 %5: %6 | %7")
                               .arg(index)
                               .arg(total)
                               .arg(city, district, keyword)
                               .arg(accepted)
-                              .arg(runTotalsText(totals)));
+                              .arg(runTotalsText(run.progress())));
             });
     connect(&run, &RunController::runRefused, this, [this] { m_refused = true; });
     connect(&run, &RunController::runStopped, this, [this] {

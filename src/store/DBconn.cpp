@@ -112,14 +112,6 @@ void DBconn::addKeyword(int dituType, const QStringList &hybridList, const QStri
     });
 }
 
-void DBconn::putBackKeyword(int dituType, const QString &entry) {
-    TSQLiteDatabase db(m_path);
-    // Ids are taken in ascending order: one below the lowest comes first.
-    db.execSQL(QStringLiteral("INSERT INTO keywordMeta(id,ditu_type,keyword,status,type) "
-                              "VALUES((SELECT IFNULL(MIN(id),1)-1 FROM keywordMeta), ?, ?, 1, 1)"),
-               {dituType, entry});
-}
-
 std::optional<QStringList> DBconn::peakOneKeyword() {
     TSQLiteDatabase db(m_path);
     TSQLiteTable table = db.getTable(

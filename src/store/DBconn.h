@@ -26,8 +26,6 @@ public:
     void clearKeyword();
     // Appends the entries as pending searches and the words as exclude rows, in one transaction.
     void addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList);
-    // Puts a search back at the head of the work list, before every pending one.
-    void putBackKeyword(int dituType, const QString &entry);
     // Takes the pending search with the lowest id: {entry, ditu_type} when taken,
     // {"0"} when none is pending, nothing when marking it taken changed no row.
     // A taken search stays in the list, in progress, until finishTakenKeyword.

@@ -39,7 +39,7 @@ void ExportCommand::exportTo(ExportFormat format) {
     RunController &run = m_window.controller();
     qint64 stored = 0;
     try {
-        stored = run.dbconn().storedListingCount() + run.store().pendingCount();
+        stored = run.countStoredListings();
     } catch (const std::exception &e) {
         MessageBox::critical(&m_window, QString::fromUtf8(e.what()));
         return;

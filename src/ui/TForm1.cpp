@@ -308,9 +308,17 @@ void TForm1::showSummary(const RunSummary &summary) {
 
 bool TForm1::askYesNo(const QString &text) {
     if (m_headless) {
-        const bool resume = m_resumeAnswer && text.startsWith(QStringLiteral("上次的采集"));
-        MessageBox::information(this, text + (resume ? QStringLiteral(" 是") : QStringLiteral(" 否")));
-        return resume;
+        MessageBox::information(this, text + QStringLiteral(" 否"));
+        return false;
+    }
+    return MessageBox::question(this, text);
+}
+
+bool TForm1::askToResume(const QString &text) {
+    if (m_headless) {
+        MessageBox::information(this,
+                                text + (m_resumeAnswer ? QStringLiteral(" 是") : QStringLiteral(" 否")));
+        return m_resumeAnswer;
     }
     return MessageBox::question(this, text);
 }

@@ -87,6 +87,7 @@ public:
     void setCounterText(const QString &text) override;
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
+    bool askToResume(const QString &text) override;
     void applyRunParameters(const RunParameters &parameters) override;
     void showProgress(const RunProgress &progress) override;
     void showSummary(const RunSummary &summary) override;

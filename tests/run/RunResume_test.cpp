@@ -141,6 +141,22 @@ TEST_F(RunResumeTest, AFileThatCannotBeWrittenStopsTheRunOnceAndLosesNothing) {
     EXPECT_EQ(stored().size(), 1);
 }
 
+TEST_F(RunResumeTest, AStopWithListingsThatCannotBeWrittenIsNoCleanEnd) {
+    start(7, "北京市", "餐饮");
+    stopTimer();
+    TSQLiteDatabase(path).execSQL(QStringLiteral(
+        "CREATE TRIGGER diskFull BEFORE INSERT ON ditudata BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    QSignalSpy errors(&run, &RunController::errorOccurred);
+    run.addRowToTable("店", "13800138000", "路", "北京市", "餐饮", "", "", "");
+    run.stopBtnClick(); // before the listing's write was even tried
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(view.panels[0].startsWith("已停止：出错：有 1 条数据尚未写入数据库"))
+        << view.panels[0].toStdString();
+    ASSERT_TRUE(view.summary);
+    EXPECT_FALSE(view.summary->completed);
+    EXPECT_FALSE(run.lastError().isEmpty());
+}
+
 TEST_F(RunResumeTest, EveryStartMessageComesBeforeTheTimer) {
     QFile::remove(divisionFile());
     run.setDivisionFile(filePath(QStringLiteral("missing/cityarea.txt")));

@@ -80,7 +80,11 @@ public:
     }
     bool askYesNo(const QString &text) override {
         questions.append(text);
-        return text.startsWith(QStringLiteral("上次的采集")) ? resumeAnswer : otherAnswer;
+        return otherAnswer;
+    }
+    bool askToResume(const QString &text) override {
+        questions.append(text);
+        return resumeAnswer;
     }
     void applyRunParameters(const RunParameters &parameters) override {
         applied = parameters;
