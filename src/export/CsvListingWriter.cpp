@@ -1,6 +1,7 @@
 #include "export/CsvListingWriter.h"
 
 #include "export/ExportColumns.h"
+#include "export/SpreadsheetText.h"
 #include "store/ListingStore.h"
 
 namespace csv {
@@ -24,7 +25,33 @@ QString line(const QStringList &fields) {
     return text + QLatin1String("\r\n");
 }
 
+QString textCell(const QString &value) {
+    return spreadsheet::startsFormula(value) ? QLatin1Char('\'') + value : value;
+}
+
+QString phoneCell(const QString &value) {
+    return spreadsheet::isPhoneDigits(value) ? QLatin1Char('\t') + value : textCell(value);
+}
+
 } // namespace csv
+
+namespace {
+
+// The cells of a row as a spreadsheet should read them: the numbers the
+// export made itself as they are, phones and collected texts guarded.
+QStringList guarded(QStringList cells) {
+    for (qsizetype column = 0; column < cells.size(); ++column) {
+        const bool madeNumber = column == exportcolumns::Number || column == exportcolumns::Longitude ||
+                                column == exportcolumns::Latitude;
+        if (column == exportcolumns::Mobile || column == exportcolumns::Landline)
+            cells[column] = csv::phoneCell(cells[column]);
+        else if (!madeNumber)
+            cells[column] = csv::textCell(cells[column]);
+    }
+    return cells;
+}
+
+} // namespace
 
 CsvListingWriter::CsvListingWriter(const QString &path, std::optional<CoordinateOutput> coordinates)
     : m_file(path)
@@ -34,7 +61,7 @@ CsvListingWriter::CsvListingWriter(const QString &path, std::optional<Coordinate
 }
 
 void CsvListingWriter::write(qint64 number, const StoredListing &listing) {
-    m_file.append(csv::line(exportcolumns::cells(number, listing, m_coordinates)).toUtf8());
+    m_file.append(csv::line(guarded(exportcolumns::cells(number, listing, m_coordinates))).toUtf8());
 }
 
 void CsvListingWriter::finish() {

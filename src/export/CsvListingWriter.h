@@ -16,6 +16,19 @@ QString field(const QString &value);
 // The fields joined by commas and ended with CR LF.
 QString line(const QStringList &fields);
 
+// A text a spreadsheet would take for a formula, with an apostrophe before it:
+// the mark users type for "this is text"; the programs show it and never
+// compute the cell. Any other text is unchanged.
+QString textCell(const QString &value);
+
+// A phone cell of phone digits with a tab before it. Excel, WPS and
+// LibreOffice read a field that starts with a tab as text, so every digit and
+// the leading 0 stay, and the tab does not show in the cell; in a text editor
+// it is one blank. The other forms are worse: ="..." is a formula, an
+// apostrophe shows in every phone cell, and quotes change nothing. Any other
+// phone text is treated as textCell() treats it.
+QString phoneCell(const QString &value);
+
 } // namespace csv
 
 // Comma-separated text in UTF-8 with a byte-order mark, so Excel recognises the

@@ -12,7 +12,23 @@ struct StoredListing;
 // coordinates and the page address, which the grid keeps hidden.
 namespace exportcolumns {
 
-enum Column { Number, Title, Mobile, Landline, Address, City, Keyword, Source, Coordinates, Url, Count };
+enum Column {
+    Number,
+    Title,
+    Mobile,
+    Landline,
+    Address,
+    City,
+    Keyword,
+    Source,
+    Coordinates,
+    Url,
+    Count,
+    // Only when coordinates are asked for.
+    Longitude = Count,
+    Latitude,
+    Datum
+};
 
 // The headers of an export: the columns above, then 经度, 纬度 and 坐标系 when
 // coordinates are asked for.

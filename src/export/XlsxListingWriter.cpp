@@ -2,6 +2,7 @@
 
 #include "export/ExportColumns.h"
 #include "export/ExportFailure.h"
+#include "export/SpreadsheetText.h"
 #include "store/ListingStore.h"
 
 #include <QFile>
@@ -98,7 +99,9 @@ void XlsxListingWriter::setUpSheet(qint64 rowCount) {
         throw ExportFailure(QStringLiteral("数据超过 Excel 的行数上限（%1 行）").arg(LXW_ROW_MAX - 1));
     m_header = workbook_add_format(m_workbook);
     format_set_bold(m_header);
-    // The text format keeps phone numbers as typed when the user edits a cell.
+    // The text format keeps phone numbers as typed when the user edits a cell,
+    // and a text that looks like a formula a text when it is edited: a string
+    // cell is never computed, but an edited one is read again as typed.
     m_text = workbook_add_format(m_workbook);
     format_set_num_format(m_text, "@");
 
@@ -116,7 +119,8 @@ void XlsxListingWriter::write(qint64 number, const StoredListing &listing) {
     m_widths[exportcolumns::Number] =
         std::max(m_widths[exportcolumns::Number], double(QString::number(number).size()));
     for (int column = exportcolumns::Number + 1; column < m_columnCount; ++column)
-        writeText(number, column, cells[column], isPhoneColumn(column) ? m_text : nullptr);
+        writeText(number, column, cells[column],
+                  isPhoneColumn(column) || spreadsheet::startsFormula(cells[column]) ? m_text : nullptr);
 }
 
 void XlsxListingWriter::fitColumns() {
