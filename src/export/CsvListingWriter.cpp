@@ -60,8 +60,9 @@ CsvListingWriter::CsvListingWriter(const QString &path, std::optional<Coordinate
     m_file.append(csv::line(exportcolumns::headers(m_coordinates)).toUtf8());
 }
 
-void CsvListingWriter::write(qint64 number, const StoredListing &listing) {
+bool CsvListingWriter::write(qint64 number, const StoredListing &listing) {
     m_file.append(csv::line(guarded(exportcolumns::cells(number, listing, m_coordinates))).toUtf8());
+    return true;
 }
 
 void CsvListingWriter::finish() {

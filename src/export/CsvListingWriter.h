@@ -37,7 +37,7 @@ class CsvListingWriter : public ListingSink {
 public:
     explicit CsvListingWriter(const QString &path,
                               std::optional<CoordinateOutput> coordinates = std::nullopt);
-    void write(qint64 number, const StoredListing &listing) override;
+    bool write(qint64 number, const StoredListing &listing) override;
     void finish() override;
 
 private:

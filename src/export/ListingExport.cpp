@@ -2,6 +2,7 @@
 
 #include "export/CsvListingWriter.h"
 #include "export/ExportFailure.h"
+#include "export/GeoJsonListingWriter.h"
 #include "export/ListingSnapshot.h"
 #include "export/StagedFile.h"
 #include "export/VcfListingWriter.h"
@@ -27,6 +28,8 @@ std::unique_ptr<ListingSink> makeSink(ExportFormat format, const QString &path, 
         return std::make_unique<CsvListingWriter>(path, options.coordinates);
     case ExportFormat::Xlsx:
         return std::make_unique<XlsxListingWriter>(path, rowCount, options.coordinates);
+    case ExportFormat::GeoJson:
+        return std::make_unique<GeoJsonListingWriter>(path);
     case ExportFormat::VCard:
         break;
     }
@@ -34,7 +37,21 @@ std::unique_ptr<ListingSink> makeSink(ExportFormat format, const QString &path, 
 }
 
 ExportResult failure(const QString &text) {
-    return ExportResult{0, text};
+    return ExportResult{0, {}, text};
+}
+
+// Why listings were left out: "12 条没有坐标、3 条坐标系未知".
+QString leftOutReasons(const ExportLeftOut &leftOut) {
+    QStringList reasons;
+    if (leftOut.withoutCoordinates > 0)
+        reasons << QStringLiteral("%1 条没有坐标").arg(leftOut.withoutCoordinates);
+    if (leftOut.unknownDatum > 0)
+        reasons << QStringLiteral("%1 条坐标系未知").arg(leftOut.unknownDatum);
+    return reasons.join(QStringLiteral("、"));
+}
+
+QString noPlaceableListingText(const ExportLeftOut &leftOut) {
+    return QStringLiteral("没有可以放到地图上的数据（%1），没有写入文件。").arg(leftOutReasons(leftOut));
 }
 
 QString firstItem(const QString &text) {
@@ -54,6 +71,8 @@ std::optional<ExportFormat> exportFormatForPath(const QString &filePath) {
         return ExportFormat::Xlsx;
     if (suffix == QLatin1String("vcf"))
         return ExportFormat::VCard;
+    if (suffix == QLatin1String("geojson"))
+        return ExportFormat::GeoJson;
     return std::nullopt;
 }
 
@@ -63,6 +82,8 @@ QString exportSuffix(ExportFormat format) {
         return QStringLiteral("csv");
     case ExportFormat::Xlsx:
         return QStringLiteral("xlsx");
+    case ExportFormat::GeoJson:
+        return QStringLiteral("geojson");
     case ExportFormat::VCard:
         break;
     }
@@ -75,6 +96,8 @@ QString exportDialogFilter(ExportFormat format) {
         return QStringLiteral("CSV 文件 (*.csv)");
     case ExportFormat::Xlsx:
         return QStringLiteral("Excel 工作簿 (*.xlsx)");
+    case ExportFormat::GeoJson:
+        return QStringLiteral("GeoJSON 地图文件 (*.geojson)");
     case ExportFormat::VCard:
         break;
     }
@@ -86,7 +109,7 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
                             const ExportProgress &progress) {
     const std::optional<ExportFormat> format = exportFormatForPath(filePath);
     if (!format)
-        return failure(QStringLiteral("不支持导出为“%1”：请使用 .csv、.xlsx 或 .vcf 文件。")
+        return failure(QStringLiteral("不支持导出为“%1”：请使用 .csv、.xlsx、.vcf 或 .geojson 文件。")
                            .arg(QFileInfo(filePath).fileName()));
     // Opening a missing database would create it; nothing was collected then.
     if (!QFileInfo(databasePath).isFile())
@@ -97,20 +120,26 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
         if (total == 0)
             return failure(nothingToExport);
         StagedFile staged(filePath);
+        qint64 done = 0;
         qint64 written = 0;
+        ExportLeftOut leftOut;
         {
             const std::unique_ptr<ListingSink> sink = makeSink(*format, staged.path(), total, options);
             snapshot.forEach([&](const StoredListing &listing) {
                 if (cancelled && cancelled->load())
                     throw ExportFailure(exportCancelledText());
-                sink->write(++written, listing);
-                if (progress && written % progressEveryRows == 0)
-                    progress(written, total);
+                if (sink->write(++done, listing))
+                    ++written;
+                if (progress && done % progressEveryRows == 0)
+                    progress(done, total);
             });
+            leftOut = sink->leftOut();
+            if (written == 0)
+                return failure(noPlaceableListingText(leftOut));
             sink->finish();
         }
         staged.commit();
-        return ExportResult{written, {}};
+        return ExportResult{written, leftOut, {}};
     } catch (const ExportFailure &e) {
         return failure(e.message());
     } catch (const SQLiteException &e) {
@@ -129,9 +158,11 @@ QString nothingToExportText() {
 }
 
 QString exportSuccessText(const ExportResult &result, const QString &filePath) {
-    return QStringLiteral("已导出 %1 条数据到 %2")
-        .arg(result.written)
-        .arg(QDir::toNativeSeparators(filePath));
+    QString text =
+        QStringLiteral("已导出 %1 条数据到 %2").arg(result.written).arg(QDir::toNativeSeparators(filePath));
+    if (result.leftOut.total() > 0)
+        text += QStringLiteral("；%1，未写入").arg(leftOutReasons(result.leftOut));
+    return text;
 }
 
 QString defaultExportFileName(const QString &city, const QString &keyword, ExportFormat format,

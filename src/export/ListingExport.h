@@ -11,8 +11,9 @@
 // during a run: it reads a snapshot through its own connection.
 
 #include "export/ExportCoordinates.h"
+#include "export/ListingSink.h"
 
-enum class ExportFormat { Csv, Xlsx, VCard };
+enum class ExportFormat { Csv, Xlsx, VCard, GeoJson };
 
 // What an export writes besides the listings' columns.
 struct ExportOptions {
@@ -22,21 +23,24 @@ struct ExportOptions {
 };
 
 struct ExportResult {
-    qint64 written = 0; // listings written
-    QString error;      // empty on success, else Chinese text for a message box
+    qint64 written = 0;    // listings written
+    ExportLeftOut leftOut; // listings the format could not hold (GeoJSON: no usable position)
+    QString error;         // empty on success, else Chinese text for a message box
     bool ok() const { return error.isEmpty(); }
 };
 
-// The format named by the file's extension (.csv, .xlsx, .vcf, any case).
+// The format named by the file's extension (.csv, .xlsx, .vcf, .geojson, any case).
 std::optional<ExportFormat> exportFormatForPath(const QString &filePath);
 
-// "csv", "xlsx" or "vcf".
+// "csv", "xlsx", "vcf" or "geojson".
 QString exportSuffix(ExportFormat format);
 
 // A save dialog's filter for the format, e.g. "CSV 文件 (*.csv)".
 QString exportDialogFilter(ExportFormat format);
 
-// Writes every collected listing to filePath in the format its extension names. The
+// Writes every collected listing to filePath in the format its extension names;
+// GeoJSON holds only the listings it can place (see ExportResult::leftOut), and
+// an export in which it could place none fails, writing nothing. The
 // file is written beside the target under a hidden name and renamed at the end, so a
 // failure leaves the folder as it was. Refuses, writing nothing, when no listing has
 // been collected. When cancelled turns true the export ends as a failure
@@ -54,7 +58,7 @@ QString exportCancelledText();
 // What the user is told when nothing has been collected.
 QString nothingToExportText();
 
-// "已导出 N 条数据到 path" for the user.
+// "已导出 N 条数据到 path" for the user, and what was left out and why.
 QString exportSuccessText(const ExportResult &result, const QString &filePath);
 
 // city_keyword_yyyyMMdd-HHmm.suffix, e.g. 广州市_餐饮_20261212-1530.csv. Of several

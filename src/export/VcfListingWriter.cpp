@@ -6,9 +6,10 @@ VcfListingWriter::VcfListingWriter(const QString &path, std::optional<Coordinate
     : m_file(path)
     , m_coordinates(coordinates) {}
 
-void VcfListingWriter::write(qint64, const StoredListing &listing) {
+bool VcfListingWriter::write(qint64, const StoredListing &listing) {
     m_file.append(
         (m_card.ContactToString(listingContact(listing, m_coordinates)) + QLatin1String("\r\n")).toUtf8());
+    return true;
 }
 
 void VcfListingWriter::finish() {

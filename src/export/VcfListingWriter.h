@@ -13,7 +13,7 @@ class VcfListingWriter : public ListingSink {
 public:
     explicit VcfListingWriter(const QString &path,
                               std::optional<CoordinateOutput> coordinates = std::nullopt);
-    void write(qint64 number, const StoredListing &listing) override;
+    bool write(qint64 number, const StoredListing &listing) override;
     void finish() override;
 
 private:

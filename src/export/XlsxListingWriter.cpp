@@ -113,7 +113,7 @@ void XlsxListingWriter::setUpSheet(qint64 rowCount) {
         writeText(0, column, headers[column], m_header);
 }
 
-void XlsxListingWriter::write(qint64 number, const StoredListing &listing) {
+bool XlsxListingWriter::write(qint64 number, const StoredListing &listing) {
     const QStringList cells = exportcolumns::cells(number, listing, m_coordinates);
     check(worksheet_write_number(m_sheet, lxw_row_t(number), exportcolumns::Number, double(number), nullptr));
     m_widths[exportcolumns::Number] =
@@ -121,6 +121,7 @@ void XlsxListingWriter::write(qint64 number, const StoredListing &listing) {
     for (int column = exportcolumns::Number + 1; column < m_columnCount; ++column)
         writeText(number, column, cells[column],
                   isPhoneColumn(column) || spreadsheet::startsFormula(cells[column]) ? m_text : nullptr);
+    return true;
 }
 
 void XlsxListingWriter::fitColumns() {

@@ -23,7 +23,7 @@ public:
     XlsxListingWriter(const XlsxListingWriter &) = delete;
     XlsxListingWriter &operator=(const XlsxListingWriter &) = delete;
 
-    void write(qint64 number, const StoredListing &listing) override;
+    bool write(qint64 number, const StoredListing &listing) override;
     void finish() override;
 
     static QString sheetName() { return QStringLiteral("采集结果"); }

@@ -72,9 +72,9 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                        "services, for this process only; without --key its Tencent key is used."));
     const QCommandLineOption exportFile(
         QStringLiteral("export"),
-        QStringLiteral("Write the collected listings to FILE (.csv, .xlsx or .vcf) "
-                       "when the run ends, or at once without a run; repeat for "
-                       "more files."),
+        QStringLiteral("Write the collected listings to FILE (.csv, .xlsx, .vcf, or .geojson with "
+                       "the listings that have WGS-84-convertible coordinates) when the run ends, "
+                       "or at once without a run; repeat for more files."),
         QStringLiteral("FILE"));
     const QCommandLineOption checkSources(
         QStringLiteral("check-sources"),
@@ -175,7 +175,8 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
     for (const QString &file : std::as_const(o.exports)) {
         if (!exportFormatForPath(file)) {
             result.error =
-                QStringLiteral("--export %1: the file name must end in .csv, .xlsx or .vcf").arg(file);
+                QStringLiteral("--export %1: the file name must end in .csv, .xlsx, .vcf or .geojson")
+                    .arg(file);
             return result;
         }
     }

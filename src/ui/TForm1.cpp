@@ -244,6 +244,12 @@ QWidget *TForm1::buildBottomPanel() {
         auto *button = place(new QPushButton(QString::fromUtf8(caption), panel), name, geometry);
         connect(button, &QPushButton::clicked, this, [this, format = format] { m_export->exportTo(format); });
     }
+    // A map file for GIS programs, in the free place under 导出到vcf.
+    auto *geoJson =
+        place(new QPushButton(QStringLiteral("导出GeoJSON"), panel), "geoJsonBtn", {523, 126, 85, 25});
+    geoJson->setToolTip(QStringLiteral("GeoJSON 地图文件（WGS-84 坐标），可在 QGIS 等地图软件中打开；"
+                                       "没有坐标或坐标系未知的数据不写入"));
+    connect(geoJson, &QPushButton::clicked, this, [this] { m_export->exportTo(ExportFormat::GeoJson); });
     auto *vcfHelp = placeLabel(panel, "Label7", QStringLiteral("??"), 611, 100,
                                QStringLiteral("color: green; text-decoration: underline;"));
     vcfHelp->setCursor(Qt::WhatsThisCursor);

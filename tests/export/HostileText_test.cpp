@@ -1,3 +1,4 @@
+#include "ExternalReaders.h"
 #include "ListingDatabase.h"
 #include "export/ListingExport.h"
 
@@ -41,24 +42,6 @@ const QString phoneShapes[] = {
     QStringLiteral("+8613800000001"), QStringLiteral("0755-8888-1234"),
     QStringLiteral("2020-1-2"),
 };
-
-// One JSON list per line of the reader's output; empty when it failed.
-QList<QJsonArray> readBack(const char *reader, const QString &file) {
-    QProcess process;
-    process.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(QUORVANT_SOURCE_DIR "/tests/export/readers/") + QLatin1String(reader), file});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << reader << ": " << process.readAllStandardError().toStdString();
-        return {};
-    }
-    QList<QJsonArray> rows;
-    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
-        if (!line.isEmpty())
-            rows.append(QJsonDocument::fromJson(line).array());
-    }
-    return rows;
-}
 
 struct SheetCell {
     QString text;
