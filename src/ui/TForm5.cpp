@@ -135,7 +135,7 @@ void TForm5::buildControls() {
     auto *coordinatesHint =
         makeLabel(QStringLiteral("coordinatesHint"),
                   QStringLiteral("CSV 和 Excel 增加经度、纬度、坐标系三列，vcf 的位置也用此坐标系。"
-                                 "360、搜狗、图吧的坐标系未知，换算时留空。"),
+                                 "360、搜狗、图吧的坐标系未知，换算时留空。GeoJSON 总用 WGS-84。"),
                   coordinatesGroup);
     coordinatesHint->setWordWrap(true);
     coordinatesLayout->addWidget(coordinatesHint);
