@@ -73,11 +73,15 @@ void Xlsx(benchmark::State &state) {
 void VCard(benchmark::State &state) {
     exportTo(state, "listings.vcf");
 }
+void GeoJson(benchmark::State &state) {
+    exportTo(state, "listings.geojson");
+}
 
 } // namespace
 
 BENCHMARK(Csv)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Xlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(VCard)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GeoJson)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
