@@ -40,6 +40,7 @@ public:
     bool countyLevel() const override { return false; }
     bool dedupByPhone() const override { return optDedupByPhone; }
     QString tencentKey() const override { return {}; }
+    QString tiandituKeys() const override { return {}; }
     QStringList selectedCities(bool) const override { return {}; }
     QString startCaption() const override { return {}; }
     void setStartButton(const QString &, bool) override {}

@@ -58,6 +58,12 @@ public:
     // An error the run cannot go on with: the run stops with the message and
     // the search in progress waits in the work list to be done again.
     virtual void failed(const QString &message) = 0;
+    // The current search stopped where the service stops paging, with more
+    // results left: the summary names it, so the user knows where more exist.
+    virtual void searchReachedLimit() = 0;
+    // The division list's lines ("<code> <name>"), read once per run; empty
+    // when it cannot be read.
+    virtual const QStringList &divisionLines() = 0;
 
     // The browser's main frame has finished loading: a step below 1 becomes 1.
     // Returns the script the current source wants run in the loaded page.

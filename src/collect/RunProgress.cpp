@@ -75,6 +75,10 @@ QString summaryText(const RunSummary &s) {
     if (!s.emptySearches.isEmpty())
         lines.append(QStringLiteral("没有结果的搜索（%1 个）：").arg(s.emptySearches.size()) +
                      s.emptySearches.join(QStringLiteral("；")));
+    if (!s.cappedSearches.isEmpty())
+        lines.append(
+            QStringLiteral("达到服务上限、可能还有更多数据的搜索（%1 个）：").arg(s.cappedSearches.size()) +
+            s.cappedSearches.join(QStringLiteral("；")));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -89,6 +93,7 @@ QByteArray summaryJson(const RunSummary &s) {
         {QStringLiteral("duplicates"), s.duplicates},
         {QStringLiteral("filtered"), s.filtered},
         {QStringLiteral("emptySearches"), QJsonArray::fromStringList(s.emptySearches)},
+        {QStringLiteral("cappedSearches"), QJsonArray::fromStringList(s.cappedSearches)},
         {QStringLiteral("durationSeconds"), double(s.durationMs) / 1000.0},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Indented);

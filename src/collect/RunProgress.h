@@ -35,7 +35,8 @@ struct RunSummary {
     qint64 accepted = 0;
     qint64 duplicates = 0;
     qint64 filtered = 0;
-    QStringList emptySearches; // "city district keyword" of searches that found nothing
+    QStringList emptySearches;  // "city district keyword" of searches that found nothing
+    QStringList cappedSearches; // searches that stopped where the service stops paging
     qint64 durationMs = 0;
     QString ending; // panel 0's text at the end: "已完成", "已停止：…"
     bool completed = false;

@@ -24,6 +24,8 @@ public:
     virtual bool countyLevel() const = 0;  // "采集到县级"
     virtual bool dedupByPhone() const = 0; // "电话一样的去重"
     virtual QString tencentKey() const = 0;
+    // The Tianditu keys as the user gave them (blanks or commas between keys).
+    virtual QString tiandituKeys() const = 0;
     // Cities ticked in the city dialog, "广东省 广州市" or "广州市".
     virtual QStringList selectedCities(bool withProvince) const = 0;
 

@@ -301,6 +301,8 @@ QString RunController::prepareRun(SourceId source, const QStringList &excludeWor
     m_searchesBefore = 0;
     m_searchesDone = 0;
     m_emptySearches.clear();
+    m_cappedSearches.clear();
+    m_divisionLines.reset();
     m_acceptedAtRunStart = m_intake.acceptedTotal();
     m_duplicatesAtRunStart = m_intake.duplicateTotal();
     m_filteredAtRunStart = m_intake.filteredTotal();
@@ -401,6 +403,7 @@ RunSummary RunController::summarize(const QString &ending) const {
     summary.duplicates = p.duplicates;
     summary.filtered = p.filtered;
     summary.emptySearches = m_emptySearches;
+    summary.cappedSearches = m_cappedSearches;
     summary.durationMs = p.elapsedMs;
     summary.ending = ending;
     return summary;
@@ -431,7 +434,11 @@ QString RunController::firstUnsplittableInput() const {
 
 QStringList RunController::buildWorkList() {
     const SourceInfo *source = sourceInfo(m_state.dituType);
-    const bool expand = source && source->expandsDistricts;
+    // With keys, Tianditu searches by area code, and one city-wide search
+    // stops far short of a city's listings: it goes district by district too.
+    const bool tiandituWithKeys =
+        source && source->id == SourceId::Tianditu && !parseKeyList(m_view.tiandituKeys()).isEmpty();
+    const bool expand = source && (source->expandsDistricts || tiandituWithKeys);
     const bool allLevels = m_view.countyLevel();
     // The list is read once per start. When it cannot be read the user is told, and
     // the cities are still searched as a whole.
@@ -567,6 +574,26 @@ bool RunController::commonDetectDead(int dcLimit) {
     return true;
 }
 
+QString RunController::currentSearchLabel() const {
+    return QStringList{m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword}
+        .filter(QRegularExpression(QStringLiteral("\\S")))
+        .join(QLatin1Char(' '));
+}
+
+void RunController::searchReachedLimit() {
+    const QString label = currentSearchLabel();
+    if (!m_cappedSearches.contains(label))
+        m_cappedSearches.append(label);
+}
+
+const QStringList &RunController::divisionLines() {
+    if (!m_divisionLines) {
+        m_divisionLines = loadDivisionLines(m_divisionFile.isEmpty() ? divisionFilePath() : m_divisionFile)
+                              .value_or(QStringList());
+    }
+    return *m_divisionLines;
+}
+
 void RunController::commonCompletedQuery() {
     if (m_searchIndex > 0) {
         const qint64 accepted = m_intake.acceptedTotal() - m_acceptedAtSearchStart;
@@ -574,10 +601,7 @@ void RunController::commonCompletedQuery() {
         Q_EMIT searchFinished(m_searchIndex, m_searchTotal, m_state.currentCity, m_state.currentDistrict,
                               m_state.currentKeyword, accepted);
         if (accepted == 0)
-            m_emptySearches.append(
-                QStringList{m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword}
-                    .filter(QRegularExpression(QStringLiteral("\\S")))
-                    .join(QLatin1Char(' ')));
+            m_emptySearches.append(currentSearchLabel());
     }
     m_state.currentCity.clear();
     m_state.currentDistrict.clear();

@@ -71,6 +71,10 @@ public:
     void pageChecked(const PageCheck &check) override;
     KeyDayUse keyUseToday(const QString &key) override;
     void recordKeyUse(const QString &key, const KeyDayUse &added) override;
+    void searchReachedLimit() override;
+    // "city district keyword" of the search in progress, blanks left out.
+    QString currentSearchLabel() const;
+    const QStringList &divisionLines() override;
 
     // A run paused at a verification page: the user has passed the check, and
     // the current search starts again; or the user gives up, and the run stops
@@ -179,6 +183,8 @@ private:
     qint64 m_filteredAtRunStart = 0;
     qint64 m_storedAtRunStart = 0;
     QStringList m_emptySearches;
+    QStringList m_cappedSearches;
+    std::optional<QStringList> m_divisionLines; // read once per run
     QElapsedTimer m_runClock;
     RunSummary m_lastSummary;
     QString m_lastError;

@@ -18,8 +18,10 @@ struct ServiceDefault {
 
 // The services' own public hosts; the schemes are the ones each service is
 // reached with.
-constexpr std::array<ServiceDefault, 8> serviceDefaults{{
+constexpr std::array<ServiceDefault, 9> serviceDefaults{{
     {"tianditu", "http://map.tianditu.gov.cn"},
+    // The documented search that a key opens (docs/tianditu.md).
+    {"tiandituApi", "https://api.tianditu.gov.cn"},
     {"tencent", "https://apis.map.qq.com"},
     {"baidu", "https://map.baidu.com"},
     {"sogou", "http://map.sogou.com"},

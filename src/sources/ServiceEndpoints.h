@@ -15,7 +15,7 @@ class ServiceEndpoints {
 public:
     static ServiceEndpoints &instance();
 
-    // tianditu, tencent, baidu, sogou, so360, mapbar, amapApi, amapWeb.
+    // tianditu, tiandituApi, tencent, baidu, sogou, so360, mapbar, amapApi, amapWeb.
     static QStringList serviceNames();
     static bool isServiceName(const QString &name);
     // The public address of a service; empty for an unknown name.

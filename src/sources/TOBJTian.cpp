@@ -17,8 +17,38 @@ TOBJTian::~TOBJTian() {
     delete m_client.data();
 }
 
+void TOBJTian::runStarting() {
+    m_pause.reset();
+    m_keys = KeyPool();
+    m_unrecorded.clear();
+    const QStringList keys = parseKeyList(m_run.view().tiandituKeys());
+    m_withKeys = !keys.isEmpty();
+    // Keys refused earlier today stay passed over; the database remembers them.
+    for (const QString &key : keys) {
+        if (m_run.keyUseToday(key).refusedForDay)
+            m_keys.markRefused(key);
+    }
+    searchStarting();
+}
+
 void TOBJTian::searchStarting() {
     m_run.state().tianPageIndex = 0;
+    m_searchPrepared = false;
+    m_areas.clear();
+    m_searchedAreas.clear();
+    m_reachedLimit = false;
+}
+
+void TOBJTian::tick() {
+    if (m_withKeys)
+        searchWithKeys();
+    else
+        processDitu();
+}
+
+void TOBJTian::stop() {
+    cancelRequest();
+    recordKeyUse();
 }
 
 void TOBJTian::processDitu() {

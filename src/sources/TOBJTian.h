@@ -1,9 +1,14 @@
 #pragma once
 
+#include "sources/KeyPool.h"
 #include "sources/RefusalPause.h"
 #include "sources/SourceDriver.h"
+#include "store/KeyUsage.h"
 
+#include <QHash>
+#include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class HttpClient;
@@ -22,6 +27,12 @@ struct HttpResponse;
 // the source and asks for the same page again; a refused key (403), a block or
 // used-up quota (418) and an answer whose infocode is not 1000 stop the run
 // with the service's reason.
+//
+// With keys in the settings (or --key), the driver uses the service's
+// documented search instead (docs/tianditu.md): each search asks area by area,
+// by division code, page by page up to where the service stops paging, and
+// ends when its areas are done; a statistics answer adds the areas it names.
+// A refused key hands over to the next one.
 // Step numbers and inherited names: docs/glossary.md.
 class TOBJTian : public SourceDriver {
 public:
@@ -29,11 +40,11 @@ public:
     ~TOBJTian() override;
 
     SourceId id() const override { return SourceId::Tianditu; }
-    void tick() override { processDitu(); }
+    void tick() override;
     void searchStarting() override;
-    void runStarting() override { m_pause.reset(); }
+    void runStarting() override;
     // An answer that arrives after the stop must not reach intake.
-    void stop() override { cancelRequest(); }
+    void stop() override;
     LoadEndScript loadEndScript() const override { return LoadEndScript::Jqlite; }
 
     // The per-tick operation ("process map").
@@ -55,10 +66,39 @@ public:
     static constexpr int pageSize = 300;
     static constexpr int watchdogLimit = 2;
 
+    // Whether this run uses the documented search (the user gave keys).
+    bool usesKeys() const { return m_withKeys; }
+    // One tick of the documented search.
+    void searchWithKeys();
+    // One answer of the documented search, for the area at the head of the list.
+    void takeInSearchAnswer(const QString &key, const HttpResponse &response);
+
 private:
+    // One area of the current search and the page to ask for next.
+    struct AreaSearch {
+        QString code; // nine digits
+        int page = 0;
+    };
+
     void cancelRequest();
+    // The current search's first area: its city or district, by code. False
+    // when the division list does not know the place.
+    bool prepareSearch();
+    void sendSearchRequest(const QString &key);
+    // The key was refused: the next one takes over, or the run stops.
+    void keyRefused(const Refusal &refusal, const QString &key);
+    void finishSearch();
+    void recordKeyUse();
 
     QPointer<HttpClient> m_client; // the request in flight, if any
     RefusalPause m_pause;
     bool m_skipWatchdogCheck = false;
+
+    bool m_withKeys = false;
+    KeyPool m_keys;
+    QHash<QString, KeyDayUse> m_unrecorded; // this run's use of each key, not yet in the database
+    bool m_searchPrepared = false;
+    QList<AreaSearch> m_areas; // still to search, the head first
+    QSet<QString> m_searchedAreas;
+    bool m_reachedLimit = false;
 };

@@ -43,6 +43,15 @@ QString tiandituQueryUrl(const QString &baseUrl, const QString &searchText, int 
 }
 
 bool splitLonLat(const QString &lonlat, QString *longitude, QString *latitude) {
+    // The documented search writes "lng,lat".
+    if (lonlat.contains(QLatin1Char(','))) {
+        const QStringList pieces = lonlat.split(QLatin1Char(','));
+        if (pieces.size() != 2 || pieces.at(0).trimmed().isEmpty() || pieces.at(1).trimmed().isEmpty())
+            return false;
+        *longitude = pieces.at(0).trimmed();
+        *latitude = pieces.at(1).trimmed();
+        return true;
+    }
     const QStringList pieces =
         splitString(QString(lonlat).replace(QStringLiteral("  "), QStringLiteral(" ")), QStringLiteral(" "));
     if (pieces.size() != 2)

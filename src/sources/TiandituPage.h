@@ -4,7 +4,8 @@
 #include <QString>
 
 // One point of interest of a Tianditu answer, as its texts stand (untrimmed).
-// The coordinates stay empty unless "lonlat" splits into exactly two pieces.
+// The coordinates stay empty unless "lonlat" splits into exactly two pieces
+// (see splitLonLat).
 struct TiandituPoi {
     QString name;
     QString phone;
@@ -21,6 +22,7 @@ QString tiandituQueryUrl(const QString &baseUrl, const QString &searchText, int 
 // list when the text is not JSON or has no non-empty "pois" array.
 QList<TiandituPoi> parseTiandituPois(const QString &body);
 
-// Longitude and latitude from "lng lat"; a double blank counts as one, once.
-// False (and nothing set) unless exactly two pieces result.
+// Longitude and latitude from "lng,lat", or from "lng lat", where a double
+// blank counts as one, once. False (and nothing set) unless exactly two pieces
+// result.
 bool splitLonLat(const QString &lonlat, QString *longitude, QString *latitude);

@@ -57,8 +57,9 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         QStringLiteral("all|phone"));
     const QCommandLineOption key(
         QStringLiteral("key"),
-        QStringLiteral("Tencent Maps WebService key for this run (not saved); repeat "
-                       "for more keys, used in turn when one is refused."),
+        QStringLiteral("A key of the run's source for this run (not saved): Tianditu's (server-side "
+                       "key) with --source G, which then uses Tianditu's documented search, else "
+                       "Tencent's WebService key; repeat for more keys, used in turn when one is refused."),
         QStringLiteral("KEY"));
     const QCommandLineOption service(
         QStringLiteral("service"),

@@ -1,6 +1,7 @@
 #include "startup/WindowOptions.h"
 
 #include "run/RunController.h"
+#include "sources/SourceTable.h"
 #include "startup/CommandLine.h"
 #include "ui/TForm1.h"
 #include "ui/TForm5.h"
@@ -38,8 +39,11 @@ void applyOptions(TForm1 &window, const CommandLineOptions &options) {
     TForm5 &settings = window.settingsDialog();
     if (options.dedupByPhone)
         (*options.dedupByPhone ? settings.radioButton4() : settings.radioButton3())->setChecked(true);
+    // --key gives the keys of the run's source: Tianditu's for source G,
+    // Tencent's otherwise.
     if (!options.key.isEmpty())
-        settings.keyEdit()->setText(options.key);
+        (options.source == sourceNumber(SourceId::Tianditu) ? settings.tiandituKeyEdit() : settings.keyEdit())
+            ->setText(options.key);
     if (options.coords)
         settings.setExportCoordinates(options.coords);
 }

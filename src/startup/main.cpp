@@ -51,7 +51,8 @@ int main(int argc, char **argv) {
         }
         simulator.useForAllServices();
         printLine(QStringLiteral("模拟服务：") + simulator.baseUrl());
-        if (options.key.isEmpty())
+        // Tianditu without a key keeps to the keyless search.
+        if (options.key.isEmpty() && options.source != sourceNumber(SourceId::Tianditu))
             options.key = SimulatorProcess::tencentKey();
     }
     // A --service given as well still wins for its service.

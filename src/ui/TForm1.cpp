@@ -476,6 +476,9 @@ ExportOptions TForm1::exportOptions() const {
 QString TForm1::tencentKey() const {
     return m_form5->keyEdit()->text();
 }
+QString TForm1::tiandituKeys() const {
+    return m_form5->tiandituKeyEdit()->text();
+}
 QStringList TForm1::selectedCities(bool withProvince) const {
     return m_form3->getSelectedCity(withProvince);
 }

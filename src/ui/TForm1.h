@@ -76,6 +76,7 @@ public:
     bool countyLevel() const override;
     bool dedupByPhone() const override;
     QString tencentKey() const override;
+    QString tiandituKeys() const override;
     QStringList selectedCities(bool withProvince) const override;
     QString startCaption() const override;
     void setStartButton(const QString &caption, bool enabled) override;

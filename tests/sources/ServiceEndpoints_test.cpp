@@ -40,10 +40,11 @@ TEST_F(ServiceEndpointsTest, EveryServiceDefaultsToItsPublicHost) {
         const char *name;
         const char *url;
     } defaults[] = {
-        {"tianditu", "http://map.tianditu.gov.cn"}, {"tencent", "https://apis.map.qq.com"},
-        {"baidu", "https://map.baidu.com"},         {"sogou", "http://map.sogou.com"},
-        {"so360", "https://ditu.so.com"},           {"mapbar", "http://www.mapbar.com"},
-        {"amapApi", "https://webapi.amap.com"},     {"amapWeb", "https://www.amap.com"},
+        {"tianditu", "http://map.tianditu.gov.cn"}, {"tiandituApi", "https://api.tianditu.gov.cn"},
+        {"tencent", "https://apis.map.qq.com"},     {"baidu", "https://map.baidu.com"},
+        {"sogou", "http://map.sogou.com"},          {"so360", "https://ditu.so.com"},
+        {"mapbar", "http://www.mapbar.com"},        {"amapApi", "https://webapi.amap.com"},
+        {"amapWeb", "https://www.amap.com"},
     };
     QStringList names;
     for (const auto &service : defaults) {
@@ -144,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("http://[::1]:81"),
                      {}},
         OverrideCase{QStringLiteral("tianditu"), {}, {}, QStringLiteral("NAME=URL")},
-        OverrideCase{QStringLiteral("google=http://127.0.0.1"), {}, {}, QStringLiteral("tianditu, tencent")},
+        OverrideCase{QStringLiteral("google=http://127.0.0.1"),
+                     {},
+                     {},
+                     QStringLiteral("tianditu, tiandituApi, tencent")},
         OverrideCase{QStringLiteral("tencent="), {}, {}, QStringLiteral("empty")},
         OverrideCase{QStringLiteral("tencent=ftp://127.0.0.1"), {}, {}, QStringLiteral("http://")},
         OverrideCase{QStringLiteral("tencent=127.0.0.1:80"), {}, {}, QStringLiteral("http://")},

@@ -23,6 +23,7 @@ public:
     bool optCountyLevel = true;
     bool optDedupByPhone = false;
     QString key;
+    QString tiandituKey;
     QStringList dialogCitiesWithProvince;
     QStringList dialogCitiesNameOnly;
 
@@ -54,6 +55,7 @@ public:
     bool countyLevel() const override { return optCountyLevel; }
     bool dedupByPhone() const override { return optDedupByPhone; }
     QString tencentKey() const override { return key; }
+    QString tiandituKeys() const override { return tiandituKey; }
     QStringList selectedCities(bool withProvince) const override {
         return withProvince ? dialogCitiesWithProvince : dialogCitiesNameOnly;
     }

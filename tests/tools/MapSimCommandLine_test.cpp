@@ -24,6 +24,8 @@ TEST(MapSimCommandLine, RejectsBadArgumentsWithExitStatusTwo) {
         {{QStringLiteral("--port")}, "needs a value"},
         {{QStringLiteral("--bogus"), QStringLiteral("1")}, "--bogus"},
         {{QStringLiteral("stray")}, "stray"},
+        {{QStringLiteral("--tianditu-key-status"), QStringLiteral("SPENT=121")}, "--tianditu-key-status"},
+        {{QStringLiteral("--fault"), QStringLiteral("tiandituApi=status:121")}, "status:121"},
     };
     for (const BadArguments &c : cases) {
         QProcess process;
@@ -42,7 +44,8 @@ TEST(MapSimCommandLine, HelpListsTheOptions) {
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray help = process.readAllStandardOutput();
     for (const char *option :
-         {"--port", "--total", "--total-for", "--key", "--key-status", "--fault", "status:N", "infocode:N",
+         {"--port", "--total", "--total-for", "--key", "--key-status", "--tianditu-key",
+          "--tianditu-key-status", "--broad", "tiandituApi", "--fault", "status:N", "infocode:N",
           "error:INFO", "keyscript", "verify", "changed", "/_sim/requests", "/_sim/verify"})
         EXPECT_TRUE(help.contains(option)) << option;
 }

@@ -17,6 +17,9 @@ namespace {
 const QString tencentPath = SimRequests::tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"),
                                                        SimRequests::tencentKey, 20, 1);
 const QString tiandituPath = SimRequests::tiandituQuery(QStringLiteral("广州市  酒店 "), 0, 20);
+const QString tiandituApiPath = urlEncode(QStringLiteral(
+    "/v2/search?postStr={\"keyWord\":\"酒店\",\"queryType\":\"12\",\"specify\":\"156440106\",\"start\":\"0\","
+    "\"count\":\"20\"}&type=query&tk=MAPSIM-TIANDITU-KEY-0001"));
 const QString amapScriptPath = QStringLiteral("/maps?v=1.4.15&key=k1");
 const QString amapSearchPath = urlEncode(
     QStringLiteral("/v3/place/text?keywords=餐饮&city=南京市&page=1&offset=10&key=k1&callback=__amapsim1"));
@@ -121,6 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"tianditu", "infocode:2003", &tiandituPath, 400,
                     R"({"count":0,"resultType":1,"status":{"infocode":2003,"cndesc":"缺少参数：mapBound"}})"},
         RefusalCase{"tianditu", "infocode:1001", &tiandituPath, 200,
+                    R"({"count":0,"resultType":1,"status":{"infocode":1001,"cndesc":"参数错误"}})"},
+        RefusalCase{"tiandituApi", "http403", &tiandituApiPath, 403,
+                    R"({"code":301001,"msg":"非法key","resolve":"请到API控制台重新申请Key"})"},
+        RefusalCase{"tiandituApi", "http418", &tiandituApiPath, 418, nullptr},
+        RefusalCase{"tiandituApi", "infocode:1001", &tiandituApiPath, 200,
                     R"({"count":0,"resultType":1,"status":{"infocode":1001,"cndesc":"参数错误"}})"},
         RefusalCase{"amap", "error:INVALID_USER_KEY", &amapSearchPath, 200,
                     R"({"status":"0","info":"INVALID_USER_KEY","infocode":"10001"})"},

@@ -7,6 +7,7 @@
 #include "So360Service.h"
 #include "SogouService.h"
 #include "TencentService.h"
+#include "TiandituApiService.h"
 #include "TiandituService.h"
 
 #include <QJsonDocument>
@@ -111,6 +112,7 @@ MapSimulator::MapSimulator(SimSettings settings)
     // while an answer is still being written; that must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     addService(std::make_unique<TiandituService>());
+    addService(std::make_unique<TiandituApiService>());
     addService(std::make_unique<TencentService>());
     addService(std::make_unique<So360Service>());
     addService(std::make_unique<SogouService>());

@@ -17,6 +17,8 @@ bool readCount(const QString &text, int *value) {
 
 const QStringList pageServices = {QStringLiteral("baidu"), QStringLiteral("sogou"), QStringLiteral("so360"),
                                   QStringLiteral("mapbar")};
+// The POI query and the place search sit behind the same gateway and refuse alike.
+const QStringList tiandituServices = {QStringLiteral("tianditu"), QStringLiteral("tiandituApi")};
 
 // The refusal modes, each only for the services that refuse that way. Sets
 // fault.refusal (or fault.changedPage); returns an error text, empty on
@@ -40,21 +42,21 @@ std::optional<QString> applyRefusal(SimFaults &fault, const QString &service, co
             (!number(7, &refusal.code) || SimRefusals::tencentMessage(refusal.code).isEmpty()))
             error = QStringLiteral("--fault tencent: no Tencent status \"%1\"").arg(mode.mid(7));
     } else if (mode.startsWith(QLatin1String("infocode:"))) {
-        error = onlyFor({QStringLiteral("tianditu")});
+        error = onlyFor(tiandituServices);
         if (error.isEmpty() && !number(9, &refusal.code))
-            error = QStringLiteral("--fault tianditu: bad infocode \"%1\"").arg(mode.mid(9));
+            error = QStringLiteral("--fault %1: bad infocode \"%2\"").arg(service, mode.mid(9));
     } else if (mode == QLatin1String("http403") || mode == QLatin1String("http429")) {
-        error = onlyFor(QStringList(pageServices) << QStringLiteral("tianditu"));
+        error = onlyFor(pageServices + tiandituServices);
         refusal.httpStatus = mode.mid(4).toInt();
-        if (service == QLatin1String("tianditu") && refusal.httpStatus == 403)
+        if (tiandituServices.contains(service) && refusal.httpStatus == 403)
             refusal.code = SimRefusals::tiandituIllegalKey;
     } else if (mode.startsWith(QLatin1String("http403:"))) {
-        error = onlyFor({QStringLiteral("tianditu")});
+        error = onlyFor(tiandituServices);
         refusal.httpStatus = 403;
         if (error.isEmpty() && (!number(8, &refusal.code) || !SimRefusals::isTiandituKeyCode(refusal.code)))
-            error = QStringLiteral("--fault tianditu: no 403 code \"%1\"").arg(mode.mid(8));
+            error = QStringLiteral("--fault %1: no 403 code \"%2\"").arg(service, mode.mid(8));
     } else if (mode == QLatin1String("http418")) {
-        error = onlyFor({QStringLiteral("tianditu")});
+        error = onlyFor(tiandituServices);
         refusal.httpStatus = 418;
     } else if (mode.startsWith(QLatin1String("error:"))) {
         error = onlyFor({QStringLiteral("amap")});
@@ -162,6 +164,27 @@ QString SimSettings::apply(const QString &option, const QString &value) {
             return QStringLiteral("--key-status expects KEY=STATUS with a Tencent status, got \"%1\"")
                 .arg(value);
         tencentKeyStatus.insert(value.left(equals), status);
+    } else if (option == QLatin1String("tianditu-key")) {
+        if (value.isEmpty())
+            return QStringLiteral("--tianditu-key expects a key");
+        if (!tiandituKeysChosen)
+            tiandituKeys.clear();
+        tiandituKeysChosen = true;
+        if (!tiandituKeys.contains(value))
+            tiandituKeys.append(value);
+    } else if (option == QLatin1String("tianditu-key-status")) {
+        const qsizetype equals = value.lastIndexOf(u'=');
+        const int status = value.mid(equals + 1).toInt();
+        if (equals <= 0 || (status != 403 && status != 418 && status != 429))
+            return QStringLiteral("--tianditu-key-status expects KEY=403, KEY=418 or KEY=429, got \"%1\"")
+                .arg(value);
+        tiandituKeyStatus.insert(value.left(equals), status);
+    } else if (option == QLatin1String("broad")) {
+        const QString keyword = value.trimmed();
+        if (keyword.isEmpty())
+            return QStringLiteral("--broad expects a keyword");
+        if (!broadKeywords.contains(keyword))
+            broadKeywords.append(keyword);
     } else if (option == QLatin1String("tls-cert")) {
         tlsCertFile = value;
     } else if (option == QLatin1String("tls-key")) {
@@ -214,12 +237,23 @@ QString SimSettings::usage() {
                           "                         other keys get status 311\n"
                           "  --key-status KEY=N     requests with the Tencent key KEY get status N\n"
                           "                         (e.g. 121: its daily quota is used up; repeatable)\n"
+                          "  --tianditu-key KEY     a key the Tianditu place search (/v2/search) accepts\n"
+                          "                         (repeatable; the default %3 only while\n"
+                          "                         none is given); other keys get HTTP 403\n"
+                          "  --tianditu-key-status KEY=N\n"
+                          "                         requests with that key get HTTP N: 403 (refused),\n"
+                          "                         418 (over the daily limit) or 429 (repeatable)\n"
+                          "  --broad WORD           the place search answers WORD over a city with\n"
+                          "                         counts per district instead of points, as it\n"
+                          "                         answers any word over a province (repeatable;\n"
+                          "                         default none)\n"
                           "  --fault SERVICE=MODE   MODE: delay:MS, http500, http500:N (the next N only),\n"
                           "                         malformed, drop, empty, throw (pages and scripts\n"
                           "                         throw), none, or a refusal of the service's own:\n"
                           "                           tencent   status:N (110 111 112 113 120 121 160\n"
                           "                                     161 190 199 300 301 306 310 311 ...)\n"
-                          "                           tianditu  http403 (illegal key), http403:CODE\n"
+                          "                           tianditu, tiandituApi\n"
+                          "                                     http403 (illegal key), http403:CODE\n"
                           "                                     (301001, 18: wrong key type), http418,\n"
                           "                                     http429, infocode:N\n"
                           "                           amap      error:INFO (INVALID_USER_KEY,\n"
@@ -231,8 +265,8 @@ QString SimSettings::usage() {
                           "                                     its usual elements)\n"
                           "                         MODE@N: after N unharmed requests;\n"
                           "                         MODE%N: every Nth request only\n"
-                          "                         SERVICE: tianditu, tencent, amap, baidu, sogou,\n"
-                          "                         so360, mapbar (repeatable)\n"
+                          "                         SERVICE: tianditu, tiandituApi, tencent, amap,\n"
+                          "                         baidu, sogou, so360, mapbar (repeatable)\n"
                           "  --clear-faults         remove every fault\n"
                           "  --tls-cert FILE        with --tls-key: serve https with this PEM certificate\n"
                           "  --tls-key FILE         the certificate's PEM private key\n"
@@ -249,5 +283,5 @@ QString SimSettings::usage() {
                           "                         its button opens /_sim/verify/pass, which lifts\n"
                           "                         the fault and goes back to PATH\n")
         .arg(defaultTotal)
-        .arg(QLatin1String(defaultTencentKey));
+        .arg(QLatin1String(defaultTencentKey), QLatin1String(defaultTiandituKey));
 }

@@ -43,6 +43,7 @@ struct SimFaults {
 struct SimSettings {
     static constexpr int defaultTotal = 120;
     static constexpr char defaultTencentKey[] = "MAPSIM-TENCENT-KEY-0001";
+    static constexpr char defaultTiandituKey[] = "MAPSIM-TIANDITU-KEY-0001";
 
     int port = 0;                       // 0 picks a free port
     int total = defaultTotal;           // listings per query
@@ -51,8 +52,16 @@ struct SimSettings {
     QStringList tencentKeys{QString::fromLatin1(defaultTencentKey)};
     bool tencentKeysChosen = false;
     QHash<QString, int> tencentKeyStatus; // key -> the status every request with it gets
-    QHash<QString, SimFaults> faults;     // service name -> faults
-    QString tlsCertFile;                  // with tlsKeyFile: serve https instead of http
+    // The same for the Tianditu place search; a key's status is the HTTP status
+    // every request with it gets (403, 418, 429).
+    QStringList tiandituKeys{QString::fromLatin1(defaultTiandituKey)};
+    bool tiandituKeysChosen = false;
+    QHash<QString, int> tiandituKeyStatus;
+    // Keywords (trimmed) that the Tianditu place search answers city-wide with
+    // counts per area instead of points.
+    QStringList broadKeywords;
+    QHash<QString, SimFaults> faults; // service name -> faults
+    QString tlsCertFile;              // with tlsKeyFile: serve https instead of http
     QString tlsKeyFile;
 
     int totalFor(const QString &keyword) const { return totalByKeyword.value(keyword.trimmed(), total); }
@@ -61,6 +70,10 @@ struct SimSettings {
     bool knowsTencentKey(const QString &key) const {
         return tencentKeys.contains(key) || tencentKeyStatus.contains(key);
     }
+    bool knowsTiandituKey(const QString &key) const {
+        return !key.isEmpty() && (tiandituKeys.contains(key) || tiandituKeyStatus.contains(key));
+    }
+    bool isBroad(const QString &keyword) const { return broadKeywords.contains(keyword.trimmed()); }
 
     // Applies one option by its long name without dashes ("total", "fault", …).
     // Returns an error text, empty on success.

@@ -1,0 +1,182 @@
+// The documented search of TOBJTian, used when the user gave Tianditu keys.
+#include "sources/TOBJTian.h"
+
+#include "collect/InputParsing.h"
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
+#include "collect/RunView.h"
+#include "places/DivisionCodes.h"
+#include "sources/ServiceEndpoints.h"
+#include "sources/ServiceRefusals.h"
+#include "sources/TiandituSearch.h"
+#include "util/HttpClient.h"
+#include "util/HttpProfile.h"
+#include "util/MemoLog.h"
+
+#include <utility>
+
+void TOBJTian::searchWithKeys() {
+    if (requestInFlight() || m_pause.active())
+        return;
+    // Keys edited during the run count from the next request.
+    m_keys.setKeys(parseKeyList(m_run.view().tiandituKeys()));
+    if (!m_keys.hasUsable()) {
+        recordKeyUse();
+        m_run.stopRefused({SourceId::Tianditu, RefusalKind::KeyExhausted,
+                           QStringLiteral("今日没有可用的 Key（均已用完或不可用）"), QString()});
+        return;
+    }
+    if (!m_searchPrepared && !prepareSearch()) {
+        finishSearch();
+        return;
+    }
+    if (m_areas.isEmpty()) {
+        finishSearch();
+        return;
+    }
+    sendSearchRequest(m_keys.current());
+}
+
+bool TOBJTian::prepareSearch() {
+    m_searchPrepared = true;
+    const RunState &state = m_run.state();
+    const QString code = divisionCodeOf(state.currentCity, cityShortName(state.currentCity),
+                                        state.currentDistrict, m_run.divisionLines());
+    if (code.isEmpty()) {
+        // The service takes an area only by code: a place the list does not
+        // know cannot be searched, and the user is told so.
+        const QString place = (state.currentCity + QLatin1Char(' ') + state.currentDistrict).trimmed();
+        m_run.view().setStatusText(1, QStringLiteral("天地图：行政区划表中没有“%1”，已跳过").arg(place));
+        addMemoLog(QStringLiteral("tianditu: no division code for ") + place);
+        return false;
+    }
+    m_areas = {AreaSearch{tiandituAreaCode(code), 0}};
+    m_searchedAreas = {m_areas.first().code};
+    return true;
+}
+
+void TOBJTian::sendSearchRequest(const QString &key) {
+    cancelRequest();
+    const AreaSearch &area = m_areas.first();
+    const int start = area.page * tiandituMaxCount;
+    const QString url =
+        tiandituSearchUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("tiandituApi")),
+                          m_run.state().currentKeyword, area.code, start, tiandituMaxCount, key);
+    ++m_unrecorded[key].requests;
+    auto *client = new HttpClient;
+    m_client = client;
+    client->getResponseWithRetry(url, HttpProfile::attempts,
+                                 [this, client, key](const HttpResponse &response) {
+                                     client->deleteLater();
+                                     m_client.clear();
+                                     if (m_run.state().runActive)
+                                         m_run.guarded([&] { takeInSearchAnswer(key, response); });
+                                 });
+}
+
+void TOBJTian::takeInSearchAnswer(const QString &key, const HttpResponse &response) {
+    if (m_areas.isEmpty())
+        return;
+    const TiandituAnswer answer = parseTiandituAnswer(response.body);
+    AreaSearch &area = m_areas.first();
+    // Past where the service pages to: this area has given what it gives.
+    if (response.ok && answer.infocode == tiandituOutOfRangeInfocode) {
+        m_reachedLimit = true;
+        m_areas.removeFirst();
+        return;
+    }
+    std::optional<Refusal> refusal = tiandituRefusal(response.status, response.body);
+    if (!refusal && !response.ok)
+        refusal = unreachableRefusal(SourceId::Tianditu, response.error);
+    if (refusal) {
+        addMemoLog(QStringLiteral("tianditu refused ") + area.code + QStringLiteral(" page ") +
+                   QString::number(area.page) + QStringLiteral(": ") + refusalMessage(*refusal));
+        const bool waitAndRetry =
+            refusal->kind == RefusalKind::TooFrequent || refusal->kind == RefusalKind::Unreachable;
+        if (waitAndRetry && m_pause.begin(m_run.state().pausesAllowedInRow)) {
+            // The same page once the pause is over.
+            m_run.view().setStatusText(1, pauseText(*refusal, m_pause));
+            return;
+        }
+        if (refusal->kind != RefusalKind::Unreachable)
+            ++m_unrecorded[key].refusals;
+        if (refusal->kind == RefusalKind::KeyExhausted || refusal->kind == RefusalKind::KeyUnusable) {
+            keyRefused(*refusal, key);
+            return;
+        }
+        recordKeyUse();
+        m_run.stopRefused(*refusal);
+        return;
+    }
+    m_pause.succeeded();
+
+    const int start = area.page * tiandituMaxCount;
+    switch (answer.resultType) {
+    case TiandituAnswer::Statistics:
+        // A broad keyword over a large area: the areas that have results are
+        // searched one by one instead.
+        addMemoLog(QStringLiteral("tianditu statistics for ") + area.code + QStringLiteral(": ") +
+                   QString::number(answer.areas.size()) + QStringLiteral(" areas"));
+        m_areas.removeFirst();
+        for (const TiandituArea &found : answer.areas) {
+            if (found.count > 0 && !m_searchedAreas.contains(found.code)) {
+                m_searchedAreas.insert(found.code);
+                m_areas.append({found.code, 0});
+            }
+        }
+        return;
+    case TiandituAnswer::Points: {
+        const RunState &state = m_run.state();
+        const QString industry = state.currentKeyword + QLatin1Char(' ');
+        for (const TiandituPoi &poi : answer.pois) {
+            m_run.addRowToTable(poi.name, poi.phone, poi.address, state.currentCity, industry, poi.longitude,
+                                poi.latitude, QString());
+        }
+        const qint64 seen = start + answer.pois.size();
+        const bool morePages = answer.pois.size() >= tiandituMaxCount && seen < answer.count;
+        if (morePages && (area.page + 1) * tiandituMaxCount <= tiandituMaxStart) {
+            ++area.page;
+            return;
+        }
+        if (morePages || (seen < answer.count && !answer.pois.isEmpty()))
+            m_reachedLimit = true;
+        m_areas.removeFirst();
+        return;
+    }
+    default:
+        // An administrative area (the keyword named a place) or another kind
+        // of answer holds no listings: said in the log, and the search shows
+        // among those without results.
+        addMemoLog(QStringLiteral("tianditu answered resultType ") + QString::number(answer.resultType) +
+                   QStringLiteral(" for ") + area.code +
+                   (answer.areaName.isEmpty() ? QString() : QStringLiteral(" (") + answer.areaName + u')'));
+        m_areas.removeFirst();
+        return;
+    }
+}
+
+void TOBJTian::keyRefused(const Refusal &refusal, const QString &key) {
+    m_unrecorded[key].refusedForDay = true;
+    m_keys.markRefused(key);
+    recordKeyUse();
+    if (m_keys.hasUsable()) {
+        // The same page with the next key.
+        m_run.view().setStatusText(1, serviceName(SourceId::Tianditu) + QLatin1Char(' ') + refusal.reason +
+                                          QStringLiteral("，已换用下一个 Key"));
+        return;
+    }
+    m_run.stopRefused(refusal);
+}
+
+void TOBJTian::finishSearch() {
+    recordKeyUse();
+    if (m_reachedLimit)
+        m_run.searchReachedLimit();
+    m_run.commonCompletedQuery();
+}
+
+void TOBJTian::recordKeyUse() {
+    const QHash<QString, KeyDayUse> unrecorded = std::exchange(m_unrecorded, {});
+    for (auto it = unrecorded.cbegin(); it != unrecorded.cend(); ++it)
+        m_run.recordKeyUse(it.key(), it.value());
+}

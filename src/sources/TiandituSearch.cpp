@@ -1,0 +1,49 @@
+#include "sources/TiandituSearch.h"
+
+#include "sources/JsonText.h"
+#include "util/UrlEncode.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QString tiandituAreaCode(const QString &divisionCode) {
+    return QStringLiteral("156") + divisionCode;
+}
+
+QString tiandituSearchUrl(const QString &baseUrl, const QString &keyword, const QString &areaCode, int start,
+                          int count, const QString &key) {
+    // The service types every member as a string.
+    const QJsonObject post{
+        {QStringLiteral("keyWord"), keyword},
+        {QStringLiteral("specify"), areaCode},
+        {QStringLiteral("queryType"), QStringLiteral("12")},
+        {QStringLiteral("start"), QString::number(start)},
+        {QStringLiteral("count"), QString::number(count)},
+        {QStringLiteral("show"), QStringLiteral("2")},
+    };
+    const QString postStr = QString::fromUtf8(QJsonDocument(post).toJson(QJsonDocument::Compact));
+    return urlEncode(baseUrl + QStringLiteral("/v2/search?postStr=")) + urlEncodeQueryValue(postStr) +
+           QStringLiteral("&type=query&tk=") + urlEncodeQueryValue(key);
+}
+
+TiandituAnswer parseTiandituAnswer(const QString &body) {
+    const QJsonObject object = QJsonDocument::fromJson(body.toUtf8()).object();
+    TiandituAnswer answer;
+    answer.resultType = jsonText(object.value(QStringLiteral("resultType"))).toInt();
+    answer.infocode =
+        jsonText(object.value(QStringLiteral("status")).toObject().value(QStringLiteral("infocode"))).toInt();
+    answer.count = jsonText(object.value(QStringLiteral("count"))).toLongLong();
+    answer.pois = parseTiandituPois(body);
+    const QJsonObject statistics = object.value(QStringLiteral("statistics")).toObject();
+    for (const QJsonValue &value : statistics.value(QStringLiteral("allAdmins")).toArray()) {
+        const QJsonObject admin = value.toObject();
+        TiandituArea area{jsonText(admin.value(QStringLiteral("adminCode"))),
+                          jsonText(admin.value(QStringLiteral("name"))),
+                          jsonText(admin.value(QStringLiteral("count"))).toLongLong()};
+        if (!area.code.isEmpty())
+            answer.areas.append(area);
+    }
+    answer.areaName = jsonText(object.value(QStringLiteral("area")).toObject().value(QStringLiteral("name")));
+    return answer;
+}
