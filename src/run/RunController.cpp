@@ -332,6 +332,7 @@ void RunController::launchRun(const QString &startPage) {
         return;
     }
     m_acceptedAtSearchStart = m_intake.acceptedTotal();
+    m_offeredAtSearchStart = offeredTotal();
     m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
                                 m_state.currentKeyword);
     showProgress();
@@ -574,6 +575,10 @@ bool RunController::commonDetectDead(int dcLimit) {
     return true;
 }
 
+qint64 RunController::offeredTotal() const {
+    return m_intake.acceptedTotal() + m_intake.duplicateTotal() + m_intake.filteredTotal();
+}
+
 QString RunController::currentSearchLabel() const {
     return QStringList{m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword}
         .filter(QRegularExpression(QStringLiteral("\\S")))
@@ -600,7 +605,9 @@ void RunController::commonCompletedQuery() {
         ++m_searchesDone; // counted before the report, which shows the totals
         Q_EMIT searchFinished(m_searchIndex, m_searchTotal, m_state.currentCity, m_state.currentDistrict,
                               m_state.currentKeyword, accepted);
-        if (accepted == 0)
+        // A search whose listings were all duplicates or filtered out still
+        // found something.
+        if (offeredTotal() == m_offeredAtSearchStart)
             m_emptySearches.append(currentSearchLabel());
     }
     m_state.currentCity.clear();
@@ -623,6 +630,7 @@ void RunController::commonCompletedQuery() {
             m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
                                         m_state.currentKeyword);
         m_acceptedAtSearchStart = m_intake.acceptedTotal();
+    m_offeredAtSearchStart = offeredTotal();
         showProgress();
     }
     if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty()) {

@@ -74,6 +74,8 @@ public:
     void searchReachedLimit() override;
     // "city district keyword" of the search in progress, blanks left out.
     QString currentSearchLabel() const;
+    // Listings intake has seen: accepted, duplicates and filtered out.
+    qint64 offeredTotal() const;
     const QStringList &divisionLines() override;
 
     // A run paused at a verification page: the user has passed the check, and
@@ -178,6 +180,7 @@ private:
     int m_searchesBefore = 0; // done before a resumption
     int m_searchesDone = 0;
     qint64 m_acceptedAtSearchStart = 0;
+    qint64 m_offeredAtSearchStart = 0; // listings intake has seen, whatever it made of them
     qint64 m_acceptedAtRunStart = 0;
     qint64 m_duplicatesAtRunStart = 0;
     qint64 m_filteredAtRunStart = 0;
