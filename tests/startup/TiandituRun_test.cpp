@@ -2,6 +2,7 @@
 #include "SimServer.h"
 
 #include "ListingGenerator.h"
+#include "SimAreas.h"
 #include "store/DBconn.h"
 #include "store/SQLiteWrapper.h"
 
@@ -187,6 +188,47 @@ TEST(TiandituRun, ARefusedKeyStopsWithExitStatus3AndKeepsWhatItTook) {
     EXPECT_EQ(sim.requestLog().size(), 2);
     EXPECT_EQ(stored,
               expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, total, headless.dir.path()));
+}
+
+// With --key, source G uses the documented search: a city goes district by
+// district, and the run's listings all carry coordinates from the "lng,lat" form.
+TEST(TiandituRun, AKeyedRunSearchesTheDistrictsAndAWrongKeyExitsThree) {
+    SimServer sim({QStringLiteral("--total=5"), QStringLiteral("--tianditu-key=GOOD-KEY")});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    QStringList arguments = tiandituArguments(sim, {QStringLiteral("珠海市")}, {QStringLiteral("餐饮")});
+    arguments << QStringLiteral("--service=tiandituApi=") + sim.baseUrl();
+    {
+        HeadlessRun headless;
+        const QStringList stored = headless.run(arguments + QStringList{QStringLiteral("--key=GOOD-KEY")});
+        EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+        EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
+        // 珠海市's three districts; the city-wide search finds the same listings.
+        QList<OfferedListing> offered;
+        const SimAreas &areas = SimAreas::bundled();
+        for (const SimArea *district : areas.leavesOf(*areas.byCode(QStringLiteral("440400")))) {
+            for (int i = 0; i < 5; ++i) {
+                const SimListing l =
+                    simListing({district->city, district->district, QStringLiteral("餐饮")}, i);
+                offered.append({l.name, l.phone, l.address, QStringLiteral("珠海市"), QStringLiteral("餐饮 "),
+                                coordinateText(l.longitude), coordinateText(l.latitude)});
+            }
+        }
+        EXPECT_EQ(offered.size(), 15);
+        EXPECT_EQ(stored, acceptedListingRows(offered, QStringLiteral("数据源G"), headless.dir.path()));
+        TSQLiteDatabase db(headless.databasePath());
+        TSQLiteTable unplaced =
+            db.getTable(QStringLiteral("SELECT title FROM ditudata WHERE x = '' OR y = '' OR x LIKE '%,%'"));
+        EXPECT_EQ(unplaced.count(), 0);
+        for (const QString &target : sim.requestLog())
+            EXPECT_TRUE(target.startsWith(QLatin1String("/v2/search?"))) << qPrintable(target);
+    }
+    {
+        HeadlessRun headless;
+        headless.run(arguments + QStringList{QStringLiteral("--key=WRONG-KEY")});
+        EXPECT_EQ(headless.exitCode, 3) << qPrintable(headless.output);
+        EXPECT_TRUE(headless.output.contains(QStringLiteral("天地图 Key 不可用：非法key")))
+            << qPrintable(headless.output);
+    }
 }
 
 } // namespace
