@@ -106,6 +106,13 @@ void TForm5::buildControls() {
     m_tiandituKeyEdit->setPlaceholderText(QStringLiteral("服务器端 Key，多个用空格或逗号分开"));
     auto *tiandituLayout = new QFormLayout(tiandituGroup);
     tiandituLayout->addRow(QStringLiteral("Key："), m_tiandituKeyEdit);
+    auto *tiandituHint =
+        makeLabel(QStringLiteral("tiandituHint"),
+                  QStringLiteral("在天地图控制台 console.tianditu.gov.cn 申请“服务端”Key。"
+                                 "有 Key 时按区县逐一搜索；没有 Key 时用旧的查询，可能已没有结果。"),
+                  tiandituGroup);
+    tiandituHint->setWordWrap(true);
+    tiandituLayout->addRow(tiandituHint);
 
     auto *group2 = new QGroupBox(QStringLiteral("去重算法"), this);
     group2->setObjectName(QStringLiteral("GroupBox2"));
