@@ -2,7 +2,6 @@
 
 #include "browser/AppBridge.h"
 #include "browser/JqliteLibrary.h"
-#include "browser/LocalScheme.h"
 #include "browser/QuietWebPage.h"
 #include "browser/SearchRequestCapture.h"
 #include "collect/PageCheck.h"
@@ -54,8 +53,6 @@ HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWi
     m_profile = new QWebEngineProfile(QStringLiteral("Quorvant"), this);
     m_profile->setPersistentStoragePath(cacheFolder());
     m_profile->setCachePath(cacheFolder());
-    m_localScheme = new LocalSchemeHandler(QCoreApplication::applicationDirPath(), this);
-    m_profile->installUrlSchemeHandler(LocalSchemeHandler::schemeName(), m_localScheme);
     m_capture = new SearchRequestCapture(run.state(), captured, this);
     m_profile->setUrlRequestInterceptor(m_capture);
     m_profile->scripts()->insert(appBridgeScript());

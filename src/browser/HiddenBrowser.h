@@ -9,7 +9,6 @@
 #include <QWebEngineView>
 
 class AppBridge;
-class LocalSchemeHandler;
 class QWebChannel;
 class QWebEngineProfile;
 class QWidget;
@@ -80,6 +79,5 @@ private:
     QPointer<QWebEngineView> m_view;
     QWebChannel *m_channel = nullptr;
     AppBridge *m_bridge = nullptr;
-    LocalSchemeHandler *m_localScheme = nullptr;
     SearchRequestCapture *m_capture = nullptr;
 };

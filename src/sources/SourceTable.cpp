@@ -3,6 +3,7 @@
 #include "sources/ServiceEndpoints.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace {
 // In the order of the source numbers.
@@ -33,7 +34,10 @@ const SourceInfo *sourceInfo(int dituType) {
 QString sourceStartPage(SourceId id) {
     switch (id) {
     case SourceId::Amap:
-        return QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/cef_300_percent.pak");
+        // Built by Qt, so that a "#", "?", "%" or blank in the folder's path
+        // stays part of the path.
+        return QUrl::fromLocalFile(QDir::current().filePath(QStringLiteral("cef_300_percent.pak")))
+            .toString(QUrl::FullyEncoded);
     case SourceId::So360:
         return servicePage("so360", "/old");
     case SourceId::Baidu:

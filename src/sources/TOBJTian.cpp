@@ -64,6 +64,13 @@ void TOBJTian::processDitu() {
         m_skipWatchdogCheck = false;
     else if (MyDetectDead(watchdogLimit))
         return;
+    if (state.tianPageIndex >= maxPagesWithoutKey) {
+        addMemoLog(QStringLiteral("tianditu: page limit reached"));
+        state.sameContentCount = 0;
+        m_run.searchReachedLimit();
+        m_run.commonCompletedQuery();
+        return;
+    }
     // The district is always empty for this source: city, two blanks, keyword, blank.
     const QString searchText = state.currentCity + QLatin1Char(' ') + state.currentDistrict +
                                QLatin1Char(' ') + state.currentKeyword + QLatin1Char(' ');

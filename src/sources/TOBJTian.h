@@ -65,6 +65,12 @@ public:
 
     static constexpr int pageSize = 300;
     static constexpr int watchdogLimit = 2;
+    // Without a key, a search asks for at most this many pages (30,000
+    // listings). The service's documentation promises results only up to
+    // start 300, so this is far past anything it has promised, yet a server
+    // that keeps sending new listings cannot hold a search for ever; one that
+    // gets here is named in the run summary.
+    static constexpr int maxPagesWithoutKey = 100;
 
     // Whether this run uses the documented search (the user gave keys).
     bool usesKeys() const { return m_withKeys; }
@@ -81,6 +87,9 @@ private:
     };
 
     void cancelRequest();
+    // The answer for the area at the head of the list: its listings, the next
+    // page, the areas of a statistics answer, or a refusal.
+    void takeInAreaAnswer(const QString &key, const HttpResponse &response);
     // The current search's first area: its city or district, by code. False
     // when the division list does not know the place.
     bool prepareSearch();

@@ -77,6 +77,13 @@ void TOBJTian::sendSearchRequest(const QString &key) {
 void TOBJTian::takeInSearchAnswer(const QString &key, const HttpResponse &response) {
     if (m_areas.isEmpty())
         return;
+    takeInAreaAnswer(key, response);
+    // The search ends with its last area's answer, not a tick later.
+    if (m_areas.isEmpty() && m_run.state().runActive && !m_pause.active())
+        finishSearch();
+}
+
+void TOBJTian::takeInAreaAnswer(const QString &key, const HttpResponse &response) {
     const TiandituAnswer answer = parseTiandituAnswer(response.body);
     AreaSearch &area = m_areas.first();
     // Past where the service pages to: this area has given what it gives.
@@ -88,6 +95,9 @@ void TOBJTian::takeInSearchAnswer(const QString &key, const HttpResponse &respon
     std::optional<Refusal> refusal = tiandituRefusal(response.status, response.body);
     if (!refusal && !response.ok)
         refusal = unreachableRefusal(SourceId::Tianditu, response.error);
+    // A cut-off answer is no answer: its page is asked for again, not skipped.
+    if (!refusal && !answer.valid)
+        refusal = unreachableRefusal(SourceId::Tianditu, QStringLiteral("答复不完整"));
     if (refusal) {
         addMemoLog(QStringLiteral("tianditu refused ") + area.code + QStringLiteral(" page ") +
                    QString::number(area.page) + QStringLiteral(": ") + refusalMessage(*refusal));

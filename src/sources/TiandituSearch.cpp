@@ -28,8 +28,10 @@ QString tiandituSearchUrl(const QString &baseUrl, const QString &keyword, const 
 }
 
 TiandituAnswer parseTiandituAnswer(const QString &body) {
-    const QJsonObject object = QJsonDocument::fromJson(body.toUtf8()).object();
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8());
+    const QJsonObject object = document.object();
     TiandituAnswer answer;
+    answer.valid = document.isObject();
     answer.resultType = jsonText(object.value(QStringLiteral("resultType"))).toInt();
     answer.infocode =
         jsonText(object.value(QStringLiteral("status")).toObject().value(QStringLiteral("infocode"))).toInt();

@@ -26,6 +26,7 @@ struct TiandituArea {
 // than 1000) are told by tiandituRefusal() first.
 struct TiandituAnswer {
     enum Kind { Points = 1, Statistics = 2, Area = 3 };
+    bool valid = false; // the body is a JSON object; a cut-off answer is not
     int resultType = 0; // 1 points, 2 statistics, 3 an administrative area, 4 and 5 others
     int infocode = 0;   // status.infocode; 0 when the answer has none
     qint64 count = 0;   // all results of the search, not just this page

@@ -1,7 +1,5 @@
 #include "startup/Application.h"
 
-#include "browser/LocalScheme.h"
-
 #include <QApplication>
 #include <QFont>
 
@@ -11,8 +9,6 @@ void prepareApplication(bool headless) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The embedded browser shares its GL context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The browser learns its custom schemes once, before it starts.
-    registerLocalScheme();
     QCoreApplication::setApplicationName(QStringLiteral("Quorvant"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.5.9"));
 }

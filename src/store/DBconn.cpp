@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <sqlite3.h>
 
 QString defaultDatabasePath() {
     const QString overridden = qEnvironmentVariable("QUORVANT_DB");
@@ -77,6 +78,38 @@ void DBconn::initDB() {
         db.execSQL(schema::createKeywordMeta);
     for (const QString &index : schema::dedupIndexes)
         db.execSQL(index);
+}
+
+void DBconn::checkWritable() {
+    TSQLiteDatabase db(m_path);
+    if (sqlite3_db_readonly(db.handle(), "main") == 1)
+        throw SQLiteException("attempt to write a readonly database", SQLITE_READONLY);
+    // One row written and taken back: the journal files are made and a page
+    // is written, as the first listing of a run would.
+    db.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        db.execSQL(QStringLiteral(
+            "INSERT INTO keywordMeta(id,ditu_type,keyword,status,type) VALUES(null,0,'',0,0)"));
+    } catch (...) {
+        try {
+            db.execSQL(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+    db.execSQL(QStringLiteral("ROLLBACK"));
+}
+
+bool DBconn::isNotWritable(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void DBconn::clearData() {

@@ -20,6 +20,13 @@ public:
     // writing anything, when the file is damaged or not a database, and afterwards
     // when a table lacks a column the program uses; the file is left as it is.
     void initDB();
+    // Raises SQLiteException unless a run can write the file: it is read-only,
+    // its folder does not take the journal files, or the disk is full. Writes
+    // nothing that stays.
+    void checkWritable();
+    // Whether a failure's SQLite code says the file cannot be written, rather
+    // than that it is damaged.
+    static bool isNotWritable(int sqliteCode);
     // Empties ditudata, deepSearch and keywordMeta.
     void clearData();
 

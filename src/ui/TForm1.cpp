@@ -9,6 +9,7 @@
 #include "run/RunController.h"
 #include "sources/SourceTable.h"
 #include "store/DBconn.h"
+#include "store/SQLiteWrapper.h"
 #include "store/RunRecord.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
@@ -378,8 +379,14 @@ bool TForm1::FormCreate() {
     writeDivisionFileIfMissing();
     const QString databasePath = m_controller->dbconn().databasePath();
     QString failure;
+    bool notWritable = false;
     try {
         m_controller->dbconn().initDB();
+        m_controller->dbconn().checkWritable();
+    } catch (const SQLiteException &e) {
+        failure = QString::fromUtf8(e.what());
+        notWritable = DBconn::isNotWritable(e.code());
+        addMemoLog(failure, 2);
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
         addMemoLog(failure, 2);
@@ -390,6 +397,10 @@ bool TForm1::FormCreate() {
     }
     // A file that is there but cannot be used would fail every run halfway; it is
     // the user's, so it is left exactly as found.
+    if (notWritable) {
+        MessageBox::critical(this, databaseNotWritableText(databasePath));
+        return false;
+    }
     if (!failure.isEmpty()) {
         MessageBox::critical(this, databaseUnusableText(databasePath, failure));
         return false;
@@ -402,6 +413,13 @@ QString TForm1::databaseUnusableText(const QString &databasePath, const QString 
     return QStringLiteral(
                "数据库文件无法使用：%1\n%2\n文件没有被改动。如果它已损坏，请把它改名或移走，再重新启动软件。")
         .arg(QDir::toNativeSeparators(databasePath), reason);
+}
+
+QString TForm1::databaseNotWritableText(const QString &databasePath) {
+    return QStringLiteral(
+               "数据库文件无法写入：%1\n文件是只读的、所在文件夹不能写入，或磁盘已满。"
+               "请让该文件和所在文件夹可以写入（或腾出磁盘空间），再重新启动软件。文件没有被改动。")
+        .arg(QDir::toNativeSeparators(databasePath));
 }
 
 void TForm1::caijiClick() {

@@ -40,6 +40,8 @@ public:
     bool FormCreate();
     // The message shown when dwz.db is there but cannot be used.
     static QString databaseUnusableText(const QString &databasePath, const QString &reason);
+    // A file a run could not write to: read-only, in a read-only folder, or on a full disk.
+    static QString databaseNotWritableText(const QString &databasePath);
 
     RunController &controller() { return *m_controller; }
     TForm3 &cityDialog() { return *m_form3; }

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <QUrl>
 
 #include <utility>
@@ -35,13 +36,26 @@ QNetworkRequest profileRequest(const QString &url, const QString &referer, int t
     return request;
 }
 
-HttpResponse responseOf(QNetworkReply *reply) {
+// Why a request was cut off by us, kept on the reply for its response.
+constexpr char cutOffProperty[] = "quorvantCutOff";
+
+// How much the network thread takes in ahead of reading.
+constexpr qint64 readBufferBytes = 64 * 1024;
+
+HttpResponse responseOf(QNetworkReply *reply, QByteArray bytes) {
     HttpResponse response;
+    const QString cutOff = reply->property(cutOffProperty).toString();
+    if (!cutOff.isEmpty()) {
+        // Whatever arrived is dropped: the answer is incomplete or unwanted.
+        response.error = cutOff;
+        return response;
+    }
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // A refusal's body says why (a JSON code and message, say).
-    QByteArray bytes;
     if (response.status > 0)
-        bytes = reply->readAll();
+        bytes += reply->readAll();
+    else
+        bytes.clear();
     response.body = QString::fromUtf8(bytes);
     if (reply->error() != QNetworkReply::NoError) {
         response.error = reply->errorString();
@@ -69,7 +83,9 @@ HttpResponse responseOf(QNetworkReply *reply) {
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-    , m_transferTimeoutMs(HttpProfile::transferTimeoutMs) {}
+    , m_transferTimeoutMs(HttpProfile::transferTimeoutMs)
+    , m_deadlineMs(HttpProfile::deadlineMs)
+    , m_maxAnswerBytes(HttpProfile::maxAnswerBytes) {}
 
 HttpClient::~HttpClient() {
     abortAll();
@@ -78,6 +94,35 @@ HttpClient::~HttpClient() {
 void HttpClient::get(const QString &url, ResponseCallback done) {
     QNetworkReply *reply = m_network->get(profileRequest(url, m_referer, m_transferTimeoutMs));
     m_pending.insert(reply);
+    const auto cutOff = [reply](const QString &why) {
+        if (reply->property(cutOffProperty).isValid() || reply->isFinished())
+            return;
+        reply->setProperty(cutOffProperty, why);
+        reply->abort(); // finishes the reply, which reports why
+    };
+    // A server that trickles its answer byte by byte never trips the transfer
+    // time-out; the deadline ends it all the same.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [cutOff, ms = m_deadlineMs] {
+        cutOff(QStringLiteral("no complete answer within %1 s").arg(ms / 1000));
+    });
+    deadline->start(m_deadlineMs);
+    // The network thread would otherwise take in a whole answer, however big,
+    // before the size is looked at: it waits while this much is unread, and
+    // the answer is read here piece by piece.
+    reply->setReadBufferSize(readBufferBytes);
+    const qint64 maxBytes = m_maxAnswerBytes;
+    const QString tooLarge = QStringLiteral("answer larger than %1 bytes").arg(maxBytes);
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, cutOff, maxBytes, tooLarge] {
+        QByteArray &body = m_bodies[reply];
+        body += reply->readAll();
+        const QVariant promised = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (body.size() > maxBytes || (promised.isValid() && promised.toLongLong() > maxBytes)) {
+            body.clear();
+            cutOff(tooLarge);
+        }
+    });
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, done = std::move(done)] { finish(reply, done); });
 }
@@ -85,7 +130,7 @@ void HttpClient::get(const QString &url, ResponseCallback done) {
 void HttpClient::finish(QNetworkReply *reply, const ResponseCallback &done) {
     m_pending.remove(reply);
     reply->deleteLater();
-    const HttpResponse response = responseOf(reply);
+    const HttpResponse response = responseOf(reply, m_bodies.take(reply));
     if (done)
         done(response);
 }
@@ -131,6 +176,7 @@ HttpResponse HttpClient::getBlocking(const QString &url) {
 
 void HttpClient::abortAll() {
     const QSet<QNetworkReply *> pending = std::exchange(m_pending, {});
+    m_bodies.clear();
     for (QNetworkReply *reply : pending) {
         disconnect(reply, nullptr, this, nullptr);
         reply->abort();

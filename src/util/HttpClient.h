@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -40,6 +42,10 @@ public:
     // Longest stretch without progress before a request fails; 10 s unless changed.
     void setTransferTimeoutMs(int ms) { m_transferTimeoutMs = ms; }
     int transferTimeoutMs() const { return m_transferTimeoutMs; }
+    // Longest a request may take in all; 30 s unless changed.
+    void setDeadlineMs(int ms) { m_deadlineMs = ms; }
+    // Largest answer taken; a larger one fails as soon as it is seen to be. 4 MB unless changed.
+    void setMaxAnswerBytes(qint64 bytes) { m_maxAnswerBytes = bytes; }
 
     // Sent as the Referer header of every later request; empty sends none.
     void setReferer(const QString &referer) { m_referer = referer; }
@@ -70,6 +76,9 @@ private:
 
     QNetworkAccessManager *m_network;
     QSet<QNetworkReply *> m_pending;
+    QHash<QNetworkReply *, QByteArray> m_bodies; // what has been read of each answer so far
     QString m_referer;
     int m_transferTimeoutMs;
+    int m_deadlineMs;
+    qint64 m_maxAnswerBytes;
 };

@@ -15,6 +15,13 @@ inline constexpr char userAgent[] =
 
 // Longest stretch without any bytes moving before a request is given up.
 inline constexpr int transferTimeoutMs = 10000;
+// Longest one request may take in all, however its bytes trickle in: the
+// answers here come within a few seconds.
+inline constexpr int deadlineMs = 30000;
+// Largest answer taken: a page of 300 detailed Tianditu points is about
+// 300 KB, the largest answer of any source here; a bigger one is no answer of
+// theirs, and is not held in memory.
+inline constexpr qint64 maxAnswerBytes = 4 * 1024 * 1024;
 // Every caller tries a request at most this often.
 inline constexpr int attempts = 2;
 

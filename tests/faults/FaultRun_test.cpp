@@ -27,15 +27,20 @@ struct SourceInfo {
     const char *letter;
     const char *service;
     bool readsPagesItself;   // its page's own answers are not what the program collects
-    const char *quickFaults; // the faults of the quick set for a page source
+    const char *quickFaults; // the faults of the quick set; every fault for a JSON source without any
+    const char *key = "";    // the --key of the run
 };
 
 // Between them the page sources' quick faults cover every fault.
 const SourceInfo sources[] = {
     {"A", "amap", false, "http500"},    {"B", "so360", false, "malformed drop"},
     {"C", "baidu", true, "empty gone"}, {"D", "sogou", false, "delay throw"},
-    {"E", "tencent", false, ""},        {"F", "mapbar", false, "http500 gone"},
+    {"E", "tencent", false, "", SimSettings::defaultTencentKey},
+    {"F", "mapbar", false, "http500 gone"},
     {"G", "tianditu", false, ""},
+    // Tianditu's documented search, which a key opens; it shares the keyless
+    // search's fault handling but for what an answer holds.
+    {"G", "tiandituApi", false, "malformed gone", "MAPSIM-TIANDITU-KEY-0001"},
 };
 
 struct FaultCase {
@@ -58,7 +63,8 @@ const QStringList keywords{QStringLiteral("餐饮"), QStringLiteral("装修"), Q
 
 bool isBrowserSource(const SourceInfo &source) {
     const QString service = QLatin1String(source.service);
-    return service != QLatin1String("tencent") && service != QLatin1String("tianditu");
+    return service != QLatin1String("tencent") && service != QLatin1String("tianditu") &&
+           service != QLatin1String("tiandituApi");
 }
 
 bool fullRuns() {
@@ -111,8 +117,9 @@ TEST_P(FaultRunTest, RunEndsAndKeepsEveryListingServed) {
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
 
     const int searches = searchesPerRun(c.source);
-    QStringList arguments{QStringLiteral("--source=") + QLatin1String(c.source.letter),
-                          QStringLiteral("--key=") + QLatin1String(SimSettings::defaultTencentKey)};
+    QStringList arguments{QStringLiteral("--source=") + QLatin1String(c.source.letter)};
+    if (*c.source.key)
+        arguments << QStringLiteral("--key=") + QLatin1String(c.source.key);
     arguments << QStringLiteral("--service=%1=%2")
                      .arg(service == QLatin1String("amap") ? QStringLiteral("amapApi") : service,
                           sim.baseUrlFor(service));
@@ -210,7 +217,8 @@ std::vector<FaultCase> allCases() {
             if (name == QLatin1String("throw") && !browser)
                 continue;
             const bool quickPick = QString::fromLatin1(source.quickFaults).split(u' ').contains(name);
-            if (fullRuns() || !browser || quickPick)
+            const bool everyFault = !browser && *source.quickFaults == '\0';
+            if (fullRuns() || everyFault || quickPick)
                 cases.push_back({source, mode});
         }
     }

@@ -151,6 +151,19 @@ TEST(TOBJTian, AnAnswerAfterTheStopReachesNoOne) {
     EXPECT_TRUE(t.stored().isEmpty());
 }
 
+// A server that keeps sending new listings would hold the search for ever:
+// it ends at the page limit and is named in the summary.
+TEST(TOBJTian, AnEndlessServerEndsTheSearchAtThePageLimit) {
+    TianRun t({QStringLiteral("--total=1000000")});
+    t.start(QStringLiteral("广州市"), QStringLiteral("餐饮"));
+    for (int ticks = 0; t.running() && ticks < TOBJTian::maxPagesWithoutKey + 20; ++ticks)
+        t.tick();
+    EXPECT_FALSE(t.running());
+    EXPECT_EQ(t.requestCount(), TOBJTian::maxPagesWithoutKey);
+    ASSERT_TRUE(t.view.summary);
+    EXPECT_EQ(t.view.summary->cappedSearches, QStringList{QStringLiteral("广州市 餐饮")});
+}
+
 // --- Refusals ---------------------------------------------------------------------
 
 struct TianRefusalCase {

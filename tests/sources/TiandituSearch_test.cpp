@@ -63,7 +63,9 @@ TEST(TiandituSearchAnswer, ReadsPointsStatisticsAndAreas) {
     const TiandituAnswer outOfRange =
         parseTiandituAnswer(QStringLiteral(R"({"status":{"infocode":2007,"cndesc":"超出范围"}})"));
     EXPECT_EQ(outOfRange.infocode, tiandituOutOfRangeInfocode);
-    EXPECT_EQ(parseTiandituAnswer(QStringLiteral("not json")).resultType, 0);
+    EXPECT_TRUE(outOfRange.valid);
+    EXPECT_FALSE(parseTiandituAnswer(QStringLiteral("not json")).valid);
+    EXPECT_FALSE(parseTiandituAnswer(QStringLiteral(R"({"resultType":1,"pois":[{"na)")).valid) << "cut off";
 }
 
 } // namespace

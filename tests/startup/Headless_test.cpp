@@ -2,9 +2,12 @@
 #include "store/DBconn.h"
 #include "store/SQLiteWrapper.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,6 +121,74 @@ TEST(Headless, ExportWithoutARunWritesWhatIsKept) {
     const RunResult missingFolder =
         runQuorvant(workspace, {"--export", workspace.filePath(QStringLiteral("no/such/folder/out.xlsx"))});
     EXPECT_EQ(missingFolder.exitCode, 1) << missingFolder.errorOutput.toStdString();
+}
+
+// A dwz.db a run could not write is found before anything starts, and said
+// once, in Chinese, naming the file; the file stays as it was. Root writes
+// through file modes, so as root the program runs as nobody.
+TEST(Headless, ADatabaseThatCannotBeWrittenIsSaidOnceAtStart) {
+    const bool root = ::geteuid() == 0;
+    if (root && !QFile::exists(QStringLiteral("/usr/bin/setpriv")))
+        GTEST_SKIP() << "as root, file modes bind only another user, and setpriv is missing";
+    const struct {
+        const char *name;
+        QFileDevice::Permissions file;
+        QFileDevice::Permissions folder;
+    } cases[] = {
+        {"read-only file", QFileDevice::ReadOwner | QFileDevice::ReadOther,
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+             QFileDevice::WriteOther | QFileDevice::ExeOther},
+        {"read-only folder",
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther,
+         QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("data"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString database = folder + QStringLiteral("/dwz.db");
+        DBconn(database).initDB();
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QFile::setPermissions(base.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                               QFileDevice::ExeOther);
+        ASSERT_TRUE(QFile::setPermissions(database, c.file));
+        ASSERT_TRUE(QFile::setPermissions(folder, c.folder));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVANT_DB"), database);
+        env.insert(QStringLiteral("HOME"), base.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), base.filePath(QStringLiteral("xdg")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), base.path());
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(base.path());
+        const QStringList arguments{QStringLiteral("--headless"), QStringLiteral("--source=G"),
+                                    QStringLiteral("--city=广州市"), QStringLiteral("--keyword=餐饮")};
+        if (root)
+            process.start(QStringLiteral("/usr/bin/setpriv"),
+                          QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                      QStringLiteral("--clear-groups"), QStringLiteral(QUORVANT_EXE)} +
+                              arguments);
+        else
+            process.start(QStringLiteral(QUORVANT_EXE), arguments);
+        ASSERT_TRUE(process.waitForFinished(60000)) << c.name;
+        const QString output = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_NE(process.exitCode(), 0) << c.name;
+        EXPECT_EQ(output.count(QStringLiteral("数据库文件无法写入")), 1) << c.name << "\n"
+                                                                         << output.toStdString();
+        EXPECT_TRUE(output.contains(database)) << c.name;
+        EXPECT_FALSE(output.contains(QStringLiteral("readonly")))
+            << "no raw SQLite text: " << output.toStdString();
+
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << c.name << ": the file was changed";
+    }
 }
 
 } // namespace

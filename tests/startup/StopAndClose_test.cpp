@@ -74,7 +74,9 @@ protected:
         options.source = GetParam().source.source;
         options.cities = {QStringLiteral("莱芜市"), QStringLiteral("鹤壁市")};
         options.keywords = {QStringLiteral("餐饮"), QStringLiteral("酒店")};
-        options.key = QString::fromLatin1(SimSettings::defaultTencentKey);
+        // --key is the key of the run's source; Tianditu runs without one.
+        if (options.source == sourceNumber(SourceId::Tencent))
+            options.key = QString::fromLatin1(SimSettings::defaultTencentKey);
         applyOptions(*window, options);
         HiddenBrowser *browser = window->browser();
         ASSERT_NE(browser, nullptr);

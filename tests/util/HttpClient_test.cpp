@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -171,6 +172,51 @@ TEST_F(HttpClientTest, GivesUpWhenNothingArrivesWithinTheTransferTimeout) {
 
     client.setTransferTimeoutMs(4000);
     EXPECT_TRUE(client.getBlocking(searchUrl()).ok) << "a delay inside the timeout is waited for";
+}
+
+// A server that trickles its answer keeps the transfer time-out from ever
+// firing; the deadline ends the request all the same.
+TEST_F(HttpClientTest, ATrickledAnswerEndsAtTheDeadline) {
+    ASSERT_TRUE(control->configure(QStringLiteral("fault=tencent=trickle:100")));
+    HttpClient client;
+    client.setDeadlineMs(1500);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const HttpResponse response = client.getBlocking(searchUrl());
+    EXPECT_FALSE(response.ok);
+    EXPECT_TRUE(response.body.isEmpty()) << "a partial answer is no answer";
+    EXPECT_TRUE(response.error.contains(QStringLiteral("within 1 s"))) << response.error.toStdString();
+    EXPECT_GE(elapsed.elapsed(), 1400);
+    EXPECT_LT(elapsed.elapsed(), 4000);
+}
+
+qint64 residentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// A 50 MB answer, sent without a length, is cut off at the size limit and
+// never held in memory.
+TEST_F(HttpClientTest, AHugeAnswerIsCutOffAndNotKept) {
+    ASSERT_TRUE(control->configure(QStringLiteral("fault=tencent=huge:50")));
+    const qint64 before = residentKilobytes();
+    ASSERT_GT(before, 0);
+    HttpClient client;
+    const HttpResponse response = client.getBlocking(searchUrl());
+    EXPECT_FALSE(response.ok);
+    EXPECT_TRUE(response.body.isEmpty());
+    EXPECT_TRUE(response.error.contains(QStringLiteral("larger than"))) << response.error.toStdString();
+    // Held whole, the answer would take 50 MB as bytes and 100 MB more as text.
+    EXPECT_LT(residentKilobytes() - before, 25 * 1024);
+
+    ASSERT_TRUE(control->configure(QStringLiteral("clear-faults=1")));
+    EXPECT_TRUE(client.getBlocking(searchUrl()).ok) << "an answer of the usual size is taken";
 }
 
 TEST_F(HttpClientTest, CallbackFormKeepsTheEventLoopRunning) {

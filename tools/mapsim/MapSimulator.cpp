@@ -43,6 +43,38 @@ void send(httplib::Response &response, int status, const QByteArray &body, const
     response.set_content(body.constData(), static_cast<size_t>(body.size()), contentType);
 }
 
+// A server that trickles its answer, or buries it under megabytes of blanks
+// (which JSON allows before a value), sent without a length so that only the
+// bytes themselves tell the client how much is coming.
+void sendSlowOrHuge(httplib::Response &response, const SimAnswer &answer, const SimFaults &faults) {
+    response.status = answer.status;
+    auto body = std::make_shared<const std::string>(answer.body.toStdString());
+    if (faults.trickleMs > 0) {
+        const auto pace = std::chrono::milliseconds(faults.trickleMs);
+        response.set_chunked_content_provider(answer.contentType.toStdString(),
+                                              [body, pace](size_t offset, httplib::DataSink &sink) {
+                                                  if (offset >= body->size()) {
+                                                      sink.done();
+                                                      return true;
+                                                  }
+                                                  std::this_thread::sleep_for(pace);
+                                                  return sink.write(body->data() + offset, 1);
+                                              });
+        return;
+    }
+    const size_t padding = size_t(faults.hugeMegabytes) * 1024 * 1024;
+    auto blanks = std::make_shared<const std::string>(64 * 1024, ' ');
+    response.set_chunked_content_provider(
+        answer.contentType.toStdString(), [body, blanks, padding](size_t offset, httplib::DataSink &sink) {
+            if (offset < padding)
+                return sink.write(blanks->data(), std::min(blanks->size(), padding - offset));
+            if (offset - padding < body->size())
+                return sink.write(body->data() + (offset - padding), body->size() - (offset - padding));
+            sink.done();
+            return true;
+        });
+}
+
 QByteArray echoOf(const httplib::Request &request) {
     QJsonObject headers;
     for (const auto &[name, value] : request.headers)
@@ -234,6 +266,10 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
         noteServed(service->name(), clientOf(request), served.entries());
     if (!answer.location.isEmpty())
         response.set_header("Location", answer.location.toStdString());
+    if (faults.trickleMs > 0 || faults.hugeMegabytes > 0) {
+        sendSlowOrHuge(response, answer, faults);
+        return;
+    }
     send(response, answer.status, answer.body, answer.contentType.constData());
 }
 

@@ -83,7 +83,8 @@ std::optional<QString> applyRefusal(SimFaults &fault, const QString &service, co
 }
 
 // "SERVICE=MODE[%N][@N]" with MODE one of delay:N, http500, http500:N,
-// malformed, drop, empty, throw, none or a refusal mode (see applyRefusal);
+// trickle:MS, huge:MB, malformed, drop, empty, throw, none or a refusal mode
+// (see applyRefusal);
 // "@N" lets the next N requests through unharmed first, "%N" harms only every
 // Nth request.
 QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
@@ -116,6 +117,12 @@ QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
         if (!readCount(mode.mid(8), &fault.http500Left) || fault.http500Left == 0)
             return QStringLiteral("--fault %1: bad count \"%2\"").arg(service, mode.mid(8));
         fault.http500 = true;
+    } else if (mode.startsWith(QLatin1String("trickle:"))) {
+        if (!readCount(mode.mid(8), &fault.trickleMs) || fault.trickleMs == 0)
+            return QStringLiteral("--fault %1: bad pace \"%2\"").arg(service, mode.mid(8));
+    } else if (mode.startsWith(QLatin1String("huge:"))) {
+        if (!readCount(mode.mid(5), &fault.hugeMegabytes) || fault.hugeMegabytes == 0)
+            return QStringLiteral("--fault %1: bad size \"%2\"").arg(service, mode.mid(5));
     } else if (mode == QLatin1String("malformed")) {
         fault.malformedJson = true;
     } else if (mode == QLatin1String("drop")) {
@@ -248,7 +255,9 @@ QString SimSettings::usage() {
                           "                         answers any word over a province (repeatable;\n"
                           "                         default none)\n"
                           "  --fault SERVICE=MODE   MODE: delay:MS, http500, http500:N (the next N only),\n"
-                          "                         malformed, drop, empty, throw (pages and scripts\n"
+                          "                         trickle:MS (one byte every MS), huge:MB (MB of\n"
+                          "                         blanks first, no length), malformed, drop, empty,\n"
+                          "                         throw (pages and scripts\n"
                           "                         throw), none, or a refusal of the service's own:\n"
                           "                           tencent   status:N (110 111 112 113 120 121 160\n"
                           "                                     161 190 199 300 301 306 310 311 ...)\n"

@@ -28,6 +28,8 @@ struct SimFaults {
     bool emptyResults = false;  // the result arrays are empty, counts stay
     bool scriptError = false;   // pages and scripts throw before they do anything
     bool changedPage = false;   // pages lack the elements they used to have
+    int trickleMs = 0;          // the answer comes one byte every this many milliseconds
+    int hugeMegabytes = 0;      // the answer comes after this many megabytes of blanks, without a length
     SimRefusal refusal;
     int healthyLeft = 0; // this many more requests are answered normally first
     int everyNth = 0;    // when set, only every Nth request is harmed
@@ -35,7 +37,7 @@ struct SimFaults {
 
     bool any() const {
         return delayMs > 0 || dropConnection || http500 || malformedJson || emptyResults || scriptError ||
-               changedPage || refusal.any();
+               changedPage || trickleMs > 0 || hugeMegabytes > 0 || refusal.any();
     }
 };
 
