@@ -56,11 +56,13 @@ Object.keys(signatures).forEach(function (name) {
 });
 Object.freeze(api);
 // Like a getter and setter pair: a page that assigns its own `app` keeps ours.
+// Not configurable: a page can neither redefine nor delete it, so the scripts
+// we inject always call these functions.
 Object.defineProperty(window, 'app', {
     get: function () { return api; },
     set: function () {},
     enumerable: true,
-    configurable: true
+    configurable: false
 });
 connect();
 )JS";

@@ -69,6 +69,29 @@ TEST_F(AppBridgeTest, StepReportsWaitWhileANavigationIsPending) {
     EXPECT_EQ(state().runStep, 9);
 }
 
+// A page that tries to take `app` over, by redefining or deleting it, keeps
+// ours: the calls of the scripts we inject still reach the run, not the page.
+const QByteArray hijackingPage = R"(<!DOCTYPE html><html><head><script>
+var attempts = [];
+try {
+    Object.defineProperty(window, 'app', {value: {updateStep: function () { window.hijacked = true; return 'success'; }}});
+    attempts.push('redefined');
+} catch (e) { attempts.push('refused'); }
+try { attempts.push(delete window.app ? 'deleted' : 'kept'); } catch (e) { attempts.push('refused'); }
+</script></head><body></body></html>)";
+
+TEST_F(AppBridgeTest, APageCannotReplaceTheBridge) {
+    state().dituType = 2;
+    state().runStep = 1;
+    ASSERT_TRUE(loadPage("hijack.html", hijackingPage));
+    EXPECT_EQ(evaluate("JSON.stringify(attempts)").toString(), R"(["refused","kept"])");
+    QSignalSpy messages(browser->bridge(), &AppBridge::messageReceived);
+    browser->executeScript("app.updateStep('9')");
+    ASSERT_TRUE(messages.wait(5000));
+    EXPECT_EQ(state().runStep, 9);
+    EXPECT_EQ(evaluate("typeof hijacked").toString(), "undefined");
+}
+
 TEST_F(AppBridgeTest, ChannelRefusesCallsThatBreakTheRules) {
     QSignalSpy messages(browser->bridge(), &AppBridge::messageReceived);
     browser->bridge()->post("updateStep", {3});

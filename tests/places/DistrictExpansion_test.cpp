@@ -13,16 +13,7 @@ const QStringList guangzhouDistricts{"荔湾区", "越秀区", "海珠区", "天
 const QStringList shijiazhuangDistricts{"长安区", "桥西区", "新华区", "井陉矿区",
                                         "裕华区", "藁城区", "鹿泉区", "栾城区"};
 
-class DistrictsOfBundledList : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { lines = new QStringList(committedDivisionLines()); }
-    static void TearDownTestSuite() {
-        delete lines;
-        lines = nullptr;
-    }
-    static QStringList *lines;
-};
-QStringList *DistrictsOfBundledList::lines = nullptr;
+using DistrictsOfBundledList = BundledDivisionLines;
 
 struct ExpansionCase {
     const char *city;

@@ -12,16 +12,7 @@ struct CodeCase {
     const char *code; // empty: not found
 };
 
-class DivisionCodeTest : public ::testing::TestWithParam<CodeCase> {
-protected:
-    static void SetUpTestSuite() { lines = new QStringList(committedDivisionLines()); }
-    static void TearDownTestSuite() {
-        delete lines;
-        lines = nullptr;
-    }
-    static QStringList *lines;
-};
-QStringList *DivisionCodeTest::lines = nullptr;
+class DivisionCodeTest : public BundledDivisionLines, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(DivisionCodeTest, FindsThePlaceOfTheBundledList) {
     const CodeCase &c = GetParam();

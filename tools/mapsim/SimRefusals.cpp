@@ -204,4 +204,14 @@ QByteArray renamed(QByteArray page, const QList<QPair<QByteArray, QByteArray>> &
     return page;
 }
 
+std::optional<SimAnswer> tiandituRefusal(const SimRefusal &refusal) {
+    if (refusal.httpStatus == 403)
+        return tiandituKeyRefusal(refusal.code);
+    if (refusal.httpStatus != 0)
+        return tiandituBlocked(refusal.httpStatus);
+    if (refusal.code != 0)
+        return tiandituInfocode(refusal.code);
+    return std::nullopt;
+}
+
 } // namespace SimRefusals

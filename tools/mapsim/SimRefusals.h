@@ -10,6 +10,7 @@
 #include <optional>
 
 struct SimFaults;
+struct SimRefusal;
 
 // What the real services answer when they refuse a request, as far as their
 // public documentation (or, where it says nothing, reports of real answers)
@@ -36,6 +37,9 @@ SimAnswer tiandituKeyRefusal(int code);
 SimAnswer tiandituInfocode(int infocode);
 // Tianditu's 418 (a blocked client, or one over its limit) and its 429.
 SimAnswer tiandituBlocked(int httpStatus);
+// Tianditu's answer under a refusal fault (http403[:CODE], http418, http429,
+// infocode:N); nothing when none is on.
+std::optional<SimAnswer> tiandituRefusal(const SimRefusal &refusal);
 
 // The web-page services (baidu, sogou, so360, mapbar): a blocking answer
 // (http403, http429) or the redirect to the verification page, for any of

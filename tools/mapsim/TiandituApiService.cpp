@@ -198,12 +198,5 @@ std::optional<SimAnswer> TiandituApiService::faultAnswer(const SimRequest &reque
     // A key the gateway turns away keeps its own answer.
     if (keyRefusal(request.param(QStringLiteral("tk")), settings))
         return std::nullopt;
-    const SimRefusal &refusal = faults.refusal;
-    if (refusal.httpStatus == 403)
-        return SimRefusals::tiandituKeyRefusal(refusal.code);
-    if (refusal.httpStatus != 0)
-        return SimRefusals::tiandituBlocked(refusal.httpStatus);
-    if (refusal.code != 0)
-        return SimRefusals::tiandituInfocode(refusal.code);
-    return std::nullopt;
+    return SimRefusals::tiandituRefusal(faults.refusal);
 }

@@ -86,12 +86,5 @@ SimAnswer TiandituService::answer(const SimRequest &request, const SimSettings &
 std::optional<SimAnswer> TiandituService::faultAnswer(const SimRequest & /*request*/,
                                                       const SimSettings & /*settings*/,
                                                       const SimFaults &faults) const {
-    const SimRefusal &refusal = faults.refusal;
-    if (refusal.httpStatus == 403)
-        return SimRefusals::tiandituKeyRefusal(refusal.code);
-    if (refusal.httpStatus != 0)
-        return SimRefusals::tiandituBlocked(refusal.httpStatus);
-    if (refusal.code != 0)
-        return SimRefusals::tiandituInfocode(refusal.code);
-    return std::nullopt;
+    return SimRefusals::tiandituRefusal(faults.refusal);
 }
