@@ -212,8 +212,10 @@ TEST_F(HttpClientTest, AHugeAnswerIsCutOffAndNotKept) {
     EXPECT_FALSE(response.ok);
     EXPECT_TRUE(response.body.isEmpty());
     EXPECT_TRUE(response.error.contains(QStringLiteral("larger than"))) << response.error.toStdString();
-    // Held whole, the answer would take 50 MB as bytes and 100 MB more as text.
-    EXPECT_LT(residentKilobytes() - before, 25 * 1024);
+    // Held whole, the answer would take 50 MB as bytes and 100 MB more as text
+    // (144 MB more was measured); cut off, a few MB, more under the address
+    // sanitizer, which keeps freed memory aside for a while.
+    EXPECT_LT(residentKilobytes() - before, 60 * 1024);
 
     ASSERT_TRUE(control->configure(QStringLiteral("clear-faults=1")));
     EXPECT_TRUE(client.getBlocking(searchUrl()).ok) << "an answer of the usual size is taken";
