@@ -70,11 +70,19 @@ void builtAnswer(FuzzedDataProvider &provider) {
                   poi.latitude == (pair ? latitude : QString()),
               "coordinates differ from splitLonLat", body);
         if (pair) {
-            // Nothing but blanks may go missing between the two pieces.
-            QString joined = longitude + QLatin1Char(' ') + latitude;
-            QString original = e.lonlat;
-            check(joined.remove(QLatin1Char(' ')) == original.remove(QLatin1Char(' ')),
-                  "coordinate characters lost", e.lonlat);
+            // Nothing but blanks may go missing between the two pieces; in the
+            // comma form, the comma and white space around the pieces.
+            const bool comma = e.lonlat.contains(QLatin1Char(','));
+            const auto kept = [comma](const QString &text) {
+                QString out;
+                for (const QChar c : text) {
+                    if (c == QLatin1Char(' ') || (comma && (c == QLatin1Char(',') || c.isSpace())))
+                        continue;
+                    out += c;
+                }
+                return out;
+            };
+            check(kept(longitude + latitude) == kept(e.lonlat), "coordinate characters lost", e.lonlat);
         }
     }
 }

@@ -46,8 +46,13 @@ bool splitLonLat(const QString &lonlat, QString *longitude, QString *latitude) {
     // The documented search writes "lng,lat".
     if (lonlat.contains(QLatin1Char(','))) {
         const QStringList pieces = lonlat.split(QLatin1Char(','));
-        if (pieces.size() != 2 || pieces.at(0).trimmed().isEmpty() || pieces.at(1).trimmed().isEmpty())
+        // Two numbers, each without a blank inside.
+        if (pieces.size() != 2)
             return false;
+        for (const QString &piece : pieces) {
+            if (piece.trimmed().isEmpty() || piece.trimmed().contains(QLatin1Char(' ')))
+                return false;
+        }
         *longitude = pieces.at(0).trimmed();
         *latitude = pieces.at(1).trimmed();
         return true;

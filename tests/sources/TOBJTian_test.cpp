@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // the documented search's form
                       LonLatCase{"113.264385,23.129112", true, "113.264385", "23.129112"},
                       LonLatCase{"113.2, 23.1", true, "113.2", "23.1"}, LonLatCase{"113.2,", false, "", ""},
-                      LonLatCase{"113.2,23.1,0", false, "", ""}));
+                      LonLatCase{"113 .2,23.1", false, "", ""}, LonLatCase{"113.2,23.1,0", false, "", ""}));
 
 TEST(TiandituAnswer, TakesEveryPoiInOrderSkippingNullsAndMissingMembers) {
     const QList<TiandituPoi> pois = parseTiandituPois(QStringLiteral(
