@@ -82,17 +82,22 @@ void TOBJTian::processDitu() {
 
 void TOBJTian::bd_processData(const QString &purl) {
     cancelRequest();
+    const int page = m_run.state().tianPageIndex;
+    // tiandituQueryUrl has encoded the address already.
+    sendRequest(purl, [this, page](const HttpResponse &response) { takeInResponse(page, response); });
+}
+
+void TOBJTian::sendRequest(const QString &url, const std::function<void(const HttpResponse &)> &takeIn) {
     // A fresh client per page, so that nothing (not even a Referer) carries over.
     auto *client = new HttpClient;
     m_client = client;
-    const int page = m_run.state().tianPageIndex;
-    // tiandituQueryUrl has encoded the address already.
-    client->getResponseWithRetry(purl, HttpProfile::attempts,
-                                 [this, client, page](const HttpResponse &response) {
+    client->getResponseWithRetry(url, HttpProfile::attempts,
+                                 [this, client, takeIn](const HttpResponse &response) {
                                      client->deleteLater();
                                      m_client.clear();
+                                     // An answer that arrives after the stop must not reach intake.
                                      if (m_run.state().runActive)
-                                         m_run.guarded([&] { takeInResponse(page, response); });
+                                         m_run.guarded([&] { takeIn(response); });
                                  });
 }
 

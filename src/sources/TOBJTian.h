@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 class HttpClient;
 struct HttpResponse;
@@ -87,6 +88,8 @@ private:
     };
 
     void cancelRequest();
+    // Sends one request on a fresh client; its answer goes to takeIn while the run is active.
+    void sendRequest(const QString &url, const std::function<void(const HttpResponse &)> &takeIn);
     // The answer for the area at the head of the list: its listings, the next
     // page, the areas of a statistics answer, or a refusal.
     void takeInAreaAnswer(const QString &key, const HttpResponse &response);

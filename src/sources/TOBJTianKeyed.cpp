@@ -10,7 +10,6 @@
 #include "sources/ServiceRefusals.h"
 #include "sources/TiandituSearch.h"
 #include "util/HttpClient.h"
-#include "util/HttpProfile.h"
 #include "util/MemoLog.h"
 
 #include <utility>
@@ -63,15 +62,7 @@ void TOBJTian::sendSearchRequest(const QString &key) {
         tiandituSearchUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("tiandituApi")),
                           m_run.state().currentKeyword, area.code, start, tiandituMaxCount, key);
     ++m_unrecorded[key].requests;
-    auto *client = new HttpClient;
-    m_client = client;
-    client->getResponseWithRetry(url, HttpProfile::attempts,
-                                 [this, client, key](const HttpResponse &response) {
-                                     client->deleteLater();
-                                     m_client.clear();
-                                     if (m_run.state().runActive)
-                                         m_run.guarded([&] { takeInSearchAnswer(key, response); });
-                                 });
+    sendRequest(url, [this, key](const HttpResponse &response) { takeInSearchAnswer(key, response); });
 }
 
 void TOBJTian::takeInSearchAnswer(const QString &key, const HttpResponse &response) {
