@@ -1,8 +1,10 @@
 #include "browser/AppBridge.h"
 
 #include "browser/AppMessageHandler.h"
+#include "sources/AmapHostPage.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QWebEngineScript>
 
 namespace {
@@ -15,8 +17,9 @@ QString webChannelClient() {
     return QString::fromUtf8(file.readAll());
 }
 
-// Everything lives inside one function: the page sees `app` and nothing else of
-// ours. Calls made before the channel is up wait in `pending`, in order.
+// Everything lives inside one function, in the program's own script world: the
+// page's scripts and frames never see `app`, the channel or this code. Calls
+// made before the channel is up wait in `pending`, in order.
 const char bridgeScript[] = R"JS(
 var signatures = { updateStep: 1, setListId: 1, setDataRow: 6, checkPageEnd: 1, setSearchArea: 5, reportRefusal: 2 };
 var pending = [];
@@ -39,33 +42,71 @@ function connect() {
         queued.forEach(function (call) { bridge.post(call[0], call[1]); });
     });
 }
+// True when the call keeps the rules and has been sent.
+function call(name, args) {
+    if (!Object.prototype.hasOwnProperty.call(signatures, name) || args.length !== signatures[name])
+        return false;
+    for (var i = 0; i < args.length; ++i) {
+        if (typeof args[i] !== 'string')
+            return false;
+    }
+    send(name, Array.prototype.slice.call(args));
+    return true;
+}
 var api = {};
 Object.keys(signatures).forEach(function (name) {
-    api[name] = function () {
-        if (arguments.length !== signatures[name])
-            return undefined;
-        var args = [];
-        for (var i = 0; i < arguments.length; ++i) {
-            if (typeof arguments[i] !== 'string')
-                return undefined;
-            args.push(arguments[i]);
-        }
-        send(name, args);
-        return 'success';
-    };
+    api[name] = function () { return call(name, arguments) ? 'success' : undefined; };
 });
 Object.freeze(api);
-// Like a getter and setter pair: a page that assigns its own `app` keeps ours.
-// Not configurable: a page can neither redefine nor delete it, so the scripts
-// we inject always call these functions.
 Object.defineProperty(window, 'app', {
     get: function () { return api; },
     set: function () {},
     enumerable: true,
     configurable: false
 });
+// The AMap host page is ours, and the map API the AMap scripts call lives in
+// its own world: there, and only there, `app` calls of that world come over as
+// events (see hostPageRelay). No remote page can have a file address.
+if (location.protocol === 'file:' && /\/%2$/.test(location.pathname)) {
+    document.addEventListener(%3, function (event) {
+        var message;
+        try { message = JSON.parse(String(event.detail)); } catch (e) { return; }
+        if (Array.isArray(message) && message.length === 2 && Array.isArray(message[1]) &&
+            call(String(message[0]), message[1]))
+            event.preventDefault();
+    });
+}
 connect();
 )JS";
+
+// The host page's own `app`, written into the page ahead of its scripts: each
+// call goes to the program's world as a synchronous event, which that world
+// accepts by cancelling it.
+const char hostPageRelay[] = R"JS(<script>(function () {
+var names = ['updateStep', 'setListId', 'setDataRow', 'checkPageEnd', 'setSearchArea', 'reportRefusal'];
+var api = {};
+names.forEach(function (name) {
+    api[name] = function () {
+        var message = JSON.stringify([name, Array.prototype.slice.call(arguments)]);
+        var event = new CustomEvent(%1, { detail: message, cancelable: true });
+        return document.dispatchEvent(event) ? undefined : 'success';
+    };
+});
+Object.freeze(api);
+Object.defineProperty(window, 'app', {
+    get: function () { return api; },
+    set: function () {},
+    enumerable: true,
+    configurable: false
+});
+})();</script>
+)JS";
+
+QString quoted(const QString &text) {
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+const QString relayEvent = QStringLiteral("quorvant-app-call");
 
 } // namespace
 
@@ -88,15 +129,28 @@ void AppBridge::post(const QString &name, const QVariantList &args) {
 }
 
 QWebEngineScript appBridgeScript() {
-    const QString body =
-        QString::fromUtf8(bridgeScript).arg(QLatin1Char('\'') + AppBridge::channelName() + QLatin1Char('\''));
+    const QString body = QString::fromUtf8(bridgeScript)
+                             .arg(quoted(AppBridge::channelName()),
+                                  QRegularExpression::escape(QLatin1String(amapHostPageName)), quoted(relayEvent));
     QWebEngineScript script;
     script.setName(QStringLiteral("quorvant-app"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    // Sub-frames (advertisements and the like) must not reach the run.
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    // Only the top document is driven; the scripts of sub-frames (advertisements
+    // and the like) have no way into this world anyway.
     script.setRunsOnSubFrames(false);
     script.setSourceCode(QStringLiteral("(function () {\n") + webChannelClient() + QLatin1Char('\n') + body +
                          QStringLiteral("})();\n"));
     return script;
+}
+
+QString withHostPageRelay(const QString &html) {
+    const QString relay = QString::fromUtf8(hostPageRelay).arg(quoted(relayEvent));
+    // Ahead of the page's first script: right after <head>, or at the very start.
+    static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = head.match(html);
+    QString page = html;
+    page.insert(match.hasMatch() ? match.capturedEnd() : 0, relay);
+    return page;
 }

@@ -25,6 +25,11 @@ Q_SIGNALS:
     void messageReceived(const QString &name, const QStringList &args);
 };
 
-// The script that gives every page's main frame its global `app`, installed at
-// document creation, before the page's own scripts run.
+// The script that gives every page's main frame its `app`, in the program's own
+// script world (where the drivers' scripts run), installed at document creation.
 QWebEngineScript appBridgeScript();
+
+// The AMap host page with an `app` of its own world put in ahead of its
+// scripts, for the map API's callbacks; its calls reach the run through the
+// program's world, which takes them from that page only.
+QString withHostPageRelay(const QString &html);

@@ -65,7 +65,9 @@ HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWi
     m_bridge = new AppBridge(this);
     m_channel = new QWebChannel(this);
     m_channel->registerObject(AppBridge::channelName(), m_bridge);
-    m_page->setWebChannel(m_channel);
+    // The channel exists only in the program's script world: no page script or
+    // frame can reach it.
+    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     m_view->setPage(m_page);
     // The AMap host page is a local file that loads the map API from its host.
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
@@ -130,11 +132,21 @@ void HiddenBrowser::loadAmapHostPage(const QUrl &address) {
         m_page->load(QUrl(blankPage));
         return;
     }
-    m_page->setHtml(html, address);
+    m_page->setHtml(withHostPageRelay(html), address);
 }
 
 void HiddenBrowser::executeScript(const QString &script) {
-    m_page->runJavaScript(script);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void HiddenBrowser::executeHostPageScript(const QString &script) {
+    // Anywhere else the page's own scripts would see the script and could stand
+    // in for what it calls.
+    if (!isAmapHostPage(m_page->url())) {
+        addMemoLog(QStringLiteral("host page script refused on ") + m_page->url().toString());
+        return;
+    }
+    m_page->runJavaScript(script, QWebEngineScript::MainWorld);
 }
 
 void HiddenBrowser::closeBrowserWindow() {
@@ -167,9 +179,6 @@ void HiddenBrowser::Chromium1LoadEnd(bool ok) {
     case LoadEndScript::Jqlite:
         if (const std::optional<QString> library = readJqlite())
             executeScript(*library);
-        break;
-    case LoadEndScript::SaveDollar:
-        executeScript(QStringLiteral("aaa=$;"));
         break;
     case LoadEndScript::None:
         break;

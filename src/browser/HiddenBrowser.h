@@ -19,8 +19,8 @@ class CapturedRequestList;
 // The embedded browser the page-driving sources steer: the view `Chromium1` in
 // the window's hidden panel, with a profile of its own whose disk cache and
 // storage live in "cache" under the working folder. It gives the pages their
-// `app` object, runs the load-end rules, serves the "local" scheme and captures
-// the Baidu page's search request.
+// `app` object, runs the load-end rules and captures the Baidu page's search
+// request.
 class HiddenBrowser : public QObject {
     Q_OBJECT
 public:
@@ -34,9 +34,14 @@ public:
 
     // Loads an address in the main frame; returns at once.
     void navigate(const QString &url);
-    // Runs a script in the main frame; returns at once. Scripts run in the order
-    // they were given; their errors stay in the page.
+    // Runs a script in the main frame, in the program's own script world, where
+    // `app` and the script library live: it sees the page's elements but none of
+    // the page's scripts, and they cannot see it. Returns at once. Scripts run in
+    // the order they were given; their errors stay in the page.
     void executeScript(const QString &script);
+    // Runs a script among the AMap host page's own scripts, where the map API
+    // lives; on any other page it is dropped.
+    void executeHostPageScript(const QString &script);
     // Blanks the page of a stopped run.
     void closeBrowserWindow();
     void reload();

@@ -5,8 +5,7 @@
 // The script a finished page load asks for, by source.
 enum class LoadEndScript {
     None,
-    Jqlite,     // the jqlite library, in the main frame (AMap, Tianditu)
-    SaveDollar, // "aaa=$;": keep the page's own $ before the library takes it (Baidu, Sogou, Tencent)
+    Jqlite, // the jqlite library, beside the drivers' scripts (AMap, 360, Mapbar, Tianditu)
 };
 
 // What the run and the page-driving sources need from the hidden browser.
@@ -18,8 +17,13 @@ public:
     virtual bool browserExists() const = 0;
     // Loads an address in the main frame; returns at once.
     virtual void navigate(const QString &url) = 0;
-    // Runs a script in the main frame; returns at once, errors stay in the page.
+    // Runs a script in the main frame, apart from the page's own scripts, which
+    // can neither see it nor stand in for `app`; returns at once, errors stay in
+    // the page.
     virtual void executeScript(const QString &script) = 0;
+    // Runs a script among the scripts of the AMap host page, our own page, whose
+    // map API the AMap scripts call; dropped on any other page.
+    virtual void executeHostPageScript(const QString &script) = 0;
     // The text of the jqlite script library, lines joined.
     virtual QString readJqlite() = 0;
     // Blanks the page of a stopped run.

@@ -4,7 +4,7 @@
 #include "util/JsEscape.h"
 
 QString baiduAliasScript() {
-    return QStringLiteral("if(!$j){var $j=$.noConflict();    $=aaa;};");
+    return QStringLiteral("if(!$j){var $j=$.noConflict();};");
 }
 
 QString baiduLibraryCheckScript() {

@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// The scripts the Baidu driver runs in the Baidu map page. They go through
-// `$j`, the jqlite library, so that the page keeps its own `$`.
+// The scripts the Baidu driver runs in the Baidu map page, beside `app` in the
+// program's own script world. They go through `$j`, the jqlite library
+// injected there.
 
-// Takes the library as $j once it is there and gives the page back its own $,
-// saved in aaa at load end.
+// Takes the library as $j once it is there.
 QString baiduAliasScript();
 // Reports step 20 when the library is missing and must be injected.
 QString baiduLibraryCheckScript();

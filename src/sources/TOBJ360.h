@@ -17,6 +17,9 @@ public:
         return QStringList{QStringLiteral("#keywordTxt"), QStringLiteral("#searchButton")};
     }
 
+    // Its scripts select with the script library.
+    LoadEndScript loadEndScript() const override { return LoadEndScript::Jqlite; }
+
     // The per-tick operation ("process map 360").
     void processDitu360();
 

@@ -23,7 +23,6 @@ public:
     void stop() override { m_workers.abortAll(); }
     // A request kept aside for the previous search is not this one's.
     void searchStarting() override;
-    LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
     // The search box and button the search script types into.
     std::optional<QStringList> pageRequirements() const override {
         return QStringList{QStringLiteral("#sole-input"), QStringLiteral("#search-button")};

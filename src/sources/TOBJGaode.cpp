@@ -95,11 +95,11 @@ void TOBJGaode::tickOnce() {
     if (RunStep::isStarting(state.runStep)) {
         // The next page goes out whether or not the previous one has answered.
         ++state.amapPageIndex;
-        page.executeScript(
+        page.executeHostPageScript(
             amapCitySearchScript(state.amapPageIndex, state.currentCity, state.currentKeyword, webBase()));
     }
     if (state.runStep == AmapStep::AreasWanted)
-        page.executeScript(amapAreaSearchScript(state.currentCity));
+        page.executeHostPageScript(amapAreaSearchScript(state.currentCity));
     if (state.runStep == AmapStep::NextArea) {
         state.amapPageIndex = 0;
         if (state.searchAreaList.isEmpty()) {
@@ -112,7 +112,7 @@ void TOBJGaode::tickOnce() {
         ++state.amapPageIndex;
         m_run.view().setStatusText(0, QStringLiteral("正在采集：") + state.currentCity + QLatin1Char(' ') +
                                           state.currentDistrict + QLatin1Char(' ') + state.currentKeyword);
-        page.executeScript(amapNearbySearchScript(state.amapPageIndex, state.currentKeyword,
+        page.executeHostPageScript(amapNearbySearchScript(state.amapPageIndex, state.currentKeyword,
                                                   state.amapAreaLng, state.amapAreaLat, state.amapAreaCity,
                                                   webBase()));
     }

@@ -15,7 +15,6 @@ public:
 
     SourceId id() const override { return SourceId::Sogou; }
     void tick() override { processDituSogou(); }
-    LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
     bool recoversFromStalls() const override { return true; }
     // The query box and button the scripts use.
     std::optional<QStringList> pageRequirements() const override {

@@ -12,7 +12,7 @@ QString sogouRecoveryScript() {
 }
 
 QString sogouTakeLibraryScript() {
-    return QStringLiteral(R"js(if(!$j){var $j=$.noConflict();    $=aaa;})js");
+    return QStringLiteral(R"js(if(!$j){var $j=$.noConflict();})js");
 }
 
 QString sogouLibraryCheckScript() {

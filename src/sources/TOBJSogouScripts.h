@@ -2,15 +2,15 @@
 
 #include <QString>
 
-// The scripts the Sogou Maps driver runs in the site's page. They reach the
-// page through $j: the page's own jQuery when it has one, otherwise the injected
-// jqlite library; the page's own $ is given back (it was saved in aaa at load end).
+// The scripts the Sogou Maps driver runs in the site's page, beside `app` in the
+// program's own script world. They reach the page's elements through $j, the
+// jqlite library injected there.
 
 // After a stall: resubmits a page still showing "正在加载数据" (step 5), else
 // declares the search finished (step 9).
 QString sogouRecoveryScript();
 
-// Takes the current $ as $j through noConflict and gives the page its $ back.
+// Takes the library's $ as $j through noConflict.
 QString sogouTakeLibraryScript();
 
 // Asks for the library (step 20) when $j could not be set.

@@ -40,7 +40,6 @@ public:
     void searchStarting() override { ++m_search; }
     // Pages still loading when the run stops are of no use any more.
     void stop() override;
-    LoadEndScript loadEndScript() const override { return LoadEndScript::SaveDollar; }
 
     // The per-tick operation ("process map Tencent").
     void processDituTengxun(const QString &city, const QString &keyword, const QString &key);

@@ -18,6 +18,9 @@ public:
     // without results may lack the result list, so no element is required.
     std::optional<QStringList> pageRequirements() const override { return QStringList(); }
 
+    // Its scripts select with the script library.
+    LoadEndScript loadEndScript() const override { return LoadEndScript::Jqlite; }
+
     // The per-tick operation ("process map").
     void processDitu();
 

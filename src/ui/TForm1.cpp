@@ -560,6 +560,10 @@ void TForm1::executeScript(const QString &script) {
     m_browser->executeScript(script);
 }
 
+void TForm1::executeHostPageScript(const QString &script) {
+    m_browser->executeHostPageScript(script);
+}
+
 QString TForm1::readJqlite() {
     return ::readJqlite().value_or(QString());
 }

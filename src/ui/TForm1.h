@@ -101,6 +101,7 @@ public:
     bool browserExists() const override;
     void navigate(const QString &url) override;
     void executeScript(const QString &script) override;
+    void executeHostPageScript(const QString &script) override;
     QString readJqlite() override;
     void closeBrowserWindow() override;
     HiddenBrowser *browser() const { return m_browser.get(); }

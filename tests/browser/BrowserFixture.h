@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -49,11 +50,17 @@ protected:
         file.close();
         return load(QUrl::fromLocalFile(file.fileName()).toString());
     }
-    // Runs a script in the main frame and returns its result.
-    QVariant evaluate(const QString &script) {
+    // Runs a script in the main frame, among the page's own scripts, and returns
+    // its result.
+    QVariant evaluate(const QString &script) { return evaluateIn(QWebEngineScript::MainWorld, script); }
+    // The same beside the drivers' scripts, in the program's own world.
+    QVariant evaluateInAppWorld(const QString &script) {
+        return evaluateIn(QWebEngineScript::ApplicationWorld, script);
+    }
+    QVariant evaluateIn(quint32 world, const QString &script) {
         QVariant result;
         bool done = false;
-        browser->page()->runJavaScript(script, [&](const QVariant &value) {
+        browser->page()->runJavaScript(script, world, [&](const QVariant &value) {
             result = value;
             done = true;
         });

@@ -23,26 +23,23 @@ TEST_F(PageDrivingTest, LoadEndRaisesAPendingStepToOneOnly) {
     }
 }
 
-TEST_F(PageDrivingTest, BaiduSogouAndTencentPagesKeepTheirOwnDollar) {
-    for (int source : {3, 4, 5}) {
+// The library goes beside the drivers' scripts at load end for the sources
+// whose scripts select with it; Baidu and Sogou inject it when they need it.
+// Either way the page's own `$` stays the page's.
+TEST_F(PageDrivingTest, LibraryLivesBesideTheDriversScriptsAndLeavesThePagesDollar) {
+    const std::pair<int, bool> cases[] = {{1, true}, {2, true}, {3, false}, {4, false},
+                                          {5, false}, {6, true},  {7, true}};
+    for (const auto &[source, atLoadEnd] : cases) {
         state().dituType = source;
         state().runStep = -2;
         ASSERT_TRUE(loadPage("framed.html", framedPage));
-        EXPECT_EQ(evaluate("typeof aaa === 'undefined' ? 'none' : aaa").toString(), "page's own") << source;
-    }
-    state().dituType = 2;
-    ASSERT_TRUE(loadPage("framed.html", framedPage));
-    EXPECT_EQ(evaluate("typeof aaa").toString(), "undefined");
-}
-
-TEST_F(PageDrivingTest, AmapAndTiandituPagesGetTheLibraryWhichGivesDollarBack) {
-    for (int source : {1, 7}) {
-        state().dituType = source;
-        ASSERT_TRUE(loadPage("framed.html", framedPage));
-        EXPECT_EQ(evaluate("typeof jQuery").toString(), "function") << source;
-        EXPECT_EQ(evaluate("$j = $.noConflict(); [typeof $j, $j('iframe').length, $].join('|')").toString(),
-                  "function|2|page's own")
+        EXPECT_EQ(evaluateInAppWorld("typeof jQuery").toString(), atLoadEnd ? "function" : "undefined")
             << source;
+        if (atLoadEnd) {
+            EXPECT_EQ(evaluateInAppWorld("[$('iframe').length, $('#nothing').length].join('|')").toString(), "2|0")
+                << "it sees the page's elements, " << source;
+        }
+        EXPECT_EQ(evaluate("[typeof jQuery, $].join('|')").toString(), "undefined|page's own") << source;
     }
 }
 
@@ -54,7 +51,7 @@ TEST_F(PageDrivingTest, LibraryInLibsIsPreferred) {
     library.close();
     state().dituType = 1;
     ASSERT_TRUE(loadPage("framed.html", framedPage));
-    EXPECT_EQ(evaluate("window.fromLibs + '|' + typeof jQuery").toString(), "yes|undefined");
+    EXPECT_EQ(evaluateInAppWorld("window.fromLibs + '|' + typeof jQuery").toString(), "yes|undefined");
 }
 
 TEST_F(PageDrivingTest, ScriptsRunInOrderInTheMainFrameAndCloseBlanksThePage) {
@@ -63,7 +60,8 @@ TEST_F(PageDrivingTest, ScriptsRunInOrderInTheMainFrameAndCloseBlanksThePage) {
     browser->executeScript("window.trail = [];");
     for (int i = 0; i < 5; ++i)
         browser->executeScript(QStringLiteral("trail.push(%1 + '@' + (window === top));").arg(i));
-    EXPECT_EQ(evaluate("trail.join(',')").toString(), "0@true,1@true,2@true,3@true,4@true");
+    EXPECT_EQ(evaluateInAppWorld("trail.join(',')").toString(), "0@true,1@true,2@true,3@true,4@true");
+    EXPECT_EQ(evaluate("typeof trail").toString(), "undefined") << "the page does not see them";
 
     QSignalSpy loads(browser.get(), &HiddenBrowser::loadEnded);
     browser->closeBrowserWindow();
@@ -99,7 +97,7 @@ TEST_F(PageDrivingTest, AmapHostPageIsShownAsAPageNotADownload) {
     EXPECT_EQ(browser->page()->url(), QUrl(address)) << "the page keeps its file address as its base";
     EXPECT_EQ(evaluate("document.title").toString(), "host");
     EXPECT_TRUE(evaluate("window.apiBase").toString().startsWith("http")) << "the fields are filled in";
-    EXPECT_EQ(evaluate("typeof jQuery").toString(), "function") << "load-end rules ran";
+    EXPECT_EQ(evaluateInAppWorld("typeof jQuery").toString(), "function") << "load-end rules ran";
 }
 
 } // namespace

@@ -20,9 +20,9 @@ TEST_F(LoadEndTest, RaisesALowStepToOneAndLeavesHigherSteps) {
 
 TEST_F(LoadEndTest, EachSourceAsksForItsOwnScript) {
     const std::pair<int, LoadEndScript> cases[] = {
-        {1, LoadEndScript::Jqlite},     {2, LoadEndScript::None},       {3, LoadEndScript::SaveDollar},
-        {4, LoadEndScript::SaveDollar}, {5, LoadEndScript::SaveDollar}, {6, LoadEndScript::None},
-        {7, LoadEndScript::Jqlite},     {0, LoadEndScript::None},
+        {1, LoadEndScript::Jqlite}, {2, LoadEndScript::Jqlite}, {3, LoadEndScript::None},
+        {4, LoadEndScript::None},   {5, LoadEndScript::None},   {6, LoadEndScript::Jqlite},
+        {7, LoadEndScript::Jqlite}, {0, LoadEndScript::None},
     };
     for (const auto &[source, script] : cases) {
         state().dituType = source;

@@ -62,7 +62,7 @@ TEST_F(BaiduTest, ReadyStepTypesTheSearchEveryTick) {
 }
 
 TEST(BaiduScripts, TextsAndEscaping) {
-    EXPECT_EQ(baiduAliasScript(), "if(!$j){var $j=$.noConflict();    $=aaa;};");
+    EXPECT_EQ(baiduAliasScript(), "if(!$j){var $j=$.noConflict();};");
     EXPECT_EQ(baiduSearchScript("广州市 天河区 餐饮 "),
               "$j(\"#sole-input\").val(\"广州市 天河区 餐饮 \");$j(\"#search-button\").click();"
               "app.updateStep(\"15\");");

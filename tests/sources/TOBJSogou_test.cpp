@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString takeLibrary = QStringLiteral(R"(if(!$j){var $j=$.noConflict();    $=aaa;})");
+const QString takeLibrary = QStringLiteral(R"(if(!$j){var $j=$.noConflict();})");
 const QString libraryCheck = QStringLiteral(R"(if(!$j){app.updateStep("20");};)");
 const QString recovery = QStringLiteral(
     R"(  var sstr=$j("#searchResult").text(); if(sstr && sstr.indexOf("正在加载数据")>=0){$j("#map_submit").click();app.updateStep("5");}else{app.updateStep("9");} )");

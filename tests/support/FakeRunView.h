@@ -110,11 +110,16 @@ class FakePage : public PageHost {
 public:
     bool exists = true;
     QStringList navigations;
-    QStringList scripts;
+    QStringList scripts;         // every script, in order
+    QStringList hostPageScripts; // those run among the host page's own scripts
     QString library; // what readJqlite hands out
 
     bool browserExists() const override { return exists; }
     void navigate(const QString &url) override { navigations.append(url); }
     void executeScript(const QString &script) override { scripts.append(script); }
+    void executeHostPageScript(const QString &script) override {
+        scripts.append(script);
+        hostPageScripts.append(script);
+    }
     QString readJqlite() override { return library; }
 };

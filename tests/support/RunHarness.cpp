@@ -25,6 +25,14 @@ void HarnessPage::executeScript(const QString &script) {
     FakePage::executeScript(script);
 }
 
+void HarnessPage::executeHostPageScript(const QString &script) {
+    if (browser) {
+        browser->executeHostPageScript(script);
+        return;
+    }
+    FakePage::executeHostPageScript(script);
+}
+
 QString HarnessPage::readJqlite() {
     return browser ? ::readJqlite().value_or(QString()) : FakePage::readJqlite();
 }

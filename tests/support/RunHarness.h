@@ -20,6 +20,7 @@ public:
     bool browserExists() const override { return browser || exists; }
     void navigate(const QString &url) override;
     void executeScript(const QString &script) override;
+    void executeHostPageScript(const QString &script) override;
     QString readJqlite() override;
 };
 
