@@ -35,7 +35,18 @@ std::optional<QString> readJqlite() {
     const QString path = jqlitePath(QDir::currentPath(), QCoreApplication::applicationDirPath());
     std::optional<QString> text = path.isEmpty() ? std::nullopt : readJoinedLines(path);
     // An installation fault, not a page's: worth a warning even with diagnostics off.
-    if (!text)
+    if (!text) {
         qWarning("jqlite: no readable library file in libs/, the working folder or beside the program");
-    return text;
+        return text;
+    }
+    return *text + QLatin1Char('\n') + realLinkClicks();
+}
+
+QString realLinkClicks() {
+    return QStringLiteral(
+        "(function(){var click=window.jQuery&&jQuery.event&&jQuery.event.special&&jQuery.event.special.click;"
+        "if(!click||!click._default)return;var original=click._default;"
+        "click._default=function(event){var target=event.target;"
+        "if(target&&target.nodeName&&target.nodeName.toLowerCase()==='a')return false;"
+        "return original.apply(this,arguments);};})();");
 }

@@ -43,6 +43,23 @@ TEST_F(PageDrivingTest, LibraryLivesBesideTheDriversScriptsAndLeavesThePagesDoll
     }
 }
 
+// The page's handlers are out of the library's sight: its clicks must be real
+// ones, links included, or a page's "next page" link would never turn.
+TEST_F(PageDrivingTest, LibraryClicksReachThePagesHandlers) {
+    const QByteArray page = R"(<!DOCTYPE html><html><body>
+<a id="next" href="#">下一页</a><button id="go">搜索</button><div class="more">更多</div>
+<script>var clicks = [];
+document.getElementById('next').onclick = function () { clicks.push('link'); return false; };
+document.getElementById('go').addEventListener('click', function () { clicks.push('button'); });
+document.body.addEventListener('click', function (e) { if (e.target.className === 'more') clicks.push('div'); });
+</script></body></html>)";
+    state().dituType = 2;
+    ASSERT_TRUE(loadPage("clicks.html", page));
+    evaluateInAppWorld("$('#next').click(); $('#go').click(); $('div.more').click();");
+    EXPECT_EQ(evaluate("clicks.join(',')").toString(), "link,button,div");
+    EXPECT_EQ(evaluate("location.hash").toString(), "") << "the page's handler still decides what a link does";
+}
+
 TEST_F(PageDrivingTest, LibraryInLibsIsPreferred) {
     QDir().mkpath(workspace.filePath("libs"));
     QFile library(workspace.filePath("libs/jqlite"));
