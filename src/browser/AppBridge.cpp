@@ -57,13 +57,7 @@ var api = {};
 Object.keys(signatures).forEach(function (name) {
     api[name] = function () { return call(name, arguments) ? 'success' : undefined; };
 });
-Object.freeze(api);
-Object.defineProperty(window, 'app', {
-    get: function () { return api; },
-    set: function () {},
-    enumerable: true,
-    configurable: false
-});
+%4
 // The AMap host page is ours, and the map API the AMap scripts call lives in
 // its own world: there, and only there, `app` calls of that world come over as
 // events (see hostPageRelay). No remote page can have a file address.
@@ -92,15 +86,20 @@ names.forEach(function (name) {
         return document.dispatchEvent(event) ? undefined : 'success';
     };
 });
-Object.freeze(api);
+%2
+})();</script>
+)JS";
+
+// Gives the world its `app`. Like a getter and setter pair: a script that
+// assigns its own `app` keeps ours. Not configurable: it can neither be
+// redefined nor deleted.
+const char exposeApp[] = R"JS(Object.freeze(api);
 Object.defineProperty(window, 'app', {
     get: function () { return api; },
     set: function () {},
     enumerable: true,
     configurable: false
-});
-})();</script>
-)JS";
+});)JS";
 
 QString quoted(const QString &text) {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
@@ -115,8 +114,8 @@ QString AppBridge::channelName() {
 }
 
 void AppBridge::post(const QString &name, const QVariantList &args) {
-    // The page's own scripts could reach the channel directly: the calling rules
-    // are checked here again.
+    // Only the program's world reaches the channel, and it keeps the calling
+    // rules; they are checked here again all the same.
     if (AppMessageHandler::argumentCount(name) != args.size())
         return;
     QStringList texts;
@@ -131,7 +130,8 @@ void AppBridge::post(const QString &name, const QVariantList &args) {
 QWebEngineScript appBridgeScript() {
     const QString body = QString::fromUtf8(bridgeScript)
                              .arg(quoted(AppBridge::channelName()),
-                                  QRegularExpression::escape(QLatin1String(amapHostPageName)), quoted(relayEvent));
+                                  QRegularExpression::escape(QLatin1String(amapHostPageName)), quoted(relayEvent),
+                                  QString::fromUtf8(exposeApp));
     QWebEngineScript script;
     script.setName(QStringLiteral("quorvant-app"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -145,7 +145,7 @@ QWebEngineScript appBridgeScript() {
 }
 
 QString withHostPageRelay(const QString &html) {
-    const QString relay = QString::fromUtf8(hostPageRelay).arg(quoted(relayEvent));
+    const QString relay = QString::fromUtf8(hostPageRelay).arg(quoted(relayEvent), QString::fromUtf8(exposeApp));
     // Ahead of the page's first script: right after <head>, or at the very start.
     static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
                                          QRegularExpression::CaseInsensitiveOption);

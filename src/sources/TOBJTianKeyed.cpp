@@ -113,19 +113,26 @@ void TOBJTian::takeInAreaAnswer(const QString &key, const HttpResponse &response
 
     const int start = area.page * tiandituMaxCount;
     switch (answer.resultType) {
-    case TiandituAnswer::Statistics:
+    case TiandituAnswer::Statistics: {
         // A broad keyword over a large area: the areas that have results are
         // searched one by one instead.
         addMemoLog(QStringLiteral("tianditu statistics for ") + area.code + QStringLiteral(": ") +
                    QString::number(answer.areas.size()) + QStringLiteral(" areas"));
+        const QString outer = area.code;
         m_areas.removeFirst();
         for (const TiandituArea &found : answer.areas) {
+            if (!tiandituAreaWithin(found.code, outer)) {
+                addMemoLog(QStringLiteral("tianditu statistics area outside ") + outer +
+                           QStringLiteral(" passed over: ") + found.code);
+                continue;
+            }
             if (found.count > 0 && !m_searchedAreas.contains(found.code)) {
                 m_searchedAreas.insert(found.code);
                 m_areas.append({found.code, 0});
             }
         }
         return;
+    }
     case TiandituAnswer::Points: {
         const RunState &state = m_run.state();
         const QString industry = state.currentKeyword + QLatin1Char(' ');

@@ -6,9 +6,25 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 QString tiandituAreaCode(const QString &divisionCode) {
     return QStringLiteral("156") + divisionCode;
+}
+
+bool tiandituAreaWithin(const QString &area, const QString &outer) {
+    static const QRegularExpression nineDigits(QStringLiteral("^156\\d{6}$"));
+    if (!nineDigits.match(area).hasMatch() || !nineDigits.match(outer).hasMatch() || area == outer)
+        return false;
+    // 156 PP CC DD: province, city, district.
+    const QStringView province = QStringView(outer).mid(3, 2);
+    const QStringView city = QStringView(outer).mid(5, 2);
+    const QStringView district = QStringView(outer).mid(7, 2);
+    if (district != u"00")
+        return false;
+    if (city == u"00")
+        return QStringView(area).mid(3, 2) == province;
+    return QStringView(area).mid(3, 4) == QStringView(outer).mid(3, 4) && QStringView(area).mid(7, 2) != u"00";
 }
 
 QString tiandituSearchUrl(const QString &baseUrl, const QString &keyword, const QString &areaCode, int start,

@@ -38,6 +38,13 @@ struct TiandituAnswer {
 // "156" and the six-digit code.
 QString tiandituAreaCode(const QString &divisionCode);
 
+// True when area (nine digits) lies strictly inside outer by their codes: a
+// city or district of a province, a district of a city; nothing lies inside a
+// district. A statistics answer is followed only into such areas, so that the
+// areas of one search form a tree of at most three levels: an answer that
+// named other places would otherwise lead the search on for ever.
+bool tiandituAreaWithin(const QString &area, const QString &outer);
+
 // The address of one request: an area search (queryType 12) for keyword within
 // areaCode (nine digits), results start..start+count, with detailed points.
 // URL-encoded and ready to send.

@@ -114,6 +114,7 @@ TEST_F(GaodeTest, CitySearchAsksForTheNextPageOnEveryTick) {
     ASSERT_EQ(page.scripts.size(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(page.scripts[i], amapCitySearchScript(i + 1, "广州市", "餐饮", "http://127.0.0.1:9"));
+    EXPECT_EQ(page.hostPageScripts, page.scripts) << "the map API lives among the host page's scripts";
     ServiceEndpoints::instance().clearOverrides();
 }
 

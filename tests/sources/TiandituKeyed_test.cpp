@@ -11,6 +11,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <mutex>
+#include <thread>
 
 // Source G with keys: the documented search, area by area, against the
 // simulator's stand-in for it.
@@ -168,6 +171,67 @@ TEST(TiandituKeyed, ARefusedKeyHandsOverAndTheLastOneStopsTheRun) {
         ASSERT_TRUE(pending);
         EXPECT_EQ(pending->value(0), QStringLiteral("珠海市@@@@@@餐饮"));
     }
+}
+
+// A server whose statistics name places outside the area asked for, a new one
+// every time, besides one district of the city: only the district is
+// followed, and the search ends.
+class StrayStatisticsServer {
+public:
+    StrayStatisticsServer() {
+        m_server.Get("/v2/search", [this](const httplib::Request &request, httplib::Response &response) {
+            const QJsonObject post =
+                QJsonDocument::fromJson(QByteArray::fromStdString(request.get_param_value("postStr"))).object();
+            int fresh = 0;
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_asked.append(post.value(QStringLiteral("specify")).toString());
+                fresh = 100 + int(m_asked.size());
+            }
+            const QString body =
+                QStringLiteral(R"({"resultType":2,"count":"60","statistics":{"count":60,"allAdmins":[)"
+                               R"({"name":"外省","adminCode":1564501%1,"count":20},)"
+                               R"({"name":"本省","adminCode":156440000,"count":20},)"
+                               R"({"name":"天河区","adminCode":156440106,"count":20}]},)"
+                               R"("status":{"infocode":1000,"cndesc":"服务正常"}})")
+                    .arg(fresh);
+            response.set_content(body.toStdString(), "application/json;charset=UTF-8");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~StrayStatisticsServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QStringList asked() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_asked;
+    }
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    QStringList m_asked;
+};
+
+TEST(TiandituKeyed, StatisticsLeadOnlyIntoTheAreaAskedFor) {
+    StrayStatisticsServer server;
+    KeyedRun t({});
+    t.pointServiceAt(QStringLiteral("tiandituApi"), server.baseUrl());
+    t.start(QStringLiteral("广州市"), QStringLiteral("餐饮"));
+    ASSERT_TRUE(t.tickToEnd(50)) << "the search never ended";
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    // The city, the district its statistics name, then the work list's own
+    // district searches of the city (whose statistics name nothing inside).
+    const QStringList asked = server.asked();
+    ASSERT_EQ(asked.size(), 1 + 1 + 11) << asked.join(u' ').toStdString();
+    EXPECT_EQ(asked.mid(0, 2), QStringList({QStringLiteral("156440100"), QStringLiteral("156440106")}));
+    for (const QString &code : asked)
+        EXPECT_TRUE(code.startsWith(QStringLiteral("1564401"))) << code.toStdString();
 }
 
 } // namespace

@@ -30,6 +30,28 @@ TEST(TiandituSearchUrl, AsksForOneAreaByCodeWithTheKey) {
     EXPECT_EQ(post.value(QStringLiteral("show")).toString(), QStringLiteral("2"));
 }
 
+TEST(TiandituSearchArea, OnlyAreasStrictlyInsideAreFollowed) {
+    const std::tuple<const char *, const char *, bool> cases[] = {
+        {"156440100", "156440000", true},  // a city of its province
+        {"156440106", "156440000", true},  // a district of its province
+        {"156441900", "156440000", true},  // a city without districts
+        {"156440106", "156440100", true},  // a district of its city
+        {"156110101", "156110000", true},  // a district of a municipality
+        {"156450100", "156440000", false}, // another province's
+        {"156440206", "156440100", false}, // another city's district
+        {"156440100", "156440100", false}, // itself
+        {"156440000", "156440100", false}, // its province
+        {"156440100", "156440106", false}, // nothing is inside a district
+        {"156440106x", "156440100", false},
+        {"440106", "156440100", false},
+        {"157440106", "156440100", false},
+        {"", "156440100", false},
+    };
+    for (const auto &[area, outer, within] : cases)
+        EXPECT_EQ(tiandituAreaWithin(QString::fromLatin1(area), QString::fromLatin1(outer)), within)
+            << area << " in " << outer;
+}
+
 TEST(TiandituSearchAnswer, ReadsPointsStatisticsAndAreas) {
     const TiandituAnswer points = parseTiandituAnswer(QStringLiteral(
         R"({"resultType":1,"count":712,"keyword":"餐饮","pois":[{"name":"甲店","phone":"020-1","address":"路1号",)"
