@@ -35,10 +35,10 @@ SearchRequestCapture::SearchRequestCapture(const RunState &state, CapturedReques
 void SearchRequestCapture::interceptRequest(QWebEngineUrlRequestInfo &info) {
     // Qt calls a profile's interceptor on the GUI thread, the thread that owns the
     // run state.
-    consider(info.requestUrl().toString(QUrl::FullyEncoded));
+    consider(info.requestUrl().toString(QUrl::FullyEncoded), info.initiator());
 }
 
-bool SearchRequestCapture::consider(const QString &url) {
+bool SearchRequestCapture::consider(const QString &url, const QUrl &initiator) {
     // Every request of every page comes here: the two cheap tests go first.
     if (!m_state.isSource(SourceId::Baidu) || m_state.runStep < RunStep::Loaded)
         return false;
@@ -46,8 +46,13 @@ bool SearchRequestCapture::consider(const QString &url) {
     // addresses that already carry the search path.
     if (!url.contains(searchPath))
         return false;
-    const QString authority = QUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("baidu"))).authority();
+    const QUrl base(ServiceEndpoints::instance().baseUrl(QStringLiteral("baidu")));
+    const QString authority = base.authority();
     if (authority.isEmpty() || !isBaiduSearchRequest(url, authority))
+        return false;
+    // A frame of another origin inside the page (an advertisement, say) could
+    // ask the same address for a search of its own choosing.
+    if (!initiator.isEmpty() && (initiator.scheme() != base.scheme() || initiator.authority() != authority))
         return false;
     // While the driver is still sending the search, the click's own request can
     // come before the page reports the search as sent: the first-page request is

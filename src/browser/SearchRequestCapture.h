@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QWebEngineUrlRequestInterceptor>
 
 class CapturedRequestList;
@@ -21,8 +22,10 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
     // Takes url when a Baidu search is under way (source 3, step above 2), the
-    // address is a search request and nothing is held yet. True when taken.
-    bool consider(const QString &url);
+    // address is a search request, the request comes from the service's own
+    // page (initiator: the origin that made it; empty for the program's own
+    // navigation) and nothing is held yet. True when taken.
+    bool consider(const QString &url, const QUrl &initiator = QUrl());
 
 private:
     const RunState &m_state;

@@ -1,40 +1,10 @@
 #include "BrowserFixture.h"
+#include "PageServer.h"
 #include "browser/AppBridge.h"
-
-#include <httplib.h>
-#include <map>
-#include <string>
-#include <thread>
 
 namespace {
 
 using AppBridgeTest = BrowserFixture;
-
-// Pages served from 127.0.0.1, as a service's pages are: one origin for the
-// page and the frames it embeds.
-class PageServer {
-public:
-    explicit PageServer(const std::map<std::string, QByteArray> &pages) {
-        for (const auto &[path, html] : pages) {
-            m_server.Get(path, [html](const httplib::Request &, httplib::Response &response) {
-                response.set_content(html.constData(), size_t(html.size()), "text/html; charset=utf-8");
-            });
-        }
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        // Bound and listening already: a request made before the thread runs waits.
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~PageServer() {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
-
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
-};
 
 // What a script of the page or of one of its frames tries: our `app` of the
 // top document or its own, the web channel's transport, and the event by which
