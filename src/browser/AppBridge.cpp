@@ -130,8 +130,8 @@ void AppBridge::post(const QString &name, const QVariantList &args) {
 QWebEngineScript appBridgeScript() {
     const QString body = QString::fromUtf8(bridgeScript)
                              .arg(quoted(AppBridge::channelName()),
-                                  QRegularExpression::escape(QLatin1String(amapHostPageName)), quoted(relayEvent),
-                                  QString::fromUtf8(exposeApp));
+                                  QRegularExpression::escape(QLatin1String(amapHostPageName)),
+                                  quoted(relayEvent), QString::fromUtf8(exposeApp));
     QWebEngineScript script;
     script.setName(QStringLiteral("quorvant-app"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -145,7 +145,8 @@ QWebEngineScript appBridgeScript() {
 }
 
 QString withHostPageRelay(const QString &html) {
-    const QString relay = QString::fromUtf8(hostPageRelay).arg(quoted(relayEvent), QString::fromUtf8(exposeApp));
+    const QString relay =
+        QString::fromUtf8(hostPageRelay).arg(quoted(relayEvent), QString::fromUtf8(exposeApp));
     // Ahead of the page's first script: right after <head>, or at the very start.
     static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
                                          QRegularExpression::CaseInsensitiveOption);

@@ -24,7 +24,8 @@ bool tiandituAreaWithin(const QString &area, const QString &outer) {
         return false;
     if (city == u"00")
         return QStringView(area).mid(3, 2) == province;
-    return QStringView(area).mid(3, 4) == QStringView(outer).mid(3, 4) && QStringView(area).mid(7, 2) != u"00";
+    return QStringView(area).mid(3, 4) == QStringView(outer).mid(3, 4) &&
+           QStringView(area).mid(7, 2) != u"00";
 }
 
 QString tiandituSearchUrl(const QString &baseUrl, const QString &keyword, const QString &areaCode, int start,

@@ -114,8 +114,8 @@ TEST_F(AppMessageHandlerTest, TooFewArgumentsChangeNothing) {
 
 TEST(AppFunctions, ArgumentCounts) {
     const std::pair<const char *, int> cases[] = {
-        {"updateStep", 1},    {"setListId", 1},      {"setDataRow", 6}, {"checkPageEnd", 1},
-        {"setSearchArea", 5}, {"reportRefusal", 2},    {"setsearcharea", -1}, {"", -1},
+        {"updateStep", 1},    {"setListId", 1},     {"setDataRow", 6},     {"checkPageEnd", 1},
+        {"setSearchArea", 5}, {"reportRefusal", 2}, {"setsearcharea", -1}, {"", -1},
     };
     for (const auto &[name, count] : cases)
         EXPECT_EQ(AppMessageHandler::argumentCount(QString::fromUtf8(name)), count) << name;

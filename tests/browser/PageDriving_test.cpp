@@ -27,8 +27,8 @@ TEST_F(PageDrivingTest, LoadEndRaisesAPendingStepToOneOnly) {
 // whose scripts select with it; Baidu and Sogou inject it when they need it.
 // Either way the page's own `$` stays the page's.
 TEST_F(PageDrivingTest, LibraryLivesBesideTheDriversScriptsAndLeavesThePagesDollar) {
-    const std::pair<int, bool> cases[] = {{1, true}, {2, true}, {3, false}, {4, false},
-                                          {5, false}, {6, true},  {7, true}};
+    const std::pair<int, bool> cases[] = {{1, true},  {2, true}, {3, false}, {4, false},
+                                          {5, false}, {6, true}, {7, true}};
     for (const auto &[source, atLoadEnd] : cases) {
         state().dituType = source;
         state().runStep = -2;
@@ -36,7 +36,8 @@ TEST_F(PageDrivingTest, LibraryLivesBesideTheDriversScriptsAndLeavesThePagesDoll
         EXPECT_EQ(evaluateInAppWorld("typeof jQuery").toString(), atLoadEnd ? "function" : "undefined")
             << source;
         if (atLoadEnd) {
-            EXPECT_EQ(evaluateInAppWorld("[$('iframe').length, $('#nothing').length].join('|')").toString(), "2|0")
+            EXPECT_EQ(evaluateInAppWorld("[$('iframe').length, $('#nothing').length].join('|')").toString(),
+                      "2|0")
                 << "it sees the page's elements, " << source;
         }
         EXPECT_EQ(evaluate("[typeof jQuery, $].join('|')").toString(), "undefined|page's own") << source;
@@ -57,7 +58,8 @@ document.body.addEventListener('click', function (e) { if (e.target.className ==
     ASSERT_TRUE(loadPage("clicks.html", page));
     evaluateInAppWorld("$('#next').click(); $('#go').click(); $('div.more').click();");
     EXPECT_EQ(evaluate("clicks.join(',')").toString(), "link,button,div");
-    EXPECT_EQ(evaluate("location.hash").toString(), "") << "the page's handler still decides what a link does";
+    EXPECT_EQ(evaluate("location.hash").toString(), "")
+        << "the page's handler still decides what a link does";
 }
 
 TEST_F(PageDrivingTest, LibraryInLibsIsPreferred) {

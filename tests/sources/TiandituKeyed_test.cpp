@@ -1,3 +1,4 @@
+#include "PageServer.h"
 #include "SimulatedRun.h"
 
 #include "ListingGenerator.h"
@@ -11,9 +12,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <mutex>
-#include <thread>
 
 // Source G with keys: the documented search, area by area, against the
 // simulator's stand-in for it.
@@ -178,44 +177,38 @@ TEST(TiandituKeyed, ARefusedKeyHandsOverAndTheLastOneStopsTheRun) {
 // followed, and the search ends.
 class StrayStatisticsServer {
 public:
-    StrayStatisticsServer() {
-        m_server.Get("/v2/search", [this](const httplib::Request &request, httplib::Response &response) {
-            const QJsonObject post =
-                QJsonDocument::fromJson(QByteArray::fromStdString(request.get_param_value("postStr"))).object();
-            int fresh = 0;
-            {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                m_asked.append(post.value(QStringLiteral("specify")).toString());
-                fresh = 100 + int(m_asked.size());
-            }
-            const QString body =
-                QStringLiteral(R"({"resultType":2,"count":"60","statistics":{"count":60,"allAdmins":[)"
-                               R"({"name":"外省","adminCode":1564501%1,"count":20},)"
-                               R"({"name":"本省","adminCode":156440000,"count":20},)"
-                               R"({"name":"天河区","adminCode":156440106,"count":20}]},)"
-                               R"("status":{"infocode":1000,"cndesc":"服务正常"}})")
-                    .arg(fresh);
-            response.set_content(body.toStdString(), "application/json;charset=UTF-8");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~StrayStatisticsServer() {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString baseUrl() const { return m_server.url(QString()); }
     QStringList asked() const {
         const std::lock_guard<std::mutex> lock(m_mutex);
         return m_asked;
     }
 
 private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    void answer(const httplib::Request &request, httplib::Response &response) {
+        const QJsonObject post =
+            QJsonDocument::fromJson(QByteArray::fromStdString(request.get_param_value("postStr"))).object();
+        int fresh = 0;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_asked.append(post.value(QStringLiteral("specify")).toString());
+            fresh = 100 + int(m_asked.size());
+        }
+        const QString body =
+            QStringLiteral(R"({"resultType":2,"count":"60","statistics":{"count":60,"allAdmins":[)"
+                           R"({"name":"外省","adminCode":1564501%1,"count":20},)"
+                           R"({"name":"本省","adminCode":156440000,"count":20},)"
+                           R"({"name":"天河区","adminCode":156440106,"count":20}]},)"
+                           R"("status":{"infocode":1000,"cndesc":"服务正常"}})")
+                .arg(fresh);
+        response.set_content(body.toStdString(), "application/json;charset=UTF-8");
+    }
+
     mutable std::mutex m_mutex;
     QStringList m_asked;
+    // Last: it goes first, so no answer runs once the rest is gone.
+    PageServer m_server{"/v2/search", [this](const httplib::Request &request, httplib::Response &response) {
+                            answer(request, response);
+                        }};
 };
 
 TEST(TiandituKeyed, StatisticsLeadOnlyIntoTheAreaAskedFor) {

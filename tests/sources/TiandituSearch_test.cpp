@@ -42,10 +42,8 @@ TEST(TiandituSearchArea, OnlyAreasStrictlyInsideAreFollowed) {
         {"156440100", "156440100", false}, // itself
         {"156440000", "156440100", false}, // its province
         {"156440100", "156440106", false}, // nothing is inside a district
-        {"156440106x", "156440100", false},
-        {"440106", "156440100", false},
-        {"157440106", "156440100", false},
-        {"", "156440100", false},
+        {"156440106x", "156440100", false}, {"440106", "156440100", false},
+        {"157440106", "156440100", false},  {"", "156440100", false},
     };
     for (const auto &[area, outer, within] : cases)
         EXPECT_EQ(tiandituAreaWithin(QString::fromLatin1(area), QString::fromLatin1(outer)), within)

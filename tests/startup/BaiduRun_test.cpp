@@ -1,18 +1,18 @@
 #include "ListingRows.h"
+#include "PageServer.h"
 #include "RunHarness.h"
 #include "sources/BaiduMercator.h"
 
 #include "BaiduCoordinates.h"
 #include "BaiduService.h"
 #include "ListingGenerator.h"
+#include "MapSimulator.h"
 #include "SimSettings.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -20,35 +20,23 @@ namespace {
 // both live at "/", which the shared simulator may give to another service.
 class BaiduServer {
 public:
-    explicit BaiduServer(int total) {
-        m_settings.total = total;
-        m_server.Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
-            SimRequest simRequest;
-            simRequest.target = QString::fromStdString(request.target);
-            const qsizetype question = simRequest.target.indexOf(u'?');
-            simRequest.path = question < 0 ? simRequest.target : simRequest.target.left(question);
-            if (question >= 0)
-                simRequest.query.setQuery(simRequest.target.mid(question + 1));
-            const SimAnswer answer = m_service.answer(simRequest, m_settings, false);
-            response.status = answer.status;
-            response.set_content(answer.body.constData(), size_t(answer.body.size()),
-                                 answer.contentType.constData());
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~BaiduServer() {
-        m_server.stop();
-        m_thread.join();
-    }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    explicit BaiduServer(int total) { m_settings.total = total; }
+    QString baseUrl() const { return m_server.url(QString()); }
 
 private:
+    void answer(const httplib::Request &request, httplib::Response &response) {
+        const SimAnswer answer = m_service.answer(simRequestOf(request), m_settings, false);
+        response.status = answer.status;
+        response.set_content(answer.body.constData(), size_t(answer.body.size()),
+                             answer.contentType.constData());
+    }
+
     SimSettings m_settings;
     BaiduService m_service;
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    // Last: it goes first, so no answer runs once the rest is gone.
+    PageServer m_server{".*", [this](const httplib::Request &request, httplib::Response &response) {
+                            answer(request, response);
+                        }};
 };
 
 // What intake keeps of the simulator's first `total` listings of each city.

@@ -112,7 +112,7 @@ public:
     QStringList navigations;
     QStringList scripts;         // every script, in order
     QStringList hostPageScripts; // those run among the host page's own scripts
-    QString library; // what readJqlite hands out
+    QString library;             // what readJqlite hands out
 
     bool browserExists() const override { return exists; }
     void navigate(const QString &url) override { navigations.append(url); }

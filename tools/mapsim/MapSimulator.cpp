@@ -23,21 +23,6 @@ namespace {
 constexpr char controlPrefix[] = "/_sim/";
 constexpr char plainText[] = "text/plain; charset=utf-8";
 
-SimRequest simRequestOf(const httplib::Request &request) {
-    SimRequest simRequest;
-    simRequest.target = QString::fromUtf8(request.target);
-    const qsizetype question = simRequest.target.indexOf(u'?');
-    simRequest.path = question < 0 ? simRequest.target : simRequest.target.left(question);
-    if (question >= 0)
-        simRequest.query.setQuery(simRequest.target.mid(question + 1));
-    QString host = QString::fromStdString(request.get_header_value("Host")).toLower();
-    const qsizetype colon = host.lastIndexOf(u':');
-    if (colon >= 0 && !host.endsWith(u']'))
-        host.truncate(colon);
-    simRequest.host = host;
-    return simRequest;
-}
-
 void send(httplib::Response &response, int status, const QByteArray &body, const char *contentType) {
     response.status = status;
     response.set_content(body.constData(), static_cast<size_t>(body.size()), contentType);
@@ -136,6 +121,21 @@ std::unique_ptr<httplib::Server> makeServer(const SimSettings &settings) {
 }
 
 } // namespace
+
+SimRequest simRequestOf(const httplib::Request &request) {
+    SimRequest simRequest;
+    simRequest.target = QString::fromUtf8(request.target);
+    const qsizetype question = simRequest.target.indexOf(u'?');
+    simRequest.path = question < 0 ? simRequest.target : simRequest.target.left(question);
+    if (question >= 0)
+        simRequest.query.setQuery(simRequest.target.mid(question + 1));
+    QString host = QString::fromStdString(request.get_header_value("Host")).toLower();
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon >= 0 && !host.endsWith(u']'))
+        host.truncate(colon);
+    simRequest.host = host;
+    return simRequest;
+}
 
 MapSimulator::MapSimulator(SimSettings settings)
     : m_server(makeServer(settings))

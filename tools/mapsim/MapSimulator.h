@@ -17,6 +17,10 @@ struct Request;
 struct Response;
 } // namespace httplib
 
+// What a service sees of an HTTP request: its target split into path and
+// query, and the host it was sent to.
+SimRequest simRequestOf(const httplib::Request &request);
+
 // The HTTP server: routes requests to the services, applies the chosen faults,
 // logs every service request and answers the /_sim/ control paths. Listens on
 // 127.0.0.1 only.
