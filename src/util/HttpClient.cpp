@@ -105,7 +105,7 @@ void HttpClient::get(const QString &url, ResponseCallback done) {
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, reply, [cutOff, ms = m_deadlineMs] {
-        cutOff(QStringLiteral("no complete answer within %1 s").arg(ms / 1000));
+        cutOff(QStringLiteral("%1 秒内没有收到完整的回答").arg(QString::number(ms / 1000.0)));
     });
     deadline->start(m_deadlineMs);
     // The network thread would otherwise take in a whole answer, however big,
@@ -113,7 +113,7 @@ void HttpClient::get(const QString &url, ResponseCallback done) {
     // the answer is read here piece by piece.
     reply->setReadBufferSize(readBufferBytes);
     const qint64 maxBytes = m_maxAnswerBytes;
-    const QString tooLarge = QStringLiteral("answer larger than %1 bytes").arg(maxBytes);
+    const QString tooLarge = QStringLiteral("回答超过 %1 字节").arg(maxBytes);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply, cutOff, maxBytes, tooLarge] {
         QByteArray &body = m_bodies[reply];
         body += reply->readAll();

@@ -185,7 +185,7 @@ TEST_F(HttpClientTest, ATrickledAnswerEndsAtTheDeadline) {
     const HttpResponse response = client.getBlocking(searchUrl());
     EXPECT_FALSE(response.ok);
     EXPECT_TRUE(response.body.isEmpty()) << "a partial answer is no answer";
-    EXPECT_TRUE(response.error.contains(QStringLiteral("within 1 s"))) << response.error.toStdString();
+    EXPECT_TRUE(response.error.contains(QStringLiteral("1.5 秒内没有收到完整的回答"))) << response.error.toStdString();
     EXPECT_GE(elapsed.elapsed(), 1400);
     EXPECT_LT(elapsed.elapsed(), 4000);
 }
@@ -211,7 +211,7 @@ TEST_F(HttpClientTest, AHugeAnswerIsCutOffAndNotKept) {
     const HttpResponse response = client.getBlocking(searchUrl());
     EXPECT_FALSE(response.ok);
     EXPECT_TRUE(response.body.isEmpty());
-    EXPECT_TRUE(response.error.contains(QStringLiteral("larger than"))) << response.error.toStdString();
+    EXPECT_TRUE(response.error.contains(QStringLiteral("回答超过"))) << response.error.toStdString();
     // Held whole, the answer would take 50 MB as bytes and 100 MB more as text
     // (144 MB more was measured); cut off, a few MB, more under the address
     // sanitizer, which keeps freed memory aside for a while.
