@@ -13,10 +13,11 @@
 class PageServer {
 public:
     explicit PageServer(const std::map<std::string, QByteArray> &pages) {
-        for (const auto &[path, html] : pages) {
-            m_server.Get(path, [html](const httplib::Request &, httplib::Response &response) {
-                response.set_content(html.constData(), size_t(html.size()), "text/html; charset=utf-8");
-            });
+        for (const auto &page : pages) {
+            m_server.Get(
+                page.first, [html = page.second](const httplib::Request &, httplib::Response &response) {
+                    response.set_content(html.constData(), size_t(html.size()), "text/html; charset=utf-8");
+                });
         }
         listen();
     }
