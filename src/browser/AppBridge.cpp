@@ -21,7 +21,7 @@ QString webChannelClient() {
 // page's scripts and frames never see `app`, the channel or this code. Calls
 // made before the channel is up wait in `pending`, in order.
 const char bridgeScript[] = R"JS(
-var signatures = { updateStep: 1, setListId: 1, setDataRow: 6, checkPageEnd: 1, setSearchArea: 5, reportRefusal: 2 };
+var signatures = %5;
 var pending = [];
 var bridge = null;
 function send(name, args) {
@@ -77,7 +77,7 @@ connect();
 // call goes to the program's world as a synchronous event, which that world
 // accepts by cancelling it.
 const char hostPageRelay[] = R"JS(<script>(function () {
-var names = ['updateStep', 'setListId', 'setDataRow', 'checkPageEnd', 'setSearchArea', 'reportRefusal'];
+var names = Object.keys(%3);
 var api = {};
 names.forEach(function (name) {
     api[name] = function () {
@@ -128,10 +128,11 @@ void AppBridge::post(const QString &name, const QVariantList &args) {
 }
 
 QWebEngineScript appBridgeScript() {
-    const QString body = QString::fromUtf8(bridgeScript)
-                             .arg(quoted(AppBridge::channelName()),
-                                  QRegularExpression::escape(QLatin1String(amapHostPageName)),
-                                  quoted(relayEvent), QString::fromUtf8(exposeApp));
+    const QString body =
+        QString::fromUtf8(bridgeScript)
+            .arg(quoted(AppBridge::channelName()),
+                 QRegularExpression::escape(QLatin1String(amapHostPageName)), quoted(relayEvent),
+                 QString::fromUtf8(exposeApp), AppMessageHandler::signaturesJson());
     QWebEngineScript script;
     script.setName(QStringLiteral("quorvant-app"));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -146,7 +147,8 @@ QWebEngineScript appBridgeScript() {
 
 QString withHostPageRelay(const QString &html) {
     const QString relay =
-        QString::fromUtf8(hostPageRelay).arg(quoted(relayEvent), QString::fromUtf8(exposeApp));
+        QString::fromUtf8(hostPageRelay)
+            .arg(quoted(relayEvent), QString::fromUtf8(exposeApp), AppMessageHandler::signaturesJson());
     // Ahead of the page's first script: right after <head>, or at the very start.
     static const QRegularExpression head(QStringLiteral("<head(\\s[^>]*)?>"),
                                          QRegularExpression::CaseInsensitiveOption);

@@ -4,6 +4,9 @@
 #include "collect/RunState.h"
 #include "collect/RunSteps.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 // At this step the page's ids are not a reason to restart the list phase.
 constexpr int keepStepOnListId = 22;
@@ -27,6 +30,13 @@ int AppMessageHandler::argumentCount(const QString &name) {
             return function.argumentCount;
     }
     return -1;
+}
+
+QString AppMessageHandler::signaturesJson() {
+    QJsonObject signatures;
+    for (const AppFunction &function : appFunctions)
+        signatures.insert(QLatin1String(function.name), function.argumentCount);
+    return QString::fromUtf8(QJsonDocument(signatures).toJson(QJsonDocument::Compact));
 }
 
 bool AppMessageHandler::handle(const QString &name, const QStringList &args) {

@@ -19,6 +19,9 @@ public:
 
     // The number of arguments of each `app` function; -1 for an unknown name.
     static int argumentCount(const QString &name);
+    // Every `app` function with its number of arguments, as a JSON object text,
+    // for the scripts that give the pages their `app`.
+    static QString signaturesJson();
 
 private:
     bool updateStep(const QString &step);
