@@ -1,5 +1,5 @@
 // Cost of taking listings in and of queuing a large work list.
-#include "FakeRunView.h"
+#include "RecordedIntakeOutput.h"
 #include "collect/ListingTableModel.h"
 #include "collect/ResultIntake.h"
 #include "collect/RunState.h"
@@ -29,7 +29,7 @@ struct IntakeRig {
     QString path = dir.filePath(QStringLiteral("dwz.db"));
     bool ready = (DBconn(path).initDB(), true);
     RunState run;
-    FakeRunView view;
+    RecordedIntakeOutput view;
     ListingTableModel grid;
     ListingStore store{path};
     ResultIntake intake{run, view, grid, store};

@@ -19,11 +19,11 @@
 #include "SimSettings.h"
 #include "browser/HiddenBrowser.h"
 #include "run/RunController.h"
-#include "sources/AmapSettings.h"
+#include "sources/amap/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
-#include "startup/WindowOptions.h"
+#include "sources/KeyPool.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 
@@ -164,14 +164,7 @@ void waitMs(int ms) {
 
 // The browser opens about:blank when it is created; runs start after that load.
 bool waitForFirstPage(TForm1 &window) {
-    HiddenBrowser *browser = window.browser();
-    if (!browser || browser->hasLoadedOnce())
-        return true;
-    QEventLoop loop;
-    QObject::connect(browser, &HiddenBrowser::loadEnded, &loop, &QEventLoop::quit);
-    QTimer::singleShot(firstPageTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return browser->hasLoadedOnce();
+    return window.browser() && window.browser()->waitForFirstPage(firstPageTimeoutMs);
 }
 
 // Checks the measurement: a slot known to hold the thread must show up as a span
@@ -196,12 +189,15 @@ SourceResult runSource(TForm1 &window, const SourceRun &source, const QString &t
     result.name = QString::fromUtf8(source.name);
     RunController &run = window.controller();
 
-    CommandLineOptions options;
-    options.source = parseSourceName(QString(QLatin1Char(source.letter)));
-    options.cities = source.cities;
-    options.keywords = {source.keyword};
-    options.key = tencentKey;
-    applyOptions(window, options);
+    // The simulator's Tencent key goes to Tencent only: Tianditu runs its
+    // keyless search, as it does without keys in the settings.
+    RunInput input;
+    input.source = sourceFromNumber(parseSourceName(QString(QLatin1Char(source.letter)))).value_or(SourceId::Amap);
+    input.cityText = source.cities.join(QLatin1Char('\n'));
+    input.keywordText = source.keyword;
+    input.keys.insert(sourceNumber(SourceId::Tencent), parseKeyList(tencentKey));
+    input.keys.insert(sourceNumber(SourceId::Tianditu), QStringList());
+    window.fillInput(input);
 
     int gridResets = 0;
     const QMetaObject::Connection resetCount =

@@ -7,8 +7,8 @@
 #include "SimSettings.h"
 #include "TiandituService.h"
 #include "run/RunController.h"
-#include "sources/TOBJTian.h"
-#include "sources/TiandituPage.h"
+#include "sources/tianditu/TOBJTian.h"
+#include "sources/tianditu/TiandituPage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

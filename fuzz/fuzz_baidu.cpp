@@ -3,7 +3,7 @@
 // inverse of escaping every code unit.
 #include "FuzzSupport.h"
 
-#include "sources/BaiduPage.h"
+#include "sources/baidu/BaiduPage.h"
 #include "util/TextHelpers.h"
 
 #include <QJsonArray>

@@ -8,7 +8,6 @@
 #include "collect/ListingTableModel.h"
 #include "collect/ResultIntake.h"
 #include "collect/RunState.h"
-#include "collect/RunView.h"
 #include "store/DBconn.h"
 #include "store/ListingStore.h"
 #include "util/TextHelpers.h"
@@ -23,7 +22,8 @@ using namespace quorvant::fuzz;
 
 namespace {
 
-class QuietView : public RunView {
+// What intake tells, and the options it is given, kept for the checks.
+class QuietView : public IntakeOutput {
 public:
     bool optNoLandline = false;
     bool optContactOnly = false;
@@ -31,37 +31,9 @@ public:
     QString panel1;
     QString counter = QStringLiteral("0");
 
-    int checkedSource() const override { return 7; }
-    QString cityMemoText() const override { return {}; }
-    QString keywordMemoText() const override { return {}; }
-    QString excludeText() const override { return {}; }
-    bool noLandline() const override { return optNoLandline; }
-    bool contactOnly() const override { return optContactOnly; }
-    bool countyLevel() const override { return false; }
-    bool dedupByPhone() const override { return optDedupByPhone; }
-    QString tencentKey() const override { return {}; }
-    QString tiandituKeys() const override { return {}; }
-    QStringList selectedCities(bool) const override { return {}; }
-    QString startCaption() const override { return {}; }
-    void setStartButton(const QString &, bool) override {}
-    bool isStopEnabled() const override { return true; }
-    void setStopEnabled(bool) override {}
-    QString statusText(int panel) const override { return panel == 1 ? panel1 : QString(); }
-    void setStatusText(int panel, const QString &text) override {
-        if (panel == 1) {
-            panel1 = text;
-        }
-    }
-    QString counterText() const override { return counter; }
-    void setCounterText(const QString &text) override { counter = text; }
-    void showMessage(const QString &) override {}
-    bool askYesNo(const QString &) override { return false; }
-    bool askToResume(const QString &) override { return false; }
-    void applyRunParameters(const RunParameters &) override {}
-    void showProgress(const RunProgress &) override {}
-    void showSummary(const RunSummary &) override {}
-    void showSettingsDialog() override {}
-    void setBrowserPanelVisible(bool) override {}
+    IntakeOptions options() const { return {optNoLandline, optContactOnly, optDedupByPhone}; }
+    void intakeNote(const QString &text) override { panel1 = text; }
+    void acceptedCountChanged(qint64 count) override { counter = QString::number(count); }
 };
 
 // A fresh database now and then keeps every input's cost about the same.
@@ -128,6 +100,7 @@ void checkIntake(IntakeWorld &world, FuzzedDataProvider &provider) {
     view.optNoLandline = provider.ConsumeBool();
     view.optContactOnly = provider.ConsumeBool();
     view.optDedupByPhone = provider.ConsumeBool();
+    world.intake->setOptions(view.options());
     world.state.dituType = provider.ConsumeIntegralInRange(1, 7);
     world.state.excludeList = parseExcludeWords(takeText(provider, 16));
 
@@ -165,7 +138,7 @@ void checkIntake(IntakeWorld &world, FuzzedDataProvider &provider) {
         }
     }
     check(!containsChinese(unlabelled), "phone text in words accepted", phone);
-    // The words apply to the title as shown (360 Maps' "详情" marks are gone by then).
+    // The words apply to the title as shown.
     for (const QString &word : world.state.excludeList) {
         check(word.isEmpty() || !shownTitle.contains(word), "title with an exclude word accepted", title);
     }

@@ -2,7 +2,7 @@
 // built from fuzzed texts, which must come back unchanged.
 #include "FuzzSupport.h"
 
-#include "sources/TencentPage.h"
+#include "sources/tencent/TencentPage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // from fuzzed texts, which must come back without a character lost.
 #include "FuzzSupport.h"
 
-#include "sources/TiandituPage.h"
+#include "sources/tianditu/TiandituPage.h"
 #include "util/TextHelpers.h"
 
 #include <QJsonArray>

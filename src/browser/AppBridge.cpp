@@ -1,7 +1,7 @@
 #include "browser/AppBridge.h"
 
 #include "browser/AppMessageHandler.h"
-#include "sources/AmapHostPage.h"
+#include "sources/amap/AmapHostPage.h"
 
 #include <QFile>
 #include <QRegularExpression>

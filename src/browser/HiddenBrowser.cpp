@@ -6,11 +6,12 @@
 #include "browser/SearchRequestCapture.h"
 #include "collect/PageCheck.h"
 #include "collect/RunContext.h"
-#include "sources/AmapHostPage.h"
+#include "sources/amap/AmapHostPage.h"
 #include "util/MemoLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
@@ -57,18 +58,23 @@ HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWi
     m_profile->setUrlRequestInterceptor(m_capture);
     m_profile->scripts()->insert(appBridgeScript());
 
-    m_view = new QWebEngineView(panel);
-    m_view->setObjectName(QStringLiteral("Chromium1"));
-    if (panel)
+    // Without a panel (a headless run) the page lives on its own, with no widget.
+    if (panel) {
+        m_view = new QWebEngineView(panel);
+        m_view->setObjectName(QStringLiteral("Chromium1"));
         m_view->setGeometry(0, viewTop, panel->width(), qMax(0, panel->height() - viewTop));
-    m_page = new QuietWebPage(m_profile, m_view);
+        m_page = new QuietWebPage(m_profile, m_view);
+    } else {
+        m_page = new QuietWebPage(m_profile, this);
+    }
     m_bridge = new AppBridge(this);
     m_channel = new QWebChannel(this);
     m_channel->registerObject(AppBridge::channelName(), m_bridge);
     // The channel exists only in the program's script world: no page script or
     // frame can reach it.
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
-    m_view->setPage(m_page);
+    if (m_view)
+        m_view->setPage(m_page);
     // The AMap host page is a local file that loads the map API from its host.
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     // That page runs the service's remote script with a file: origin: it must not
@@ -105,6 +111,17 @@ HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWi
 HiddenBrowser::~HiddenBrowser() {
     // The page must go before its profile.
     delete m_view;
+    delete m_page.data();
+}
+
+bool HiddenBrowser::waitForFirstPage(int timeoutMs) {
+    if (m_loadedOnce && !m_loading)
+        return true;
+    QEventLoop loop;
+    connect(this, &HiddenBrowser::loadEnded, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return m_loadedOnce && !m_loading;
 }
 
 void HiddenBrowser::navigate(const QString &url) {

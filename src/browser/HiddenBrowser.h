@@ -17,8 +17,9 @@ class SearchRequestCapture;
 class CapturedRequestList;
 
 // The embedded browser the page-driving sources steer: the view `Chromium1` in
-// the window's hidden panel, with a profile of its own whose disk cache and
-// storage live in "cache" under the working folder. It gives the pages their
+// the window's hidden panel, or a page without any widget for a headless run,
+// with a profile of its own whose disk cache and storage live in "cache" under
+// the working folder. It gives the pages their
 // `app` object, runs the load-end rules and captures the Baidu page's search
 // request.
 class HiddenBrowser : public QObject {
@@ -27,6 +28,7 @@ public:
     HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWidget *panel, QObject *parent = nullptr);
     ~HiddenBrowser() override;
 
+    // Null without a panel.
     QWebEngineView *view() const { return m_view; }
     QWebEnginePage *page() const { return m_page; }
     QWebEngineProfile *profile() const { return m_profile; }
@@ -53,6 +55,11 @@ public:
     bool hasLoadedOnce() const { return m_loadedOnce; }
     // A main-frame load has started and not yet ended.
     bool isLoading() const { return m_loading; }
+    // Waits (at most timeoutMs) until the browser has loaded its first, empty
+    // page, or the empty page a stopped run left it with: a run started before
+    // would take that late load end for the first page of its own. False when
+    // it did not load in time.
+    bool waitForFirstPage(int timeoutMs = 10000);
 
 Q_SIGNALS:
     // A page has finished loading and the load-end rules have run.

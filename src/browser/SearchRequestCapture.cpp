@@ -3,7 +3,7 @@
 #include "collect/CapturedRequestList.h"
 #include "collect/RunState.h"
 #include "collect/RunSteps.h"
-#include "sources/BaiduPaging.h"
+#include "sources/baidu/BaiduPaging.h"
 #include "sources/ServiceEndpoints.h"
 
 #include <QUrl>

@@ -1,23 +1,10 @@
 #include "collect/Refusal.h"
 
 QString serviceName(SourceId source) {
-    switch (source) {
-    case SourceId::Amap:
-        return QStringLiteral("高德地图");
-    case SourceId::So360:
-        return QStringLiteral("360地图");
-    case SourceId::Baidu:
-        return QStringLiteral("百度地图");
-    case SourceId::Sogou:
-        return QStringLiteral("搜狗地图");
-    case SourceId::Tencent:
-        return QStringLiteral("腾讯地图");
-    case SourceId::Mapbar:
-        return QStringLiteral("图吧");
-    case SourceId::Tianditu:
-        return QStringLiteral("天地图");
-    }
-    return QString();
+    // In the order of the source numbers.
+    static const char16_t *const names[] = {u"高德地图", u"360地图", u"百度地图", u"搜狗地图",
+                                            u"腾讯地图", u"图吧",    u"天地图"};
+    return QString::fromUtf16(names[sourceNumber(source) - 1]);
 }
 
 QString defaultAdvice(RefusalKind kind) {

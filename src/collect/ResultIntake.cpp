@@ -2,7 +2,6 @@
 
 #include "collect/ListingTableModel.h"
 #include "collect/RunState.h"
-#include "collect/RunView.h"
 #include "store/ListingStore.h"
 #include "util/TextHelpers.h"
 
@@ -48,9 +47,10 @@ SplitPhones splitPhoneText(const QString &phoneText) {
     return result;
 }
 
-ResultIntake::ResultIntake(RunState &state, RunView &view, ListingTableModel &grid, ListingStore &store)
+ResultIntake::ResultIntake(RunState &state, IntakeOutput &output, ListingTableModel &grid,
+                           ListingStore &store)
     : m_state(state)
-    , m_view(view)
+    , m_output(output)
     , m_grid(grid)
     , m_store(store) {}
 
@@ -63,23 +63,17 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
 
     // The watchdogs look at every title handed in, filtered or not.
     m_state.lastTitle = title;
-    m_state.sogouRetryCount = 0;
     ++m_offeredTotal;
 
-    if (m_view.contactOnly() && trimBlanks(pMobile).isEmpty()) {
+    if (m_options.contactOnly && trimBlanks(pMobile).isEmpty()) {
         if (!trimBlanks(title).isEmpty())
-            m_view.setStatusText(1, QStringLiteral("过滤没有联系方式数据：") + title);
+            m_output.intakeNote(QStringLiteral("过滤没有联系方式数据：") + title);
         ++m_filteredTotal;
         return;
     }
     if (pMobile.contains(QStringLiteral("电话"))) {
         removeFirst(pMobile, QStringLiteral("电话:"));
         removeFirst(pMobile, QStringLiteral("电话："));
-    }
-    if (m_state.isSource(SourceId::So360)) {
-        removeFirst(title, QStringLiteral("- 详情>>"));
-        removeFirst(title, QStringLiteral("详情"));
-        removeFirst(address, QStringLiteral("地址："));
     }
     // A phone text in words ("暂无", "无") carries no number.
     if (containsChinese(pMobile) || trimBlanks(title).isEmpty())
@@ -92,24 +86,23 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     }
 
     SplitPhones phones = splitPhoneText(pMobile);
-    if (m_view.noLandline()) {
+    if (m_options.noLandline) {
         if (trimBlanks(phones.mobiles).isEmpty()) {
-            m_view.setStatusText(1, QStringLiteral("过滤座机数据：") + title + QLatin1Char(' ') +
+            m_output.intakeNote(QStringLiteral("过滤座机数据：") + title + QLatin1Char(' ') +
                                         phones.landlines);
             ++m_filteredTotal;
             return;
         }
         phones.landlines.clear();
     }
-    const int counter = trimBlanks(m_view.counterText()).toInt();
     const QString mobiles = tidyNumbers(phones.mobiles);
     const QString landlines = tidyNumbers(phones.landlines);
     const QString shownTitle = trimBlanks(title);
     const QString shownAddress = trimBlanks(address);
 
-    const DedupRule rule = m_view.dedupByPhone() ? DedupRule::PhoneOnly : DedupRule::WholeRecord;
+    const DedupRule rule = m_options.dedupByPhone ? DedupRule::PhoneOnly : DedupRule::WholeRecord;
     if (m_store.isDuplicate(rule, shownTitle, shownAddress, mobiles, landlines)) {
-        m_view.setStatusText(1, QStringLiteral("去重：") + shownTitle);
+        m_output.intakeNote(QStringLiteral("去重：") + shownTitle);
         ++m_duplicateTotal;
         return;
     }
@@ -134,7 +127,7 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     m_grid.setRow(m_filledRows, {QString(), QString::number(m_filledRows), shownTitle, mobiles, landlines,
                                  shownAddress, zone, industry, m_state.dataSourceLabel, coordinates, url});
     ++m_acceptedTotal;
-    m_view.setCounterText(QString::number(counter + 1));
+    m_output.acceptedCountChanged(++m_shownCount);
     if (writeFailure)
         std::rethrow_exception(writeFailure);
 }
@@ -149,5 +142,6 @@ void ResultIntake::clearDataIftoomany() {
 void ResultIntake::clearGrid() {
     m_grid.resetToEmpty();
     m_filledRows = 0;
-    m_view.setCounterText(QStringLiteral("0"));
+    m_shownCount = 0;
+    m_output.acceptedCountChanged(0);
 }

@@ -4,15 +4,37 @@
 
 class ListingStore;
 class ListingTableModel;
-class RunView;
 struct RunState;
+
+// The user's filters and de-duplication rule, as the run holds them; a change
+// during a run counts from the next listing.
+struct IntakeOptions {
+    bool noLandline = false;   // "不要座机"
+    bool contactOnly = false;  // "不要没有联系方式的数据"
+    bool dedupByPhone = false; // "电话一样的去重"
+
+    bool operator==(const IntakeOptions &) const = default;
+};
+
+// Where intake tells what it did: a note for status panel 1 (a listing filtered
+// or dropped as a duplicate), and the count of accepted listings the window's
+// counter shows.
+class IntakeOutput {
+public:
+    virtual ~IntakeOutput() = default;
+    virtual void intakeNote(const QString &text) = 0;
+    virtual void acceptedCountChanged(qint64 count) = 0;
+};
 
 // Takes in every listing a source finds: splits the phone text into mobile and
 // landline numbers, applies the user's filters, drops duplicates of listings kept
 // since the last clearing, keeps the listing in ditudata and shows it in the grid.
 class ResultIntake {
 public:
-    ResultIntake(RunState &state, RunView &view, ListingTableModel &grid, ListingStore &store);
+    ResultIntake(RunState &state, IntakeOutput &output, ListingTableModel &grid, ListingStore &store);
+
+    void setOptions(const IntakeOptions &options) { m_options = options; }
+    const IntakeOptions &options() const { return m_options; }
 
     void addRowToTable(const QString &title, const QString &pMobile, const QString &address,
                        const QString &zone, const QString &industry, const QString &X, const QString &Y,
@@ -26,6 +48,8 @@ public:
     void clearGrid();
 
     int filledRows() const { return m_filledRows; }
+    // Accepted since the grid was last cleared: what the window's counter shows.
+    qint64 shownCount() const { return m_shownCount; }
     // Listings accepted since the program started; never reset, for progress reports.
     qint64 acceptedTotal() const { return m_acceptedTotal; }
     // Listings the sources handed in since the program started, kept or not.
@@ -39,7 +63,9 @@ public:
 
 private:
     RunState &m_state;
-    RunView &m_view;
+    IntakeOutput &m_output;
+    IntakeOptions m_options;
+    qint64 m_shownCount = 0;
     ListingTableModel &m_grid;
     ListingStore &m_store;
     int m_filledRows = 0;

@@ -6,23 +6,32 @@
 #include "store/KeyUsage.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
-class RunView;
 struct RunState;
 
 // What a source driver (and the browser's page messages) may reach of the run:
-// the shared run state, the window, the page, result intake, and the two ways a
-// search ends. The run controller implements it; drivers never see the
-// controller itself. Everything here runs on the GUI thread.
+// the shared search state, the page, result intake and its counts, the status
+// line, the source's keys, and the two ways a search ends. The run controller
+// implements it; drivers never see the controller, nor the window, itself.
+// Everything here runs on the GUI thread.
 class RunContext {
 public:
     virtual ~RunContext() = default;
 
     virtual RunState &state() = 0;
-    virtual RunView &view() = 0;
     virtual PageHost &page() = 0;
+    // Status panel 0 (the run) or 1 (intake and the sources' notes).
+    virtual void setStatusText(int panel, const QString &text) = 0;
+    // The keys the user gave for the run's source, as they stand now: a key
+    // edited during the run counts from the next request.
+    virtual QStringList sourceKeys() const = 0;
+    // Listings intake has accepted, and those it was handed whatever it made
+    // of them, since the program started; the stall checks watch these.
+    virtual qint64 listingsAccepted() const = 0;
+    virtual qint64 listingsOffered() const = 0;
 
     // Result intake: one listing as a source found it.
     virtual void addRowToTable(const QString &title, const QString &pMobile, const QString &address,

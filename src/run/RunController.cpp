@@ -1,40 +1,24 @@
 #include "run/RunController.h"
 
-#include "collect/InputParsing.h"
 #include "collect/PageHost.h"
 #include "collect/RunSteps.h"
-#include "collect/RunView.h"
-#include "places/DistrictExpansion.h"
 #include "places/DivisionList.h"
-#include "sources/AmapSettings.h"
-#include "sources/KeyPool.h"
+#include "run/PageVerdict.h"
+#include "run/RunView.h"
+#include "run/StoredRequest.h"
+#include "run/WorkList.h"
 #include "sources/SourceDriver.h"
-#include "sources/SourceFactory.h"
-#include "sources/SourceTable.h"
+#include "sources/SourceProfile.h"
+#include "store/RunRecord.h"
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 
-#include <QDateTime>
-#include <QLockFile>
 #include <QRegularExpression>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
-const QString startCaptionIdle = QStringLiteral("开始采集");
-const QString startCaptionRunning = QStringLiteral("正在采集");
-constexpr int maxInputLines = 100;
+const QString runningCaption = QStringLiteral("正在采集");
 constexpr int idleTicksBeforeFire = 12;
-constexpr int minimumKeyLength = 10;
-// Place searches a day of a personal Tencent developer key, as the service documents it.
-constexpr int tencentPersonalDailyQuota = 200;
-
-// Whether the key box holds at least one key long enough to be one.
-bool hasPlausibleKey(const QString &keyText) {
-    const QStringList keys = parseKeyList(keyText);
-    return std::any_of(keys.cbegin(), keys.cend(),
-                       [](const QString &key) { return key.size() >= minimumKeyLength; });
-}
 
 // The cities of a stored run, shortened for a question.
 QString citiesPreview(const QStringList &cities) {
@@ -44,12 +28,6 @@ QString citiesPreview(const QStringList &cities) {
         text += QStringLiteral("…");
     return text;
 }
-
-// Whether city + "@@@" + district + "@@@" + keyword splits back into the same three parts.
-bool joinsIntoEntry(const QString &city, const QString &district, const QString &keyword) {
-    const QString entry = city + QStringLiteral("@@@") + district + QStringLiteral("@@@") + keyword;
-    return splitString(entry, QStringLiteral("@@@")) == QStringList{city, district, keyword};
-}
 } // namespace
 
 RunController::RunController(RunView &view, PageHost &page, const QString &databasePath, QObject *parent)
@@ -58,7 +36,8 @@ RunController::RunController(RunView &view, PageHost &page, const QString &datab
     , m_page(page)
     , m_dbconn(databasePath)
     , m_store(databasePath)
-    , m_intake(m_state, m_view, m_grid, m_store) {
+    , m_intake(m_state, *this, m_grid, m_store)
+    , m_runLock(databasePath) {
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(1500);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -82,16 +61,19 @@ RunController::RunController(RunView &view, PageHost &page, const QString &datab
 RunController::~RunController() = default;
 
 SourceDriver *RunController::driver() {
-    const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
+    const SourceProfile *source = sourceProfile(m_state.dituType);
     if (!source)
         return nullptr;
-    if (!m_driver || m_driver->id() != *source)
-        m_driver = makeSourceDriver(*source, *this);
+    if (!m_driver || m_driver->id() != source->id()) {
+        m_driver = source->makeDriver(*this, m_request.keysOf(source->id()));
+        m_driverGiven = false;
+    }
     return m_driver.get();
 }
 
 void RunController::setDriver(std::unique_ptr<SourceDriver> driver) {
     m_driver = std::move(driver);
+    m_driverGiven = m_driver != nullptr;
     if (m_driver)
         m_state.dituType = sourceNumber(m_driver->id());
 }
@@ -103,10 +85,6 @@ LoadEndScript RunController::pageLoadEnded() {
         m_state.runStep = RunStep::StartSearch;
     SourceDriver *current = driver();
     return current ? current->loadEndScript() : LoadEndScript::None;
-}
-
-bool RunController::isRunning() const {
-    return m_view.isStopEnabled();
 }
 
 bool RunController::guarded(const std::function<void()> &handler) {
@@ -130,34 +108,66 @@ void RunController::failed(const QString &message) {
     stopRun(QStringLiteral("已停止：出错：") + message);
 }
 
-bool RunController::sourceReady(SourceId source) {
-    if (source == SourceId::Tencent && !hasPlausibleKey(m_view.tencentKey())) {
-        m_view.showSettingsDialog();
-        return false;
-    }
-    // The AMap page cannot load its API without the user's key.
-    if (source == SourceId::Amap && AmapSettings::amapKey().isEmpty()) {
-        m_view.showMessage(QStringLiteral("数据源A需要高德地图 Key：请在参数设置中填写高德 Key 和安全密钥"
-                                          "（即 app/app.ini 的 [services] 中的 amapKey、amapSecurityCode）"
-                                          "后再开始采集"));
-        m_view.setStatusText(0, QString());
-        return false;
-    }
-    return true;
+void RunController::setStatusText(int panel, const QString &text) {
+    m_view.setStatusText(panel, text);
+}
+
+void RunController::intakeNote(const QString &text) {
+    m_view.setStatusText(1, text);
+}
+
+void RunController::acceptedCountChanged(qint64 count) {
+    m_view.showAcceptedCount(count);
+}
+
+QStringList RunController::sourceKeys() const {
+    const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
+    return source ? m_request.keysOf(*source) : QStringList();
+}
+
+void RunController::setIntakeOptions(const IntakeOptions &options) {
+    m_request.options = options;
+    m_intake.setOptions(options);
+}
+
+void RunController::setSourceKeys(SourceId source, const QStringList &keys) {
+    m_request.setKeys(source, keys);
+}
+
+void RunController::addRowToTable(const QString &title, const QString &pMobile, const QString &address,
+                                  const QString &zone, const QString &industry, const QString &X, const QString &Y,
+                                  const QString &url) {
+    QString tidyTitle = title;
+    QString tidyAddress = address;
+    if (SourceDriver *current = driver())
+        current->tidyListing(tidyTitle, tidyAddress);
+    m_intake.addRowToTable(tidyTitle, pMobile, tidyAddress, zone, industry, X, Y, url);
+}
+
+bool RunController::sourceReady(const RunRequest &request) {
+    const SourceProfile &source = sourceProfile(request.source);
+    const std::optional<QString> why = source.notReady(request.keysOf(request.source));
+    if (!why)
+        return true;
+    if (source.keysInSettings())
+        m_view.showSettingsDialog(*why);
+    else
+        m_view.showMessage(*why);
+    m_view.setStatusText(0, QString());
+    return false;
 }
 
 bool RunController::acquireRunLock() {
-    // Two programs on one file would share, and empty, each other's work list.
-    if (!m_runLock)
-        m_runLock = std::make_unique<QLockFile>(m_dbconn.databasePath() + QStringLiteral(".running"));
-    m_runLock->setStaleLockTime(0); // a lock counts as long as the program holding it lives
-    if (m_runLock->isLocked() || m_runLock->tryLock(0))
+    switch (m_runLock.take()) {
+    case RunLock::Outcome::Taken:
         return true;
-    if (m_runLock->error() != QLockFile::LockFailedError) {
+    case RunLock::Outcome::NotPossible:
         // No lock file can be made beside the database (a read-only folder):
         // the run goes ahead, and a database it cannot write stops it.
-        addMemoLog(QStringLiteral("run lock not taken: %1").arg(int(m_runLock->error())));
+        addMemoLog(QStringLiteral("run lock not taken"));
         return true;
+    case RunLock::Outcome::HeldElsewhere:
+        break;
     }
     m_view.showMessage(QStringLiteral("另一个 Quorvant 正在使用同一个数据库文件（%1）采集或清空，"
                                       "请等它结束后再试")
@@ -166,7 +176,9 @@ bool RunController::acquireRunLock() {
     return false;
 }
 
-bool RunController::offerResume() {
+bool RunController::offerResume(const RunRequest &now) {
+    if (isRunning() || now.resume == ResumeChoice::Afresh)
+        return false;
     int left = 0;
     try {
         left = m_dbconn.leftoverSearches();
@@ -177,59 +189,58 @@ bool RunController::offerResume() {
     if (left == 0)
         return false;
     const std::optional<RunParameters> parameters = loadRunParameters(m_dbconn.databasePath());
-    const SourceInfo *source = parameters ? sourceInfo(parameters->source) : nullptr;
-    if (!source)
+    const std::optional<RunRequest> stored = parameters ? requestFromStored(*parameters, now) : std::nullopt;
+    if (!stored)
         return false;
     const QString question = QStringLiteral("上次的采集还有 %1 项未完成（%2，城市%3），继续上次的采集吗？")
                                  .arg(left)
-                                 .arg(QString::fromUtf8(source->label), citiesPreview(parameters->cities));
-    if (!m_view.askToResume(question))
+                                 .arg(sourceProfile(stored->source).label(), citiesPreview(stored->cities));
+    if (now.resume == ResumeChoice::Ask && !m_view.askToResume(question))
         return false;
-    m_view.applyRunParameters(*parameters);
-    resumeRun(*parameters);
+    m_view.showRequest(*stored);
+    resumeRun(*stored, parameters->searchTotal);
     return true;
 }
 
-void RunController::caijiClick() {
+void RunController::caijiClick(const RunInput &input) {
     if (isRunning())
         return;
-    if (offerResume())
+    RunRequest now;
+    now.keys = input.keys;
+    now.pausesAllowedInRow = input.pausesAllowedInRow;
+    now.resume = input.resume;
+    if (offerResume(now))
         return;
-    const std::optional<SourceId> checked = sourceFromNumber(m_view.checkedSource());
-    if (!checked)
+    const RunInputResult parsed = requestFromInput(input);
+    for (const QString &message : parsed.messages)
+        m_view.showMessage(message);
+    if (!parsed.request) {
+        m_view.setStatusText(0, QString());
         return;
-    if (checked == SourceId::Tencent && !sourceReady(*checked))
+    }
+    RunRequest request = *parsed.request;
+    request.resume = ResumeChoice::Afresh;
+    start(request);
+}
+
+void RunController::start(const RunRequest &request) {
+    if (isRunning() || offerResume(request))
         return;
     m_view.setBrowserPanelVisible(false);
-    m_view.setStatusText(0, QStringLiteral("初始化城市"));
-    initInputCity();
-    m_view.setStatusText(0, QStringLiteral("初始化关键词"));
-    initInputKeyword();
-
-    if (m_state.cityList.isEmpty()) {
+    if (request.cities.isEmpty()) {
         m_view.showMessage(QStringLiteral("请选择城市或者输入城市"));
         m_view.setStatusText(0, QString());
         return;
     }
-    if (m_state.keywordList.isEmpty()) {
+    if (request.keywords.isEmpty()) {
         m_view.showMessage(QStringLiteral("请输入关键词"));
         m_view.setStatusText(0, QString());
         return;
     }
-    // Work-list entries are joined with "@@@": a name that would split wrongly is
-    // refused before anything starts.
-    if (const QString bad = firstUnsplittableInput(); !bad.isNull()) {
-        m_view.showMessage(QStringLiteral("城市或关键词不能含有“@@@”，城市也不能以“@”结尾：") + bad);
-        m_view.setStatusText(0, QString());
+    if (!sourceReady(request) || !acquireRunLock())
         return;
-    }
-    if (!sourceReady(*checked))
-        return;
-    if (m_view.startCaption() != startCaptionIdle || !acquireRunLock())
-        return;
-
     try {
-        startRun(*checked);
+        startRun(request);
     } catch (...) {
         // A run the database refused to set up must not be left half started.
         abandonStart();
@@ -237,109 +248,101 @@ void RunController::caijiClick() {
     }
 }
 
-void RunController::startRun(SourceId checked) {
-    const QString excludeText = trimBlanks(m_view.excludeText());
-    const QString startPage =
-        prepareRun(checked, excludeText.isEmpty() ? QStringList() : parseExcludeWords(excludeText));
-
+void RunController::startRun(const RunRequest &request) {
+    prepareRun(request);
     // The work list lives in the same file as the listings: waiting listings are
     // written first so that the work-list connection never waits on them.
     m_store.flush();
     m_dbconn.clearKeyword();
-    const QStringList hybridList = buildWorkList();
-    m_dbconn.addKeyword(m_state.dituType, hybridList, m_state.excludeList);
-    m_searchTotal = int(hybridList.size());
-    saveRunParameters(m_dbconn.databasePath(),
-                      {m_state.dituType, m_state.cityList, m_state.keywordList, m_state.excludeList,
-                       m_view.noLandline(), m_view.contactOnly(), m_view.countyLevel(), m_view.dedupByPhone(),
-                       m_searchTotal,
-                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
-    if (m_state.isSource(SourceId::Tencent))
-        warnAboutQuota(m_searchTotal);
-    launchRun(startPage);
+    const WorkList list = buildWorkList(request, [this] {
+        DivisionLines read;
+        read.lines =
+            loadDivisionLines(m_divisionFile.isEmpty() ? divisionFilePath() : m_divisionFile, &read.error);
+        return read;
+    });
+    // Without the division list the cities are still searched as a whole.
+    if (!list.divisionError.isEmpty())
+        m_view.showMessage(list.divisionError);
+    m_dbconn.addKeyword(m_state.dituType, list.entries, m_state.excludeList);
+    const int total = int(list.entries.size());
+    m_tally.setSearchTotal(total);
+    saveRunParameters(m_dbconn.databasePath(), storedForm(request, total));
+    const SourceProfile &source = sourceProfile(request.source);
+    if (const std::optional<QString> warning = source.startWarning(
+            total, request.keysOf(request.source), [this](const QString &key) { return keyUseToday(key); }))
+        m_view.showMessage(*warning);
+    launchRun();
 }
 
-void RunController::resumeRun(const RunParameters &parameters) {
-    const std::optional<SourceId> source = sourceFromNumber(parameters.source);
-    if (!source || !sourceReady(*source) || !acquireRunLock())
+void RunController::resumeRun(const RunRequest &request, int storedSearchTotal) {
+    if (!sourceReady(request) || !acquireRunLock())
         return;
     try {
         m_view.setBrowserPanelVisible(false);
-        m_state.cityList = parameters.cities;
-        m_state.keywordList = parameters.keywords;
-        const QString startPage = prepareRun(*source, parameters.excludeWords);
+        prepareRun(request);
         m_store.flush();
         // The search in progress when the run ended is done again from its start.
         m_dbconn.returnTakenKeywords();
         const int left = m_dbconn.leftoverSearches();
-        m_searchTotal = std::max(parameters.searchTotal, left);
-        m_searchesBefore = m_searchTotal - left;
-        m_searchIndex = m_searchesBefore;
-        addMemoLog(QStringLiteral("resumed: %1 of %2 left").arg(left).arg(m_searchTotal));
-        launchRun(startPage);
+        const int total = std::max(storedSearchTotal, left);
+        m_tally.resumed(total, total - left);
+        addMemoLog(QStringLiteral("resumed: %1 of %2 left").arg(left).arg(total));
+        launchRun();
     } catch (...) {
         abandonStart();
         throw;
     }
 }
 
-QString RunController::prepareRun(SourceId source, const QStringList &excludeWords) {
+void RunController::prepareRun(const RunRequest &request) {
+    m_request = request;
     m_lastRefusal.reset();
     m_lastError.clear();
-    m_view.setStartButton(startCaptionRunning, true);
-    m_view.setStatusText(0, startCaptionRunning);
-    m_view.setStopEnabled(true);
-    m_view.setStartButton(startCaptionRunning, false);
     m_state.runActive = true;
+    m_view.showRunning(true);
+    m_view.setStatusText(0, runningCaption);
 
     clearOrInit();
-    m_state.excludeList = excludeWords;
+    const SourceProfile &source = sourceProfile(request.source);
+    m_state.excludeList = request.excludeWords;
+    m_state.pausesAllowedInRow = request.pausesAllowedInRow;
     m_state.runStep = RunStep::NavigationPending;
-    m_timer.setInterval(defaultTickIntervalMs);
-
-    m_searchIndex = 0;
-    m_searchesBefore = 0;
-    m_searchesDone = 0;
-    m_emptySearches.clear();
-    m_cappedSearches.clear();
+    m_state.dituType = sourceNumber(source.id());
+    m_state.dataSourceLabel = source.label();
+    m_intake.setOptions(request.options);
+    m_timer.setInterval(source.tickIntervalMs());
     m_divisionLines.reset();
-    m_acceptedAtRunStart = m_intake.acceptedTotal();
-    m_duplicatesAtRunStart = m_intake.duplicateTotal();
-    m_filteredAtRunStart = m_intake.filteredTotal();
-    m_runClock.start();
+    m_tally.runStarting();
 
-    QString startPage;
-    if (m_page.browserExists()) {
-        const SourceInfo &info = sourceInfo(source);
-        m_state.dituType = sourceNumber(source);
-        if (info.intervalMs != defaultTickIntervalMs)
-            m_timer.setInterval(info.intervalMs);
-        startPage = sourceStartPage(source);
-        m_state.dataSourceLabel = QString::fromUtf8(info.label);
-        if (SourceDriver *current = driver())
-            current->runStarting();
+    // A fresh driver for every run: the keys decide which one some sources use.
+    if (!m_driverGiven || !m_driver || m_driver->id() != source.id()) {
+        m_driver = source.makeDriver(*this, request.keysOf(source.id()));
+        m_driverGiven = false;
     }
-    return startPage;
+    m_driver->runStarting();
 }
 
-void RunController::launchRun(const QString &startPage) {
-    m_storedAtRunStart = countStoredListings();
-    if (m_storedAtRunStart > 0)
-        m_view.setStatusText(1, storedCountText(m_storedAtRunStart) +
-                                    QStringLiteral("，与库中数据重复的将跳过（去重）"));
+void RunController::launchRun() {
+    const qint64 stored = countStoredListings();
+    m_tally.setStoredAtStart(stored);
+    if (stored > 0)
+        m_view.setStatusText(1, storedCountText(stored) + QStringLiteral("，与库中数据重复的将跳过（去重）"));
     if (!takeNextSearch()) {
         stopBtnClick();
         return;
     }
-    m_acceptedAtSearchStart = m_intake.acceptedTotal();
-    m_offeredAtSearchStart = offeredTotal();
-    m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
-                                m_state.currentKeyword);
+    showSearchStatus();
     showProgress();
     // Every check and every box is behind us: only now do the ticks begin.
+    const QString startPage = sourceProfile(m_request.source).startPage();
     if (!startPage.isEmpty())
         m_page.navigate(startPage);
     m_timer.start();
+}
+
+void RunController::showSearchStatus() {
+    m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
+                                m_state.currentKeyword);
 }
 
 bool RunController::takeNextSearch() {
@@ -347,33 +350,18 @@ bool RunController::takeNextSearch() {
     addMemoLog(QStringLiteral("getKeyword= ") + (entry ? entry->value(0) : QString()));
     if (!entry)
         return false;
-    const QStringList parts = splitString(entry->value(0), QStringLiteral("@@@"));
-    if (parts.size() != 3)
+    const std::optional<QStringList> parts = splitWorkListEntry(entry->value(0));
+    if (!parts)
         return false;
-    m_state.currentCity = parts[0];
-    m_state.currentDistrict = parts[1];
-    m_state.currentKeyword = parts[2];
-    ++m_searchIndex;
+    m_state.currentCity = parts->at(0);
+    m_state.currentDistrict = parts->at(1);
+    m_state.currentKeyword = parts->at(2);
+    m_tally.searchStarting();
     return true;
 }
 
 RunProgress RunController::progress() const {
-    RunProgress p;
-    p.storedCount = m_storedAtRunStart + (m_intake.acceptedTotal() - m_acceptedAtRunStart);
-    if (m_searchIndex == 0)
-        return p;
-    p.searchIndex = m_searchIndex;
-    p.searchTotal = m_searchTotal;
-    p.searchesDone = m_searchesDone;
-    p.searchesBefore = m_searchesBefore;
-    p.city = m_state.currentCity;
-    p.district = m_state.currentDistrict;
-    p.keyword = m_state.currentKeyword;
-    p.accepted = m_intake.acceptedTotal() - m_acceptedAtRunStart;
-    p.duplicates = m_intake.duplicateTotal() - m_duplicatesAtRunStart;
-    p.filtered = m_intake.filteredTotal() - m_filteredAtRunStart;
-    p.elapsedMs = m_runClock.isValid() ? m_runClock.elapsed() : 0;
-    return p;
+    return m_tally.progress(m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword);
 }
 
 void RunController::showProgress() {
@@ -386,8 +374,7 @@ qint64 RunController::countStoredListings() {
 
 void RunController::refreshStoredCount() {
     try {
-        m_storedAtRunStart = countStoredListings();
-        m_acceptedAtRunStart = m_intake.acceptedTotal();
+        m_tally.setStoredAtStart(countStoredListings());
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("stored count not read: ") + QString::fromUtf8(e.what()));
     }
@@ -395,132 +382,13 @@ void RunController::refreshStoredCount() {
         showProgress();
 }
 
-RunSummary RunController::summarize(const QString &ending) const {
-    RunSummary summary;
-    const RunProgress p = progress();
-    summary.searchesDone = m_searchesDone;
-    summary.searchTotal = m_searchTotal;
-    summary.accepted = p.accepted;
-    summary.duplicates = p.duplicates;
-    summary.filtered = p.filtered;
-    summary.emptySearches = m_emptySearches;
-    summary.cappedSearches = m_cappedSearches;
-    summary.durationMs = p.elapsedMs;
-    summary.ending = ending;
-    return summary;
-}
-
 void RunController::abandonStart() {
     m_timer.stop();
-    m_runLock.reset();
+    m_runLock.release();
     m_state.runActive = false;
-    m_view.setStopEnabled(false);
-    m_view.setStartButton(startCaptionIdle, true);
+    m_view.showRunning(false);
     m_view.setStatusText(0, QString());
-    m_searchIndex = 0;
-}
-
-QString RunController::firstUnsplittableInput() const {
-    for (const QString &city : m_state.cityList) {
-        if (!joinsIntoEntry(trimBlanks(city), QString(), QStringLiteral("x")) ||
-            !joinsIntoEntry(city, QString(), QStringLiteral("x")))
-            return city;
-    }
-    for (const QString &keyword : m_state.keywordList) {
-        if (!joinsIntoEntry(QStringLiteral("x"), QString(), trimBlanks(keyword)))
-            return keyword;
-    }
-    return QString();
-}
-
-QStringList RunController::buildWorkList() {
-    const SourceInfo *source = sourceInfo(m_state.dituType);
-    // With keys, Tianditu searches by area code, and one city-wide search
-    // stops far short of a city's listings: it goes district by district too.
-    const bool tiandituWithKeys =
-        source && source->id == SourceId::Tianditu && !parseKeyList(m_view.tiandituKeys()).isEmpty();
-    const bool expand = source && (source->expandsDistricts || tiandituWithKeys);
-    const bool allLevels = m_view.countyLevel();
-    // The list is read once per start. When it cannot be read the user is told, and
-    // the cities are still searched as a whole.
-    std::optional<QStringList> divisionLines;
-    bool divisionListTried = false;
-    QStringList hybridList;
-    for (int i = 0; i < m_state.cityList.size(); ++i) {
-        const QString &city = m_state.cityList[i];
-        QStringList districts;
-        const QString shortName = expand ? cityShortName(city) : QString();
-        if (!shortName.isEmpty()) {
-            if (!divisionListTried) {
-                divisionListTried = true;
-                QString error;
-                divisionLines =
-                    loadDivisionLines(m_divisionFile.isEmpty() ? divisionFilePath() : m_divisionFile, &error);
-                if (!divisionLines)
-                    m_view.showMessage(error);
-            }
-            if (divisionLines)
-                districts = getDistrictsOfCity(districtLookupName(city, shortName, *divisionLines),
-                                               *divisionLines, allLevels);
-        }
-        for (int j = 0; j < m_state.keywordList.size(); ++j) {
-            const QString keyword = trimBlanks(m_state.keywordList[j]);
-            hybridList.append(trimBlanks(city) + QStringLiteral("@@@@@@") + keyword);
-            for (const QString &district : districts) {
-                // A name from an edited division list that would not split back is left out;
-                // the city-level search still covers it.
-                if (joinsIntoEntry(city, district, keyword))
-                    hybridList.append(city + QStringLiteral("@@@") + district + QStringLiteral("@@@") +
-                                      keyword);
-                else
-                    addMemoLog(QStringLiteral("district skipped: ") + district);
-            }
-        }
-    }
-    return hybridList;
-}
-
-bool RunController::initInputCity() {
-    const SourceInfo *source = sourceInfo(m_view.checkedSource());
-    const bool nameOnly = source && source->cityNameOnly;
-    const bool mapbar = source && source->id == SourceId::Mapbar;
-    m_state.cityList = m_view.selectedCities(!nameOnly);
-
-    const QString text = m_view.cityMemoText();
-    if (memoLineCount(text) > maxInputLines) {
-        m_view.showMessage(QStringLiteral("输入太多城市"));
-        return false;
-    }
-    for (const QString &piece : splitInputBox(text)) {
-        const QString trimmed = trimBlanks(piece);
-        if (trimmed.isEmpty())
-            continue;
-        if (nameOnly && !mapbar) {
-            // Tencent and AMap: the name with every blank taken out.
-            m_state.cityList.append(QString(piece).remove(QLatin1Char(' ')));
-        } else if (mapbar) {
-            const bool needsShortName = trimmed.contains(QLatin1Char(' ')) || trimmed.size() >= 5;
-            m_state.cityList.append(needsShortName ? cityShortName(piece) : trimmed);
-        } else {
-            m_state.cityList.append(trimmed);
-        }
-    }
-    return true;
-}
-
-bool RunController::initInputKeyword() {
-    m_state.keywordList.clear();
-    const QString text = m_view.keywordMemoText();
-    if (memoLineCount(text) > maxInputLines) {
-        m_view.showMessage(QStringLiteral("输入太多关键词，超过了100个"));
-        return false;
-    }
-    for (const QString &piece : splitInputBox(text)) {
-        const QString trimmed = trimBlanks(piece);
-        if (!trimmed.isEmpty())
-            m_state.keywordList.append(trimmed);
-    }
-    return true;
+    m_tally.runEnded();
 }
 
 void RunController::clearOrInit() {
@@ -529,13 +397,10 @@ void RunController::clearOrInit() {
     m_state.currentDistrict.clear();
     m_state.sameContentCount = 0;
     m_state.idleStepCount = 0;
-    m_state.tengxunTotal = 0;
-    m_state.tianPageIndex = 0;
-    m_state.amapPageIndex = 0;
 }
 
 void RunController::Timer1Timer() {
-    if (!m_view.isStopEnabled() || m_verification)
+    if (!isRunning() || m_verification)
         return;
     if (m_restartAfterPause) {
         if (m_pagePause.active())
@@ -575,10 +440,6 @@ bool RunController::commonDetectDead(int dcLimit) {
     return true;
 }
 
-qint64 RunController::offeredTotal() const {
-    return m_intake.acceptedTotal() + m_intake.duplicateTotal() + m_intake.filteredTotal();
-}
-
 QString RunController::currentSearchLabel() const {
     return QStringList{m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword}
         .filter(QRegularExpression(QStringLiteral("\\S")))
@@ -586,9 +447,7 @@ QString RunController::currentSearchLabel() const {
 }
 
 void RunController::searchReachedLimit() {
-    const QString label = currentSearchLabel();
-    if (!m_cappedSearches.contains(label))
-        m_cappedSearches.append(label);
+    m_tally.searchCapped(currentSearchLabel());
 }
 
 const QStringList &RunController::divisionLines() {
@@ -600,15 +459,12 @@ const QStringList &RunController::divisionLines() {
 }
 
 void RunController::commonCompletedQuery() {
-    if (m_searchIndex > 0) {
-        const qint64 accepted = m_intake.acceptedTotal() - m_acceptedAtSearchStart;
-        ++m_searchesDone; // counted before the report, which shows the totals
-        Q_EMIT searchFinished(m_searchIndex, m_searchTotal, m_state.currentCity, m_state.currentDistrict,
-                              m_state.currentKeyword, accepted);
-        // A search whose listings were all duplicates or filtered out still
-        // found something.
-        if (offeredTotal() == m_offeredAtSearchStart)
-            m_emptySearches.append(currentSearchLabel());
+    if (m_tally.hasSearch()) {
+        const qint64 accepted = m_tally.acceptedThisSearch();
+        // Counted before the report, which shows the totals.
+        m_tally.searchEnded(currentSearchLabel());
+        Q_EMIT searchFinished(m_tally.searchIndex(), m_tally.searchTotal(), m_state.currentCity,
+                              m_state.currentDistrict, m_state.currentKeyword, accepted);
     }
     m_state.currentCity.clear();
     m_state.currentDistrict.clear();
@@ -622,15 +478,12 @@ void RunController::commonCompletedQuery() {
         m_state.runStep = RunStep::StartSearch;
         if (SourceDriver *current = driver())
             current->searchStarting();
-        addMemoLog(QStringLiteral("resultNumLabel.Caption:") + m_view.counterText());
+        addMemoLog(QStringLiteral("resultNumLabel.Caption:") + QString::number(m_intake.shownCount()));
         m_intake.clearDataIftoomany();
         addMemoLog(QStringLiteral("changed to ") + m_state.currentCity + QLatin1Char(' ') +
                    m_state.currentDistrict + QLatin1Char(' ') + m_state.currentKeyword);
         if (!trimBlanks(m_state.currentCity).isEmpty())
-            m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
-                                        m_state.currentKeyword);
-        m_acceptedAtSearchStart = m_intake.acceptedTotal();
-    m_offeredAtSearchStart = offeredTotal();
+            showSearchStatus();
         showProgress();
     }
     if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty()) {
@@ -670,11 +523,10 @@ void RunController::pageChecked(const PageCheck &check) {
     const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
     if (!source)
         return;
-    const QString status = QStringLiteral("HTTP ") + QString::number(check.httpStatus);
-    if (check.verification) {
-        m_verification =
-            Refusal{*source, RefusalKind::Verification, QStringLiteral("显示了安全验证页面，采集已暂停"),
-                    QStringLiteral("请在显示的页面中完成验证后继续")};
+    const PageVerdict verdict = judgePage(*source, check);
+    switch (verdict.kind) {
+    case PageVerdict::Kind::Verification: {
+        m_verification = verdict.refusal;
         m_timer.stop();
         const QString message = refusalMessage(*m_verification);
         addMemoLog(QStringLiteral("verification page: ") + check.url);
@@ -682,43 +534,25 @@ void RunController::pageChecked(const PageCheck &check) {
         Q_EMIT verificationNeeded(message);
         return;
     }
-    // Too frequent, no server reached, or a server error: wait, longer each
-    // time in a row, then start the search again; stop when it goes on.
-    std::optional<Refusal> passing;
-    if (check.httpStatus == 429)
-        passing = Refusal{*source, RefusalKind::TooFrequent,
-                          QStringLiteral("请求过于频繁（") + status + QStringLiteral("）"), QString()};
-    else if (!check.loadError.isEmpty())
-        passing = Refusal{*source, RefusalKind::Unreachable,
-                          QStringLiteral("无法访问（") + check.loadError + QStringLiteral("）"), QString()};
-    else if (check.httpStatus >= 500)
-        passing = Refusal{*source, RefusalKind::Unreachable,
-                          QStringLiteral("服务出错（") + status + QStringLiteral("）"), QString()};
-    if (passing) {
-        addMemoLog(QStringLiteral("page not usable: ") + check.url + QLatin1Char(' ') + passing->reason);
-        if (m_pagePause.begin(m_state.pausesAllowedInRow)) {
+    case PageVerdict::Kind::Pause:
+        // Wait, longer each time in a row, then start the search again; stop
+        // when it goes on.
+        addMemoLog(QStringLiteral("page not usable: ") + check.url + QLatin1Char(' ') + verdict.refusal.reason);
+        if (pauseAfterRefusal(m_pagePause, *this, verdict.refusal)) {
             m_restartAfterPause = true;
-            m_view.setStatusText(1, pauseText(*passing, m_pagePause));
             return;
         }
-        stopRefused(*passing);
+        stopRefused(verdict.refusal);
         return;
-    }
-    if (check.httpStatus == 403 || check.httpStatus == 401) {
-        stopRefused({*source, RefusalKind::Refused,
-                     QStringLiteral("拒绝访问（") + status + QStringLiteral("）"),
-                     QStringLiteral("请稍后再试，或换用其他数据源")});
+    case PageVerdict::Kind::Stop:
+        stopRefused(verdict.refusal);
         return;
-    }
-    if (!check.missing.isEmpty()) {
-        stopRefused({*source, RefusalKind::PageChanged,
-                     QStringLiteral("页面缺少采集所需的元素（") + check.missing.join(QStringLiteral("、")) +
-                         QStringLiteral("）"),
-                     QString()});
-        return;
-    }
-    if (check.httpStatus >= 200 && check.httpStatus < 300)
+    case PageVerdict::Kind::Usable:
         m_pagePause.succeeded();
+        return;
+    case PageVerdict::Kind::Unknown:
+        return;
+    }
 }
 
 KeyDayUse RunController::keyUseToday(const QString &key) {
@@ -741,30 +575,11 @@ void RunController::recordKeyUse(const QString &key, const KeyDayUse &added) {
     }
 }
 
-void RunController::warnAboutQuota(int searches) {
-    int left = 0;
-    for (const QString &key : parseKeyList(m_view.tencentKey())) {
-        const KeyDayUse use = keyUseToday(key);
-        if (!use.refusedForDay)
-            left += std::max(0, tencentPersonalDailyQuota - use.requests);
-    }
-    if (searches <= left)
-        return;
-    const QString text =
-        QStringLiteral("本次共 %1 个搜索，每个搜索至少请求一次；按个人开发者每个 Key 每日约 %2 次计，"
-                       "这些 Key 今日约剩 %3 次，可能不够用。用完后采集会停止，未完成的搜索会保留。")
-            .arg(searches)
-            .arg(tencentPersonalDailyQuota)
-            .arg(left);
-    m_view.showMessage(text);
-}
-
 void RunController::continueAfterVerification() {
     if (!m_verification || !isRunning())
         return;
     m_verification.reset();
-    m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
-                                m_state.currentKeyword);
+    showSearchStatus();
     restartSearch();
     m_timer.start();
 }
@@ -784,8 +599,8 @@ void RunController::restartSearch() {
     m_state.runStep = RunStep::NavigationPending;
     m_state.sameContentCount = 0;
     m_state.idleStepCount = 0;
-    if (const std::optional<SourceId> source = sourceFromNumber(m_state.dituType)) {
-        const QString startPage = sourceStartPage(*source);
+    if (const SourceProfile *source = sourceProfile(m_state.dituType)) {
+        const QString startPage = source->startPage();
         if (!startPage.isEmpty())
             m_page.navigate(startPage);
     }
@@ -803,8 +618,7 @@ void RunController::stopRun(const QString &statusText) {
     m_state.runActive = false;
     m_state.sameContentCount = 0;
     m_state.idleStepCount = 0;
-    m_view.setStopEnabled(false);
-    m_view.setStartButton(startCaptionIdle, true);
+    m_view.showRunning(false);
     m_view.setStatusText(0, statusText);
     m_view.setStatusText(1, QString());
     m_view.setBrowserPanelVisible(false);
@@ -816,8 +630,8 @@ void RunController::stopRun(const QString &statusText) {
     // Whatever the run collected is written before anyone reads it, and the
     // search in progress goes back to the work list. Neither may keep the stop
     // from completing: a failure is told, the listings keep waiting in memory.
-    const bool hadRun = m_searchIndex > 0;
-    RunSummary summary = summarize(statusText);
+    const bool hadRun = m_tally.hasSearch();
+    RunSummary summary = m_tally.summary(statusText);
     const QString writeFailure = m_store.tryFlush();
     if (!writeFailure.isNull()) {
         // Listings that could not be written make any ending a failure: the
@@ -842,8 +656,8 @@ void RunController::stopRun(const QString &statusText) {
     summary.completed =
         summary.searchesLeft == 0 && m_lastError.isEmpty() && !m_lastRefusal && writeFailure.isNull();
     m_lastSummary = summary;
-    m_searchIndex = 0;
-    m_runLock.reset();
+    m_tally.runEnded();
+    m_runLock.release();
     if (hadRun) {
         addMemoLog(summaryText(summary));
         m_view.showSummary(summary);
@@ -853,7 +667,7 @@ void RunController::stopRun(const QString &statusText) {
 }
 
 bool RunController::clearBtnClick() {
-    if (m_view.isStopEnabled())
+    if (isRunning())
         return false;
     const qint64 stored = progress().storedCount;
     if (stored > 0 &&
@@ -863,15 +677,20 @@ bool RunController::clearBtnClick() {
 }
 
 bool RunController::clearStoredListings() {
-    if (m_view.isStopEnabled() || !acquireRunLock())
+    if (isRunning() || !acquireRunLock())
         return false;
-    const std::unique_ptr<QLockFile> lock = std::move(m_runLock);
     m_intake.clearGrid();
     m_view.setStatusText(0, QString());
     m_view.setStatusText(1, QString());
-    // The clearing connection must not meet a transaction of ours still open.
-    m_store.close();
-    m_dbconn.clearData();
+    try {
+        // The clearing connection must not meet a transaction of ours still open.
+        m_store.close();
+        m_dbconn.clearData();
+    } catch (...) {
+        m_runLock.release();
+        throw;
+    }
+    m_runLock.release();
     refreshStoredCount();
     return true;
 }

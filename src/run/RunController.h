@@ -3,66 +3,81 @@
 #include "collect/ListingTableModel.h"
 #include "collect/ResultIntake.h"
 #include "collect/RunContext.h"
-#include "collect/RunProgress.h"
 #include "collect/RunState.h"
+#include "run/RunInput.h"
+#include "run/RunLock.h"
+#include "run/RunProgress.h"
+#include "run/RunRequest.h"
+#include "run/RunTally.h"
 #include "sources/RefusalPause.h"
 #include "store/DBconn.h"
 #include "store/ListingStore.h"
-#include "store/RunRecord.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PageHost;
-class QLockFile;
 class RunView;
 class SourceDriver;
 
-// The collection run: turns the input into a work list, paces it with Timer1,
-// hands every tick to the driver of the chosen source, watches for stalls, moves
-// on to the next search and stops. Its handlers keep the original design's names
-// (caiji = collect, Timer1 = the run timer; see docs/glossary.md). Everything
-// here runs on the GUI thread.
-class RunController : public QObject, public RunContext {
+// The collection run: started with a RunRequest, it turns it into a work list,
+// paces it with Timer1, hands every tick to the driver of the chosen source,
+// watches for stalls, moves on to the next search and stops. It owns whether a
+// run is going, the request's options and every count; the view only shows
+// and asks. Its handlers keep the original design's names (caiji = collect,
+// Timer1 = the run timer; see docs/glossary.md). Everything here runs on the
+// GUI thread.
+class RunController : public QObject, public RunContext, private IntakeOutput {
     Q_OBJECT
 public:
     RunController(RunView &view, PageHost &page, const QString &databasePath, QObject *parent = nullptr);
     ~RunController() override;
 
-    // The start button ("start collecting").
-    void caijiClick();
+    // The start button ("start collecting") with what the user typed and ticked:
+    // a run left unfinished is offered first, then the input becomes the
+    // request, or the messages that say why it cannot.
+    void caijiClick(const RunInput &input);
+    // Starts a run. Unless the request says afresh, a run
+    // the store still holds unfinished is offered first (or taken up, for
+    // ResumeChoice::Resume).
+    void start(const RunRequest &request);
+    // Offers to take up the run the store holds unfinished, with the keys and
+    // pauses of now; true when it has been taken up (or refused to start).
+    bool offerResume(const RunRequest &now);
     // The stop button; also the end of a run whose work list is done.
     void stopBtnClick();
     // A tick of the run timer: the current source's per-tick operation.
     void Timer1Timer();
-    // Resets the run state at start ("clear or init").
+    // Resets the search state at start ("clear or init").
     void clearOrInit();
-    // Build cityList and keywordList from the window; false when a box holds too many lines.
-    bool initInputCity();
-    bool initInputKeyword();
     // The clear button: ignored during a run; asks before it empties the store.
     // True when it was emptied.
     bool clearBtnClick();
     // Empties the store and the grid without asking (the command line's --clear).
     // False, with the user told why, while another program runs on the same file.
     bool clearStoredListings();
-    // An error the run cannot go on with: the run stops with the message, the
-    // search in progress goes back to the work list for a later resumption.
-    // Outside a run the message is only reported.
-    void failed(const QString &message) override;
+
+    // The user changed a filter or the de-duplication rule: it counts from the
+    // next listing, also during a run.
+    void setIntakeOptions(const IntakeOptions &options);
+    // The user changed a source's keys: a run on it uses them from its next request.
+    void setSourceKeys(SourceId source, const QStringList &keys);
+    // The request of the run going on, or of the last one.
+    const RunRequest &request() const { return m_request; }
 
     // RunContext
     RunState &state() override { return m_state; }
-    RunView &view() override { return m_view; }
     PageHost &page() override { return m_page; }
+    void setStatusText(int panel, const QString &text) override;
+    QStringList sourceKeys() const override;
+    qint64 listingsAccepted() const override { return m_intake.acceptedTotal(); }
+    qint64 listingsOffered() const override { return m_intake.offeredTotal(); }
     void addRowToTable(const QString &title, const QString &pMobile, const QString &address,
                        const QString &zone, const QString &industry, const QString &X, const QString &Y,
-                       const QString &url) override {
-        m_intake.addRowToTable(title, pMobile, address, zone, industry, X, Y, url);
-    }
+                       const QString &url) override;
     void commonCompletedQuery() override;
     bool commonDetectDead(int dcLimit) override;
     void stopRefused(const Refusal &refusal) override;
@@ -71,12 +86,17 @@ public:
     void pageChecked(const PageCheck &check) override;
     KeyDayUse keyUseToday(const QString &key) override;
     void recordKeyUse(const QString &key, const KeyDayUse &added) override;
+    bool guarded(const std::function<void()> &handler) override;
+    // An error the run cannot go on with: the run stops with the message, the
+    // search in progress goes back to the work list for a later resumption.
+    // Outside a run the message is only reported.
+    void failed(const QString &message) override;
     void searchReachedLimit() override;
+    const QStringList &divisionLines() override;
+    LoadEndScript pageLoadEnded() override;
+
     // "city district keyword" of the search in progress, blanks left out.
     QString currentSearchLabel() const;
-    // Listings intake has seen: accepted, duplicates and filtered out.
-    qint64 offeredTotal() const;
-    const QStringList &divisionLines() override;
 
     // A run paused at a verification page: the user has passed the check, and
     // the current search starts again; or the user gives up, and the run stops
@@ -86,14 +106,13 @@ public:
     bool isPausedForVerification() const { return m_verification.has_value(); }
     // The refusal that stopped the last run; nothing when it was not stopped by one.
     const std::optional<Refusal> &lastRefusal() const { return m_lastRefusal; }
-    bool guarded(const std::function<void()> &handler) override;
-    LoadEndScript pageLoadEnded() override;
 
     // The driver of the current source (dituType), made when first asked for;
     // null while dituType names no source.
     SourceDriver *driver();
     // Puts a driver of one's own in place of the current source's, e.g. one
-    // with a test clock or recorded workers. Its source becomes the current one.
+    // with a test clock or recorded workers. Its source becomes the current one,
+    // and runs on that source keep it.
     void setDriver(std::unique_ptr<SourceDriver> driver);
 
     // The division list that expands cities into districts; cityarea.txt in the
@@ -105,7 +124,7 @@ public:
     ListingTableModel &grid() { return m_grid; }
     ResultIntake &intake() { return m_intake; }
     QTimer &timer() { return m_timer; }
-    bool isRunning() const;
+    bool isRunning() const { return m_state.runActive; }
 
     // Where the run stands; between runs only the stored count is set.
     RunProgress progress() const;
@@ -132,66 +151,45 @@ Q_SIGNALS:
     void errorOccurred(const QString &message);
 
 private:
-    void startRun(SourceId checked);
-    // Offers to take up a run that left searches in the work list; true when
-    // the user chose to and the run has been taken up (or refused to start).
-    bool offerResume();
-    void resumeRun(const RunParameters &parameters);
-    // What a source needs before any run with it: false, with the user told,
+    // IntakeOutput
+    void intakeNote(const QString &text) override;
+    void acceptedCountChanged(qint64 count) override;
+
+    void startRun(const RunRequest &request);
+    void resumeRun(const RunRequest &request, int storedSearchTotal);
+    // What the source needs before any run with it: false, with the user told,
     // when a key is missing.
-    bool sourceReady(SourceId source);
-    // Only one program at a time runs on one database file.
+    bool sourceReady(const RunRequest &request);
     bool acquireRunLock();
-    // The run's common start: state, source and its driver. Returns the start page.
-    QString prepareRun(SourceId source, const QStringList &excludeWords);
+    // The run's common start: request, state, source and its driver.
+    void prepareRun(const RunRequest &request);
     // Takes the next search of the work list as the current one; false at its end.
     bool takeNextSearch();
     // Shows the first search and sets the run going.
-    void launchRun(const QString &startPage);
+    void launchRun();
     void showProgress();
-    RunSummary summarize(const QString &ending) const;
     // Ends the run; statusText is what panel 0 shows afterwards.
     void stopRun(const QString &statusText);
     // The current search again from its start page, after a pause.
     void restartSearch();
     void abandonStart();
-    // The first city or keyword that would not survive the "@@@" join of a
-    // work-list entry; a null text when all of them do.
-    QString firstUnsplittableInput() const;
-    QStringList buildWorkList();
-    void beginSearchProgress();
-    // Before a Tencent run: warns when the work list needs more requests than
-    // the keys have left today.
-    void warnAboutQuota(int searches);
+    void showSearchStatus();
 
     RunView &m_view;
     PageHost &m_page;
     RunState m_state;
+    RunRequest m_request;
     DBconn m_dbconn;
     ListingStore m_store;
     ListingTableModel m_grid;
     ResultIntake m_intake;
+    RunTally m_tally{m_intake};
+    RunLock m_runLock;
     QTimer m_timer;
     QString m_divisionFile;
-
-    // Progress of the run, for the per-search report and the summary.
-    int m_searchIndex = 0;
-    int m_searchTotal = 0;
-    int m_searchesBefore = 0; // done before a resumption
-    int m_searchesDone = 0;
-    qint64 m_acceptedAtSearchStart = 0;
-    qint64 m_offeredAtSearchStart = 0; // listings intake has seen, whatever it made of them
-    qint64 m_acceptedAtRunStart = 0;
-    qint64 m_duplicatesAtRunStart = 0;
-    qint64 m_filteredAtRunStart = 0;
-    qint64 m_storedAtRunStart = 0;
-    QStringList m_emptySearches;
-    QStringList m_cappedSearches;
     std::optional<QStringList> m_divisionLines; // read once per run
-    QElapsedTimer m_runClock;
     RunSummary m_lastSummary;
     QString m_lastError;
-    std::unique_ptr<QLockFile> m_runLock;
 
     std::optional<Refusal> m_lastRefusal;
     // The refusal of a verification page the run waits on.
@@ -202,4 +200,5 @@ private:
 
     // Last: a driver's workers may still hand over while it goes.
     std::unique_ptr<SourceDriver> m_driver;
+    bool m_driverGiven = false; // set by setDriver: runs keep it
 };

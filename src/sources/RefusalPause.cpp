@@ -1,5 +1,8 @@
 #include "sources/RefusalPause.h"
 
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
+
 #include <algorithm>
 
 bool RefusalPause::begin(int allowedInRow) {
@@ -19,4 +22,11 @@ void RefusalPause::succeeded() {
 QString pauseText(const Refusal &refusal, const RefusalPause &pause) {
     return serviceName(refusal.source) + QLatin1Char(' ') + refusal.reason + QStringLiteral("，") +
            QString::number(pause.lastPauseMs() / 1000) + QStringLiteral(" 秒后继续");
+}
+
+bool pauseAfterRefusal(RefusalPause &pause, RunContext &run, const Refusal &refusal) {
+    if (!pause.begin(run.state().pausesAllowedInRow))
+        return false;
+    run.setStatusText(1, pauseText(refusal, pause));
+    return true;
 }

@@ -43,3 +43,11 @@ private:
 // What the status bar says while a source waits out a pause: the service, why,
 // and when it goes on ("腾讯地图 Key 每秒请求量已达上限（状态 120），2 秒后继续").
 QString pauseText(const Refusal &refusal, const RefusalPause &pause);
+
+class RunContext;
+
+// After a refusal that waiting may mend ("too frequent", no answer): begins the
+// source's pause and says on the status line when it goes on. False when the
+// source has paused as often in a row as the run allows: the caller then stops
+// the run with the refusal.
+bool pauseAfterRefusal(RefusalPause &pause, RunContext &run, const Refusal &refusal);

@@ -10,10 +10,10 @@
 class RunContext;
 
 // The contract between the run and a map-source driver. The run controller holds
-// the driver of the current source (made by makeSourceDriver) and calls it; a
-// driver reaches the run only through its RunContext. Drivers keep their state in
-// the run state, plus what a source needs of its own (workers, a request in
-// flight). The driver classes keep the original design's names ("TOBJ" + the
+// the driver of the current source (made by its SourceProfile) and calls it; a
+// driver reaches the run only through its RunContext. Drivers share the search
+// in progress through the run state and keep what only they need (page
+// numbers, workers, a request in flight) in themselves. The driver classes keep the original design's names ("TOBJ" + the
 // service, see docs/glossary.md). Everything here runs on the GUI thread.
 class SourceDriver {
 public:
@@ -50,6 +50,12 @@ public:
     // True for a source that deals with a stall itself: the shared watchdog then
     // only reports the stall instead of ending the search.
     virtual bool recoversFromStalls() const { return false; }
+    // Takes out what the service's page adds around a listing's texts (labels,
+    // links) before intake sees them.
+    virtual void tidyListing(QString &title, QString &address) const {
+        (void)title;
+        (void)address;
+    }
 
 protected:
     RunContext &m_run;

@@ -1,5 +1,7 @@
 #include "startup/Application.h"
 
+#include "util/Version.h"
+
 #include <QApplication>
 #include <QFont>
 
@@ -10,7 +12,7 @@ void prepareApplication(bool headless) {
     // The embedded browser shares its GL context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvant"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("4.5.9"));
+    QCoreApplication::setApplicationVersion(programVersion());
 }
 
 void configureApplication() {

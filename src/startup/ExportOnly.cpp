@@ -2,7 +2,7 @@
 
 #include "startup/HeadlessRunner.h"
 #include "store/DBconn.h"
-#include "ui/TForm1.h"
+#include "run/StoreOpening.h"
 
 #include "util/IniSettings.h"
 
@@ -22,7 +22,7 @@ int exportWithoutRun(const QStringList &files, std::optional<CoordinateOutput> c
         dbconn.initDB();
     } catch (const std::exception &e) {
         printLine(QStringLiteral("错误：") +
-                  TForm1::databaseUnusableText(dbconn.databasePath(), QString::fromUtf8(e.what())));
+                  databaseUnusableText(dbconn.databasePath(), QString::fromUtf8(e.what())));
         return 1;
     }
     return HeadlessRunner::exportAll(dbconn.databasePath(), files, ExportOptions{coords});

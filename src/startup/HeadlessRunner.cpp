@@ -1,15 +1,12 @@
 #include "startup/HeadlessRunner.h"
 
-#include "browser/HiddenBrowser.h"
-#include "collect/RunProgress.h"
 #include "export/ListingExport.h"
 #include "run/RunController.h"
-#include "ui/TForm1.h"
+#include "run/RunProgress.h"
+#include "startup/HeadlessSession.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QSaveFile>
-#include <QTimer>
 #include <cstdio>
 
 void printLine(const QString &line, std::FILE *stream) {
@@ -26,15 +23,13 @@ void printLine(const QString &line, std::FILE *stream) {
     std::fflush(stream);
 }
 
-HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject *parent)
+HeadlessRunner::HeadlessRunner(HeadlessSession &session, QStringList exportFiles, ExportOptions exportOptions,
+                               QObject *parent)
     : QObject(parent)
-    , m_window(window)
-    , m_exportFiles(std::move(exportFiles)) {
-    connect(&window, &TForm1::statusTextChanged, this, [](int panel, const QString &text) {
-        if (panel == 0 || (panel == 1 && !text.isEmpty()))
-            printLine(QStringLiteral("[%1] %2").arg(panel).arg(text));
-    });
-    RunController &run = window.controller();
+    , m_session(session)
+    , m_exportFiles(std::move(exportFiles))
+    , m_exportOptions(std::move(exportOptions)) {
+    RunController &run = session.run();
     connect(&run, &RunController::searchFinished, this,
             [&run](int index, int total, const QString &city, const QString &district, const QString &keyword,
                    qint64 accepted) {
@@ -47,10 +42,9 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
             });
     connect(&run, &RunController::runRefused, this, [this] { m_refused = true; });
     connect(&run, &RunController::runStopped, this, [this] {
-        RunController &stopped = m_window.controller();
+        RunController &stopped = m_session.run();
         printLine(summaryText(stopped.lastSummary()));
-        const int exportStatus =
-            exportAll(stopped.dbconn().databasePath(), m_exportFiles, m_window.exportOptions());
+        const int exportStatus = exportAll(stopped.dbconn().databasePath(), m_exportFiles, m_exportOptions);
         const bool reported = writeReport();
         // What was collected is exported either way; a failed export or an error
         // says more than the refusal.
@@ -59,9 +53,8 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
         else
             finish(m_refused ? refusedStatus : 0);
     });
-    // The message itself is printed by the window's message box, which prints
-    // without a window. An error in a run stops it, and the stop ends the
-    // program; one outside a run ends it here.
+    // The message itself is printed by the session. An error in a run stops it,
+    // and the stop ends the program; one outside a run ends it here.
     connect(&run, &RunController::errorOccurred, this, [this, &run] {
         m_failed = true;
         if (!run.isRunning())
@@ -69,8 +62,8 @@ HeadlessRunner::HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject 
     });
 }
 
-int HeadlessRunner::start() {
-    RunController &run = m_window.controller();
+int HeadlessRunner::start(const RunInput &input) {
+    RunController &run = m_session.run();
     if (m_clearFirst) {
         try {
             if (!run.clearStoredListings())
@@ -93,26 +86,13 @@ int HeadlessRunner::start() {
             return 2;
         }
     }
-    waitForFirstPage(m_window);
-    m_window.caijiClick();
+    m_session.waitForFirstPage();
+    run.guarded([&] { run.caijiClick(input); });
     if (m_finished)
         return 1;
-    if (!m_window.isStopEnabled())
+    if (!run.isRunning())
         return 2;
     return -1;
-}
-
-void waitForFirstPage(TForm1 &window) {
-    // The browser opens about:blank when it is created. A run started before that
-    // load has ended would see its late load end as the first page of the run.
-    constexpr int firstPageTimeoutMs = 10000;
-    HiddenBrowser *browser = window.browser();
-    if (!browser || (browser->hasLoadedOnce() && !browser->isLoading()))
-        return;
-    QEventLoop loop;
-    QObject::connect(browser, &HiddenBrowser::loadEnded, &loop, &QEventLoop::quit);
-    QTimer::singleShot(firstPageTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 bool HeadlessRunner::writeReport() {
@@ -120,7 +100,7 @@ bool HeadlessRunner::writeReport() {
         return true;
     QSaveFile file(m_reportFile);
     if (file.open(QIODevice::WriteOnly) &&
-        file.write(summaryJson(m_window.controller().lastSummary())) >= 0 && file.commit())
+        file.write(summaryJson(m_session.run().lastSummary())) >= 0 && file.commit())
         return true;
     printLine(QStringLiteral("错误：无法写入报告 %1：%2").arg(m_reportFile, file.errorString()));
     return false;
@@ -130,8 +110,8 @@ void HeadlessRunner::finish(int status) {
     if (m_finished)
         return;
     m_finished = true;
-    if (m_window.isStopEnabled())
-        m_window.controller().stopBtnClick();
+    if (m_session.run().isRunning())
+        m_session.run().stopBtnClick();
     QCoreApplication::exit(status);
 }
 

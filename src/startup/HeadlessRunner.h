@@ -1,14 +1,15 @@
 #pragma once
 
 #include "export/ListingExport.h"
+#include "run/RunInput.h"
 
 #include <QObject>
 #include <QStringList>
 #include <cstdio>
 
-class TForm1;
+class HeadlessSession;
 
-// Drives a run without showing the window: starts it as the start button would,
+// Drives a run without a window: starts it with the command line's request,
 // prints the run's status, intake messages, one line per finished search with
 // the run's totals, and the summary on standard error, writes the export files
 // and the report when the run stops and ends the event loop with the exit status
@@ -17,11 +18,12 @@ class TForm1;
 class HeadlessRunner : public QObject {
     Q_OBJECT
 public:
-    HeadlessRunner(TForm1 &window, QStringList exportFiles, QObject *parent = nullptr);
+    HeadlessRunner(HeadlessSession &session, QStringList exportFiles, ExportOptions exportOptions,
+                   QObject *parent = nullptr);
 
     // Starts the run. Returns the exit status when the run did not start (the
     // event loop is not needed then), or -1 while the run goes on.
-    int start();
+    int start(const RunInput &input);
 
     // The summary as JSON goes to this file when the run stops.
     void setReportFile(const QString &file) { m_reportFile = file; }
@@ -39,8 +41,9 @@ private:
     // Writes the report file; false, with the reason printed, when it cannot.
     bool writeReport();
 
-    TForm1 &m_window;
+    HeadlessSession &m_session;
     QStringList m_exportFiles;
+    ExportOptions m_exportOptions;
     QString m_reportFile;
     bool m_clearFirst = false;
     bool m_resumeOnly = false;
@@ -52,8 +55,3 @@ private:
 // Prints one line, UTF-8, on standard error unless another stream is given;
 // control characters other than line breaks and tabs are shown as U+FFFD.
 void printLine(const QString &line, std::FILE *stream = stderr);
-
-// Waits (at most ten seconds) until the window's browser has loaded its first,
-// empty page, or the empty page a stopped run left it with: a run started
-// before would take that late load end for the first page of its own.
-void waitForFirstPage(TForm1 &window);

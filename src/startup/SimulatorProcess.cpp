@@ -1,6 +1,6 @@
 #include "startup/SimulatorProcess.h"
 
-#include "sources/AmapSettings.h"
+#include "sources/amap/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
 
 #include <QDeadlineTimer>

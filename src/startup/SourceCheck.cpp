@@ -3,7 +3,7 @@
 #include "run/RunController.h"
 #include "startup/CommandLine.h"
 #include "startup/HeadlessRunner.h"
-#include "ui/TForm1.h"
+#include "startup/HeadlessSession.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -72,9 +72,10 @@ QString sourceCheckLine(SourceId source, const SourceCheckOutcome &outcome) {
     return name + QStringLiteral(": ") + verdict;
 }
 
-SourceCheck::SourceCheck(TForm1 &window, QList<SourceId> sources, QObject *parent)
+SourceCheck::SourceCheck(HeadlessSession &session, RunInput input, QList<SourceId> sources, QObject *parent)
     : QObject(parent)
-    , m_window(window)
+    , m_session(session)
+    , m_input(std::move(input))
     , m_sources(std::move(sources)) {
     m_timeLimit.setSingleShot(true);
     connect(&m_timeLimit, &QTimer::timeout, this, &SourceCheck::timeUp);
@@ -87,7 +88,9 @@ SourceCheck::SourceCheck(TForm1 &window, QList<SourceId> sources, QObject *paren
         else if (m_sinceFirstListing.hasExpired(afterFirstListingMs))
             conclude({SourceCheckOutcome::Kind::Works, listingsSoFar(), QString()});
     });
-    RunController &run = window.controller();
+    RunController &run = session.run();
+    session.view().setPrintStatus(false);
+    session.view().setMessageHandler([this](const QString &text) { noteMessage(text); });
     connect(&run, &RunController::searchFinished, this,
             [this](int, int, const QString &, const QString &, const QString &, qint64) {
                 if (!m_checking || m_pending)
@@ -110,7 +113,7 @@ SourceCheck::SourceCheck(TForm1 &window, QList<SourceId> sources, QObject *paren
         SourceCheckOutcome outcome;
         if (m_pending)
             outcome = *m_pending;
-        else if (const std::optional<Refusal> &refusal = m_window.controller().lastRefusal())
+        else if (const std::optional<Refusal> &refusal = m_session.run().lastRefusal())
             outcome = outcomeOfRefusal(*refusal);
         else
             outcome = {SourceCheckOutcome::Kind::Failed, 0, QStringLiteral("采集已停止")};
@@ -131,22 +134,25 @@ void SourceCheck::checkNext() {
         QCoreApplication::exit(allWork ? exitAllWork : exitSomeFailed);
         return;
     }
-    waitForFirstPage(m_window);
-    m_window.setCheckedSource(sourceNumber(m_sources[m_current]));
+    m_session.waitForFirstPage();
     m_lastMessage.clear();
     m_pending.reset();
-    m_offeredAtStart = m_window.controller().intake().offeredTotal();
+    m_offeredAtStart = m_session.run().intake().offeredTotal();
     m_checking = true;
-    m_window.controller().state().pausesAllowedInRow = m_pausesAllowedInRow;
     // The check's own database: what a refused source left undone is not
     // offered to the next one. A file that cannot be cleared fails the start,
     // which is reported below.
     try {
-        m_window.controller().dbconn().clearKeyword();
+        m_session.run().dbconn().clearKeyword();
     } catch (const std::exception &) {
     }
-    m_window.caijiClick();
-    if (!m_window.isStopEnabled()) {
+    RunInput input = m_input;
+    input.source = m_sources[m_current];
+    input.pausesAllowedInRow = m_pausesAllowedInRow;
+    // The check's own database: nothing of another run is offered.
+    input.resume = ResumeChoice::Afresh;
+    m_session.run().guarded([&] { m_session.run().caijiClick(input); });
+    if (!m_session.run().isRunning()) {
         record({SourceCheckOutcome::Kind::NotStarted, 0,
                 m_lastMessage.isEmpty() ? QStringLiteral("未能开始采集") : m_lastMessage});
         return;
@@ -160,8 +166,8 @@ void SourceCheck::conclude(SourceCheckOutcome outcome) {
     m_pending = std::move(outcome);
     // Not from inside the run's own signal: the stop waits until it has returned.
     QTimer::singleShot(0, this, [this] {
-        if (m_window.isStopEnabled())
-            m_window.controller().stopBtnClick();
+        if (m_session.run().isRunning())
+            m_session.run().stopBtnClick();
     });
 }
 
@@ -201,5 +207,5 @@ QList<SourceId> sourcesToCheck(const CommandLineOptions &options) {
 }
 
 qint64 SourceCheck::listingsSoFar() const {
-    return m_window.controller().intake().offeredTotal() - m_offeredAtStart;
+    return m_session.run().intake().offeredTotal() - m_offeredAtStart;
 }

@@ -2,6 +2,7 @@
 
 #include "collect/Refusal.h"
 #include "collect/SourceId.h"
+#include "run/RunInput.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -10,7 +11,7 @@
 #include <QTimer>
 #include <optional>
 
-class TForm1;
+class HeadlessSession;
 
 // How one source fared in the health check.
 struct SourceCheckOutcome {
@@ -37,7 +38,7 @@ SourceCheckOutcome outcomeOfRefusal(const Refusal &refusal);
 QString sourceCheckLine(SourceId source, const SourceCheckOutcome &outcome);
 
 // `quorvant --check-sources`: one small search per source, one after another
-// in the same window (which stays hidden), and one line per source on standard
+// in the same headless session, and one line per source on standard
 // output. A source's check ends when the source refuses, when its first search
 // ends, a few seconds after its first listings have arrived (a whole city can
 // take minutes), or after the time limit. The event loop ends with 0 when every
@@ -45,7 +46,8 @@ QString sourceCheckLine(SourceId source, const SourceCheckOutcome &outcome);
 class SourceCheck : public QObject {
     Q_OBJECT
 public:
-    SourceCheck(TForm1 &window, QList<SourceId> sources, QObject *parent = nullptr);
+    // input gives the city, keyword, options and keys of every source's search.
+    SourceCheck(HeadlessSession &session, RunInput input, QList<SourceId> sources, QObject *parent = nullptr);
 
     // How long one source may take; two minutes unless set.
     void setTimeLimitMs(int ms) { m_timeLimitMs = ms; }
@@ -76,7 +78,8 @@ private:
     // The current source's outcome is final: report it and go on.
     void record(const SourceCheckOutcome &outcome);
 
-    TForm1 &m_window;
+    HeadlessSession &m_session;
+    RunInput m_input;
     QList<SourceId> m_sources;
     QList<SourceCheckOutcome> m_outcomes;
     int m_current = -1;

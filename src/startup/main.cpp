@@ -1,15 +1,16 @@
-#include "run/RunController.h"
+#include "export/ExportCoordinates.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/Application.h"
 #include "startup/BrowserSanitizerOptions.h"
 #include "startup/CommandLine.h"
 #include "startup/ExportOnly.h"
 #include "startup/HeadlessRunner.h"
+#include "startup/HeadlessSession.h"
 #include "startup/SimulatorProcess.h"
 #include "startup/SourceCheck.h"
-#include "startup/WindowOptions.h"
-#include "ui/MessageBox.h"
 #include "ui/TForm1.h"
+#include "ui/TForm5.h"
+#include "util/SavedSettings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -60,14 +61,6 @@ int main(int argc, char **argv) {
         const auto override = ServiceEndpoints::parseOverride(service);
         ServiceEndpoints::instance().setOverride(override.name, override.url);
     }
-    if (windowless) {
-        // Nothing may wait for a click: messages go to standard error.
-        MessageBox::setHook([](MessageBox::Kind kind, const QString &text) {
-            printLine(
-                (kind == MessageBox::Kind::Critical ? QStringLiteral("错误：") : QStringLiteral("提示：")) +
-                text);
-        });
-    }
     // The check's searches go to a database of their own: the user's listings
     // and work list stay as they are.
     QTemporaryDir checkFolder;
@@ -79,32 +72,39 @@ int main(int argc, char **argv) {
         qputenv("QUORVANT_DB", QFile::encodeName(checkFolder.filePath(QStringLiteral("check.db"))));
         prepareSourceCheck(options);
     }
+    const RunInput input = inputFromOptions(options);
 
-    TForm1 window;
-    window.setHeadless(windowless);
-    if (!window.FormCreate())
-        return 1;
-    applyOptions(window, options);
-    if (options.simulate)
-        window.setWindowTitle(SimulatorProcess::simulationTitle(window.windowTitle()));
-
-    if (options.checkSources) {
-        SourceCheck check(window, sourcesToCheck(options));
-        if (options.retryPauses)
-            check.setPausesAllowedInRow(*options.retryPauses);
-        MessageBox::setHook([&check](MessageBox::Kind, const QString &text) { check.noteMessage(text); });
-        check.start();
-        return app.exec();
-    }
-    if (options.headless) {
-        window.setResumeAnswer(options.resume);
-        HeadlessRunner runner(window, options.exports);
+    if (windowless) {
+        // No window and no widget: the run on its own, printing what it shows.
+        HeadlessSession session;
+        if (!session.open())
+            return 1;
+        if (options.checkSources) {
+            SourceCheck check(session, input, sourcesToCheck(options));
+            if (options.retryPauses)
+                check.setPausesAllowedInRow(*options.retryPauses);
+            check.start();
+            return app.exec();
+        }
+        session.view().setResumeAnswer(options.resume);
+        const std::optional<CoordinateOutput> coords =
+            options.coords ? options.coords : parseCoordinateOutput(readSavedSettings().coordinates);
+        HeadlessRunner runner(session, options.exports, ExportOptions{coords});
         runner.setReportFile(options.reportFile);
         runner.setClearFirst(options.clear);
         runner.setResumeOnly(options.resume);
-        const int status = runner.start();
+        const int status = runner.start(input);
         return status >= 0 ? status : app.exec();
     }
+
+    TForm1 window;
+    if (!window.FormCreate())
+        return 1;
+    window.fillInput(input);
+    if (options.coords)
+        window.settingsDialog().setExportCoordinates(options.coords);
+    if (options.simulate)
+        window.setWindowTitle(SimulatorProcess::simulationTitle(window.windowTitle()));
     window.show();
     return app.exec();
 }

@@ -1,6 +1,5 @@
 #include "ui/ExportCommand.h"
 
-#include "collect/RunView.h"
 #include "run/RunController.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
@@ -52,7 +51,7 @@ void ExportCommand::exportTo(ExportFormat format) {
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     const QString suggested = QDir(folder).filePath(
-        defaultExportFileName(m_window.cityMemoText(), m_window.keywordMemoText(), format));
+        defaultExportFileName(m_window.currentInput().cityText, m_window.currentInput().keywordText, format));
     const QString filePath = FileDialog::getSaveFileName(&m_window, QStringLiteral("导出"), suggested,
                                                          exportDialogFilter(format), exportSuffix(format));
     if (filePath.isEmpty())

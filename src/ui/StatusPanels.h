@@ -11,7 +11,6 @@ class StatusPanels : public QWidget {
 public:
     StatusPanels(const QVector<int> &panelWidths, QWidget *parent = nullptr);
 
-    int panelCount() const { return int(m_widths.size()); }
     QString panelText(int panel) const { return m_texts.value(panel); }
     void setPanelText(int panel, const QString &text);
 

@@ -3,14 +3,15 @@
 #include "browser/HiddenBrowser.h"
 #include "browser/JqliteLibrary.h"
 #include "collect/CapturedRequestList.h"
-#include "collect/RunProgress.h"
+#include "run/RunProgress.h"
 #include "places/DataFolder.h"
 #include "places/DivisionList.h"
 #include "run/RunController.h"
-#include "sources/SourceTable.h"
+#include "run/StoreOpening.h"
+#include "collect/InputParsing.h"
+#include "sources/SourceProfile.h"
+#include "sources/KeyPool.h"
 #include "store/DBconn.h"
-#include "store/RunRecord.h"
-#include "store/SQLiteWrapper.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
 #include "ui/MessageBox.h"
@@ -19,13 +20,13 @@
 #include "ui/TForm5.h"
 #include "ui/VerificationDialog.h"
 #include "util/MemoLog.h"
+#include "util/Version.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +86,7 @@ TForm1::TForm1(QWidget *parent)
     };
     m_form3 = new TForm3(this);
     m_form5 = new TForm5(this);
-    m_controller = std::make_unique<RunController>(*this, *this, defaultDatabasePath());
+    m_controller = std::make_unique<RunController>(*this, m_pageHost, defaultDatabasePath());
     m_controller->setObjectName(QStringLiteral("runController"));
     connect(m_controller.get(), &RunController::errorOccurred, this, [this](const QString &message) {
         // As with a refusal: the run stops first, then the one box opens.
@@ -104,6 +105,7 @@ TForm1::TForm1(QWidget *parent)
     });
     buildControls();
     buildVerification();
+    followOptionChanges();
 }
 
 void TForm1::buildVerification() {
@@ -169,10 +171,11 @@ void TForm1::buildControls() {
     refresh->move(4, 4);
     m_panel2->hide();
     m_browser = std::make_unique<HiddenBrowser>(*m_controller, CapturedRequestList::shared(), m_panel2);
+    m_pageHost.attach(m_browser.get());
     connect(refresh, &QPushButton::clicked, m_browser.get(), &HiddenBrowser::reload);
 
     InitDataQQTable();
-    setWindowTitle(QStringLiteral("Quorvant V") + QStringLiteral("4.5.9"));
+    setWindowTitle(QStringLiteral("Quorvant V") + programVersion());
     setFixedSize(clientWidth, clientHeight);
     fitToScreen();
 }
@@ -186,9 +189,8 @@ QWidget *TForm1::buildBottomPanel() {
     auto *group = new QButtonGroup(panel);
     for (SourceId id : allSources) {
         const int i = sourceNumber(id) - 1;
-        const SourceInfo &source = sourceInfo(id);
-        auto *button = place(new QRadioButton(QString::fromUtf8(source.label), panel), source.radioName,
-                             sourceButtonGeometry[i]);
+        const SourceProfile &source = sourceProfile(id);
+        auto *button = place(new QRadioButton(source.label(), panel), source.radioName(), sourceButtonGeometry[i]);
         QFont captionFont = button->font();
         captionFont.setPixelSize(11);
         button->setFont(captionFont);
@@ -324,20 +326,20 @@ bool TForm1::askYesNo(const QString &text) {
 bool TForm1::askToResume(const QString &text) {
     if (m_headless) {
         MessageBox::information(this,
-                                text + (m_resumeAnswer ? QStringLiteral(" 是") : QStringLiteral(" 否")));
-        return m_resumeAnswer;
+                                text + QStringLiteral(" 否"));
+        return false;
     }
     return MessageBox::question(this, text);
 }
 
-void TForm1::applyRunParameters(const RunParameters &p) {
-    setCheckedSource(p.source);
-    m_checkBox1->setChecked(p.noLandline);
-    m_checkBox2->setChecked(p.contactOnly);
-    m_checkBox3->setChecked(p.countyLevel);
-    m_form5->radioButton4()->setChecked(p.dedupByPhone);
-    m_form5->radioButton3()->setChecked(!p.dedupByPhone);
-    m_excludeEdit->setText(p.excludeWords.join(QLatin1Char(' ')));
+void TForm1::showRequest(const RunRequest &request) {
+    setCheckedSource(sourceNumber(request.source));
+    m_checkBox1->setChecked(request.options.noLandline);
+    m_checkBox2->setChecked(request.options.contactOnly);
+    m_checkBox3->setChecked(request.countyLevel);
+    m_form5->radioButton4()->setChecked(request.options.dedupByPhone);
+    m_form5->radioButton3()->setChecked(!request.options.dedupByPhone);
+    m_excludeEdit->setText(request.excludeWords.join(QLatin1Char(' ')));
 }
 
 void TForm1::InitDataQQTable() {
@@ -374,56 +376,76 @@ void TForm1::fitToScreen() {
 bool TForm1::FormCreate() {
     m_cityMemo->clear();
     m_keywordMemo->clear();
-    if (dataFolder().isEmpty())
-        resolveDataFolder();
-    writeDivisionFileIfMissing();
-    const QString databasePath = m_controller->dbconn().databasePath();
-    QString failure;
-    bool notWritable = false;
-    try {
-        m_controller->dbconn().initDB();
-        m_controller->dbconn().checkWritable();
-    } catch (const SQLiteException &e) {
-        failure = QString::fromUtf8(e.what());
-        notWritable = DBconn::isNotWritable(e.code());
-        addMemoLog(failure, 2);
-    } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
-        addMemoLog(failure, 2);
-    }
-    if (!QFileInfo::exists(databasePath)) {
-        MessageBox::information(this, QStringLiteral("不要在压缩包里运行，请正确解压软件到文件夹。"));
-        return false;
-    }
-    // A file that is there but cannot be used would fail every run halfway; it is
-    // the user's, so it is left exactly as found.
-    if (notWritable) {
-        MessageBox::critical(this, databaseNotWritableText(databasePath));
-        return false;
-    }
-    if (!failure.isEmpty()) {
-        MessageBox::critical(this, databaseUnusableText(databasePath, failure));
+    if (const std::optional<StoreProblem> problem = openStore(m_controller->dbconn())) {
+        if (problem->critical)
+            MessageBox::critical(this, problem->message);
+        else
+            MessageBox::information(this, problem->message);
         return false;
     }
     m_controller->refreshStoredCount();
     return true;
 }
 
-QString TForm1::databaseUnusableText(const QString &databasePath, const QString &reason) {
-    return QStringLiteral(
-               "数据库文件无法使用：%1\n%2\n文件没有被改动。如果它已损坏，请把它改名或移走，再重新启动软件。")
-        .arg(QDir::toNativeSeparators(databasePath), reason);
+void TForm1::followOptionChanges() {
+    const auto optionsChanged = [this] { m_controller->setIntakeOptions(intakeOptions()); };
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_checkBox1),
+                                    static_cast<QAbstractButton *>(m_checkBox2),
+                                    static_cast<QAbstractButton *>(m_form5->radioButton4())})
+        connect(button, &QAbstractButton::toggled, this, optionsChanged);
+    connect(m_form5->keyEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_controller->setSourceKeys(SourceId::Tencent, parseKeyList(text));
+    });
+    connect(m_form5->tiandituKeyEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_controller->setSourceKeys(SourceId::Tianditu, parseKeyList(text));
+    });
+    optionsChanged();
+    m_controller->setSourceKeys(SourceId::Tencent, parseKeyList(m_form5->keyEdit()->text()));
+    m_controller->setSourceKeys(SourceId::Tianditu, parseKeyList(m_form5->tiandituKeyEdit()->text()));
 }
 
-QString TForm1::databaseNotWritableText(const QString &databasePath) {
-    return QStringLiteral(
-               "数据库文件无法写入：%1\n文件是只读的、所在文件夹不能写入，或磁盘已满。"
-               "请让该文件和所在文件夹可以写入（或腾出磁盘空间），再重新启动软件。文件没有被改动。")
-        .arg(QDir::toNativeSeparators(databasePath));
+IntakeOptions TForm1::intakeOptions() const {
+    return {m_checkBox1->isChecked(), m_checkBox2->isChecked(), m_form5->radioButton4()->isChecked()};
+}
+
+RunInput TForm1::currentInput() const {
+    RunInput input;
+    input.source = sourceFromNumber(checkedSource()).value_or(SourceId::Amap);
+    input.cityText = m_cityMemo->toPlainText();
+    input.keywordText = m_keywordMemo->toPlainText();
+    input.excludeText = m_excludeEdit->text();
+    input.tickedCities = m_form3->getSelectedCity(true);
+    input.tickedCityNames = m_form3->getSelectedCity(false);
+    input.options = intakeOptions();
+    input.countyLevel = m_checkBox3->isChecked();
+    input.keys.insert(sourceNumber(SourceId::Tencent), parseKeyList(m_form5->keyEdit()->text()));
+    input.keys.insert(sourceNumber(SourceId::Tianditu), parseKeyList(m_form5->tiandituKeyEdit()->text()));
+    input.pausesAllowedInRow = m_pausesAllowedInRow;
+    input.resume = ResumeChoice::Ask;
+    return input;
+}
+
+void TForm1::fillInput(const RunInput &input) {
+    setCheckedSource(sourceNumber(input.source));
+    m_cityMemo->setPlainText(input.cityText);
+    m_keywordMemo->setPlainText(input.keywordText);
+    m_excludeEdit->setText(input.excludeText);
+    m_checkBox1->setChecked(input.options.noLandline);
+    m_checkBox2->setChecked(input.options.contactOnly);
+    m_checkBox3->setChecked(input.countyLevel);
+    (input.options.dedupByPhone ? m_form5->radioButton4() : m_form5->radioButton3())->setChecked(true);
+    // A key box keeps its text unless the keys differ (a --key).
+    for (const auto &[source, edit] : {std::pair{SourceId::Tencent, m_form5->keyEdit()},
+                                       std::pair{SourceId::Tianditu, m_form5->tiandituKeyEdit()}}) {
+        const QStringList keys = input.keys.value(sourceNumber(source));
+        if (input.keys.contains(sourceNumber(source)) && keys != parseKeyList(edit->text()))
+            edit->setText(keys.join(QLatin1Char(' ')));
+    }
+    m_pausesAllowedInRow = input.pausesAllowedInRow;
 }
 
 void TForm1::caijiClick() {
-    m_controller->guarded([this] { m_controller->caijiClick(); });
+    m_controller->guarded([this] { m_controller->caijiClick(currentInput()); });
 }
 
 void TForm1::stopBtnClick() {
@@ -441,7 +463,7 @@ void TForm1::clearBtnClick() {
 void TForm1::Button12Click() {
     if (m_form5->keyEdit()->text().isEmpty())
         m_form5->keyEdit()->setText(shippedDefaultKey());
-    showSettingsDialog();
+    openSettingsDialog();
 }
 
 void TForm1::selectCityLabelClick() {
@@ -466,67 +488,26 @@ int TForm1::checkedSource() const {
     return 0;
 }
 
-QString TForm1::cityMemoText() const {
-    return m_cityMemo->toPlainText();
-}
-QString TForm1::keywordMemoText() const {
-    return m_keywordMemo->toPlainText();
-}
-QString TForm1::excludeText() const {
-    return m_excludeEdit->text();
-}
-bool TForm1::noLandline() const {
-    return m_checkBox1->isChecked();
-}
-bool TForm1::contactOnly() const {
-    return m_checkBox2->isChecked();
-}
-bool TForm1::countyLevel() const {
-    return m_checkBox3->isChecked();
-}
-bool TForm1::dedupByPhone() const {
-    return m_form5->radioButton4()->isChecked();
-}
 ExportOptions TForm1::exportOptions() const {
     return ExportOptions{m_form5->exportCoordinates()};
 }
 
-QString TForm1::tencentKey() const {
-    return m_form5->keyEdit()->text();
-}
-QString TForm1::tiandituKeys() const {
-    return m_form5->tiandituKeyEdit()->text();
-}
-QStringList TForm1::selectedCities(bool withProvince) const {
-    return m_form3->getSelectedCity(withProvince);
-}
-QString TForm1::startCaption() const {
-    return m_caiji->text();
+void TForm1::showRunning(bool running) {
+    m_caiji->setText(running ? QStringLiteral("正在采集") : QStringLiteral("开始采集"));
+    m_caiji->setEnabled(!running);
+    m_stopBtn->setEnabled(running);
 }
 
-void TForm1::setStartButton(const QString &caption, bool enabled) {
-    m_caiji->setText(caption);
-    m_caiji->setEnabled(enabled);
-}
-
-bool TForm1::isStopEnabled() const {
-    return m_stopBtn->isEnabled();
-}
-void TForm1::setStopEnabled(bool enabled) {
-    m_stopBtn->setEnabled(enabled);
-}
 QString TForm1::statusText(int panel) const {
     return m_statusBar->panelText(panel);
 }
+
 void TForm1::setStatusText(int panel, const QString &text) {
     m_statusBar->setPanelText(panel, text);
 }
-QString TForm1::counterText() const {
-    return m_resultNumLabel->text();
-}
 
-void TForm1::setCounterText(const QString &text) {
-    m_resultNumLabel->setText(text);
+void TForm1::showAcceptedCount(qint64 count) {
+    m_resultNumLabel->setText(QString::number(count));
     m_resultNumLabel->adjustSize();
 }
 
@@ -534,11 +515,15 @@ void TForm1::showMessage(const QString &text) {
     MessageBox::information(this, text);
 }
 
-void TForm1::showSettingsDialog() {
+void TForm1::showSettingsDialog(const QString &why) {
     if (m_headless) {
-        MessageBox::information(this, QStringLiteral("腾讯地图需要一个key才能使用"));
+        MessageBox::information(this, why);
         return;
     }
+    openSettingsDialog();
+}
+
+void TForm1::openSettingsDialog() {
     m_form5->show();
     m_form5->raise();
     m_form5->activateWindow();
@@ -546,28 +531,4 @@ void TForm1::showSettingsDialog() {
 
 void TForm1::setBrowserPanelVisible(bool visible) {
     m_panel2->setVisible(visible);
-}
-
-bool TForm1::browserExists() const {
-    return m_browser != nullptr;
-}
-
-void TForm1::navigate(const QString &url) {
-    m_browser->navigate(url);
-}
-
-void TForm1::executeScript(const QString &script) {
-    m_browser->executeScript(script);
-}
-
-void TForm1::executeHostPageScript(const QString &script) {
-    m_browser->executeHostPageScript(script);
-}
-
-QString TForm1::readJqlite() {
-    return ::readJqlite().value_or(QString());
-}
-
-void TForm1::closeBrowserWindow() {
-    m_browser->closeBrowserWindow();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "collect/PageHost.h"
-#include "collect/RunView.h"
+#include "browser/BrowserPageHost.h"
 #include "export/ListingExport.h"
+#include "run/RunInput.h"
+#include "run/RunView.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -24,12 +25,14 @@ class TForm3;
 class TForm5;
 
 // "TForm1", the main window: inputs, options and source choice at the bottom, the
-// result grid above them. It owns the run controller and is the controller's view.
+// result grid above them. It owns the run controller and is its view: the start
+// button turns the controls into a request, and changes of the options and keys
+// are passed on to the run as they are made.
 // Its handlers and controls keep the original design's names (caijiClick,
 // Chromium1, Panel2 …), explained in docs/glossary.md.
 class VerificationDialog;
 
-class TForm1 : public QMainWindow, public RunView, public PageHost {
+class TForm1 : public QMainWindow, public RunView {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
@@ -38,10 +41,6 @@ public:
     // Start-up work: the database and the check that it exists. False when the
     // program cannot go on; the user has been told why.
     bool FormCreate();
-    // The message shown when dwz.db is there but cannot be used.
-    static QString databaseUnusableText(const QString &databasePath, const QString &reason);
-    // A file a run could not write to: read-only, in a read-only folder, or on a full disk.
-    static QString databaseNotWritableText(const QString &databasePath);
 
     RunController &controller() { return *m_controller; }
     TForm3 &cityDialog() { return *m_form3; }
@@ -50,12 +49,15 @@ public:
     // What the export buttons write besides the listings, from the settings dialog.
     ExportOptions exportOptions() const;
 
-    // Without a window nothing may wait for a person: the settings dialog is not
-    // shown, its reason is reported as a message instead.
+    // Without a person to click (tests): boxes are reported at once, questions
+    // are answered no, and the settings dialog is not shown.
     void setHeadless(bool headless) { m_headless = headless; }
-    // Without a window, the answer to the question whether to take up the last
-    // run (the command line's --resume); other questions are answered no.
-    void setResumeAnswer(bool resume) { m_resumeAnswer = resume; }
+
+    // What the controls hold, as a run would be started with it.
+    RunInput currentInput() const;
+    // Fills the controls, as if the user had typed and ticked (the command
+    // line's choices for a window).
+    void fillInput(const RunInput &input);
 
     // Handlers of the window's controls.
     void caijiClick();
@@ -67,43 +69,22 @@ public:
 
     // Selects the source by its number (1..7).
     void setCheckedSource(int dituType);
+    // What the status panels show.
+    QString statusText(int panel) const;
 
     // RunView
-    int checkedSource() const override;
-    QString cityMemoText() const override;
-    QString keywordMemoText() const override;
-    QString excludeText() const override;
-    bool noLandline() const override;
-    bool contactOnly() const override;
-    bool countyLevel() const override;
-    bool dedupByPhone() const override;
-    QString tencentKey() const override;
-    QString tiandituKeys() const override;
-    QStringList selectedCities(bool withProvince) const override;
-    QString startCaption() const override;
-    void setStartButton(const QString &caption, bool enabled) override;
-    bool isStopEnabled() const override;
-    void setStopEnabled(bool enabled) override;
-    QString statusText(int panel) const override;
+    void showRunning(bool running) override;
     void setStatusText(int panel, const QString &text) override;
-    QString counterText() const override;
-    void setCounterText(const QString &text) override;
+    void showAcceptedCount(qint64 count) override;
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
     bool askToResume(const QString &text) override;
-    void applyRunParameters(const RunParameters &parameters) override;
+    void showRequest(const RunRequest &request) override;
     void showProgress(const RunProgress &progress) override;
     void showSummary(const RunSummary &summary) override;
-    void showSettingsDialog() override;
+    void showSettingsDialog(const QString &why) override;
     void setBrowserPanelVisible(bool visible) override;
 
-    // PageHost: the hidden browser in Panel2.
-    bool browserExists() const override;
-    void navigate(const QString &url) override;
-    void executeScript(const QString &script) override;
-    void executeHostPageScript(const QString &script) override;
-    QString readJqlite() override;
-    void closeBrowserWindow() override;
     HiddenBrowser *browser() const { return m_browser.get(); }
 
     static constexpr int clientWidth = 1109;
@@ -127,7 +108,14 @@ private:
     void buildProgressArea(QWidget *panel);
     void InitDataQQTable();
     void fitToScreen();
+    // Passes every change of the filters, the de-duplication rule and the keys
+    // on to the run.
+    void followOptionChanges();
+    IntakeOptions intakeOptions() const;
+    void openSettingsDialog();
+    int checkedSource() const;
 
+    BrowserPageHost m_pageHost;
     std::unique_ptr<RunController> m_controller;
     // Declared after the controller: the browser's handlers use it until the end.
     std::unique_ptr<HiddenBrowser> m_browser;
@@ -136,7 +124,7 @@ private:
     ExportCommand *m_export = nullptr;
     VerificationDialog *m_verification = nullptr;
     bool m_headless = false;
-    bool m_resumeAnswer = false;
+    int m_pausesAllowedInRow = RunInput().pausesAllowedInRow;
 
     QTableView *m_grid = nullptr;
     QWidget *m_panel2 = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/MessageBox.h"
 #include "util/FileHelpers.h"
 #include "util/IniSettings.h"
+#include "util/SavedSettings.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -175,17 +176,14 @@ void TForm5::FormCreate() {
     m_settingsFolder = QDir::current().filePath(QStringLiteral("app"));
     createDirIfMissing(m_settingsFolder);
     const QSettings ini(settingsFile(), QSettings::IniFormat);
-    bool numeric = false;
-    int rule = ini.value(iniKeyAsSpelled(ini, QStringLiteral("A/quchongType")), 1).toInt(&numeric);
-    if (!numeric)
-        rule = 1;
-    (rule == 1 ? m_radioButton3 : m_radioButton4)->setChecked(true);
+    const SavedSettings saved = readSavedSettings(settingsFile());
+    (saved.dedupByPhone ? m_radioButton4 : m_radioButton3)->setChecked(true);
     if (m_keyEdit->text().isEmpty())
-        m_keyEdit->setText(iniText(ini, QStringLiteral("B/qqKey")));
+        m_keyEdit->setText(saved.tencentKeys);
     m_amapKeyEdit->setText(iniText(ini, QStringLiteral("services/amapKey")).trimmed());
     m_amapSecurityCodeEdit->setText(iniText(ini, QStringLiteral("services/amapSecurityCode")).trimmed());
-    m_tiandituKeyEdit->setText(iniText(ini, QStringLiteral("services/tiandituKeys")).trimmed());
-    setExportCoordinates(parseCoordinateOutput(iniText(ini, QStringLiteral("export/coordinates"))));
+    m_tiandituKeyEdit->setText(saved.tiandituKeys);
+    setExportCoordinates(parseCoordinateOutput(saved.coordinates));
 }
 
 std::optional<CoordinateOutput> TForm5::exportCoordinates() const {

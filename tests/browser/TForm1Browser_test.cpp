@@ -37,16 +37,16 @@ TEST_F(TForm1BrowserTest, Chromium1LivesHiddenInPanel2AndFollowsThePageHost) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->parentWidget()->objectName(), "Panel2");
     EXPECT_FALSE(view->parentWidget()->isVisible());
-    EXPECT_TRUE(window->browserExists());
+    ASSERT_NE(window->browser(), nullptr);
 
     QSignalSpy loads(window->browser(), &HiddenBrowser::loadEnded);
     window->controller().state().runStep = -2;
-    window->navigate("data:text/html,<title>t</title>");
+    window->browser()->navigate("data:text/html,<title>t</title>");
     ASSERT_TRUE(loads.wait(10000));
     EXPECT_EQ(view->page()->title(), "t");
     EXPECT_EQ(window->controller().state().runStep, 1);
 
-    window->closeBrowserWindow();
+    window->browser()->closeBrowserWindow();
     ASSERT_TRUE(loads.wait(10000));
     EXPECT_EQ(view->page()->url(), QUrl("about:blank"));
 }

@@ -1,4 +1,4 @@
-#include "FakeRunView.h"
+#include "RecordedIntakeOutput.h"
 #include "collect/ListingTableModel.h"
 #include "collect/ResultIntake.h"
 #include "collect/RunState.h"
@@ -38,7 +38,8 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("dwz.db"));
     RunState state;
-    FakeRunView view;
+    RecordedIntakeOutput view;
+    IntakeOptions options;
     ListingTableModel grid;
     ListingStore store{path};
     ResultIntake intake{state, view, grid, store};
@@ -79,14 +80,10 @@ TEST_F(ResultIntakeTest, WritesTheGridRowAndCountsIt) {
     EXPECT_EQ(storedRows(), 1);
 }
 
-TEST_F(ResultIntakeTest, PhoneLabelsAndSourceSpecificCleanups) {
+TEST_F(ResultIntakeTest, PhoneLabelsAreTakenOut) {
     add("a", QStringLiteral("电话:") + M);
     EXPECT_EQ(grid.cell(1, 3), M);
-    state.dituType = 2; // 360 Maps decorates its titles and addresses
-    intake.addRowToTable(QStringLiteral("某某餐厅 - 详情>>"), N, QStringLiteral("地址：中山路"), "c", "k", "",
-                         "", "");
-    EXPECT_EQ(grid.cell(2, 2), QStringLiteral("某某餐厅"));
-    EXPECT_EQ(grid.cell(2, 5), QStringLiteral("中山路"));
+    intake.addRowToTable(QStringLiteral("某某餐厅"), N, QStringLiteral("中山路"), "c", "k", "", "", "");
     EXPECT_EQ(grid.cell(2, 9), QString()) << "no coordinates without both values";
 }
 
@@ -110,8 +107,10 @@ TEST_F(ResultIntakeTest, FiltersDropWithTheirMessages) {
         {false, false, "空号店", "", "", true, ""},
     };
     for (const Case &c : cases) {
-        view.optContactOnly = c.contactOnly;
-        view.optNoLandline = c.noLandline;
+        options.contactOnly = c.contactOnly;
+        intake.setOptions(options);
+        options.noLandline = c.noLandline;
+        intake.setOptions(options);
         state.excludeList = c.exclude.isEmpty() ? QStringList() : QStringList(c.exclude.split(' '));
         view.panels[1].clear();
         const QString before = view.counter;
@@ -139,14 +138,16 @@ TEST_F(ResultIntakeTest, WholeRecordRuleDropsOnlyExactRepeats) {
 }
 
 TEST_F(ResultIntakeTest, PhoneRuleIgnoresTitleAndAddressAndChangesTakeEffectAtOnce) {
-    view.optDedupByPhone = true;
+    options.dedupByPhone = true;
+    intake.setOptions(options);
     add("甲", M);
     add("乙", M, "别处");
     EXPECT_EQ(view.counter, "1");
     add("丙", "", "无号");
     add("丁", "", "无号2");
     EXPECT_EQ(view.counter, "3") << "listings without any phone are never duplicates by phone";
-    view.optDedupByPhone = false;
+    options.dedupByPhone = false;
+    intake.setOptions(options);
     add("乙", M, "别处");
     EXPECT_EQ(view.counter, "4");
 }

@@ -151,7 +151,7 @@ TEST_F(BadInputTest, ADatabaseThatFailsAtStartLeavesNoHalfStartedRun) {
     view.cityText = QStringLiteral("北京市");
     view.keywordText = QStringLiteral("餐饮");
 
-    EXPECT_FALSE(run.guarded([this] { run.caijiClick(); }));
+    EXPECT_FALSE(run.guarded([this] { run.caijiClick(view.input()); }));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_FALSE(errors.first().value(0).toString().isEmpty());
     EXPECT_EQ(stops.size(), 0) << "a run that never started does not report a stop";

@@ -13,7 +13,7 @@ protected:
         view.source = source;
         view.cityText = cities;
         view.keywordText = keywords;
-        run.caijiClick();
+        run.caijiClick(view.input());
     }
 
     const QString path = databasePath();

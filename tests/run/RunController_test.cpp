@@ -39,21 +39,23 @@ TEST_F(RunControllerTest, TooManyLinesAreRefused) {
     QStringList lines;
     for (int i = 0; i < 101; ++i)
         lines.append(QStringLiteral("城%1").arg(i));
+    // Ticked cities do not make up for typed ones the run would leave out.
     view.dialogCitiesWithProvince = {QStringLiteral("广东省 广州市")};
     start(3, lines.join('\n'), "餐饮");
-    EXPECT_EQ(view.messages.value(0), "输入太多城市");
-    EXPECT_TRUE(view.stopEnabled) << "the dialog's cities still make a run";
-    EXPECT_EQ(run.state().currentCity, QStringLiteral("广东省 广州市"));
-    run.stopBtnClick();
+    EXPECT_EQ(view.messages, QStringList{"输入太多城市"});
+    EXPECT_FALSE(view.stopEnabled);
+    EXPECT_EQ(queuedEntries(path), QStringList());
 
     view.messages.clear();
     view.dialogCitiesWithProvince.clear();
     start(3, "北京", lines.join('\n'));
-    EXPECT_EQ(view.messages, (QStringList{"输入太多关键词，超过了100个", "请输入关键词"}));
+    EXPECT_EQ(view.messages, QStringList{"输入太多关键词，超过了100个"});
+    EXPECT_FALSE(view.stopEnabled);
 
     view.messages.clear();
     start(3, lines.mid(0, 100).join('\n') + "\n", "餐饮");
     EXPECT_TRUE(view.messages.isEmpty()) << "a final line break is no 101st line";
+    EXPECT_TRUE(view.stopEnabled);
 }
 
 TEST_F(RunControllerTest, StartSetsUpTheRunAndQueuesCityMajorWork) {
@@ -209,18 +211,15 @@ TEST_F(RunControllerTest, CityBoxParsingFollowsTheSource) {
     for (const Case &c : cases) {
         view.source = c.source;
         view.cityText = c.box;
-        run.initInputCity();
-        EXPECT_EQ(run.state().cityList, c.cities) << c.box.toStdString();
+        EXPECT_EQ(initInputCity(view.input()), c.cities) << c.box.toStdString();
     }
     view.source = 5;
     view.dialogCitiesNameOnly = {"深圳市"};
     view.dialogCitiesWithProvince = {"广东省 深圳市"};
     view.cityText = "北京";
-    run.initInputCity();
-    EXPECT_EQ(run.state().cityList, (QStringList{"深圳市", "北京"}));
+    EXPECT_EQ(initInputCity(view.input()), (QStringList{"深圳市", "北京"}));
     view.source = 7;
-    run.initInputCity();
-    EXPECT_EQ(run.state().cityList, (QStringList{"广东省 深圳市", "北京"}));
+    EXPECT_EQ(initInputCity(view.input()), (QStringList{"广东省 深圳市", "北京"}));
 }
 
 TEST_F(RunControllerTest, EmptyCityFromMapbarShortNameEndsTheRunAtItsTurn) {

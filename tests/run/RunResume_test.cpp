@@ -50,13 +50,13 @@ TEST_F(RunResumeTest, AStoppedRunIsTakenUpWhereItStoppedWithItsOwnParameters) {
     again.keywordText = QStringLiteral("酒店");
     again.resumeAnswer = true;
     RunController resumed(again, page, path);
-    resumed.caijiClick();
+    resumed.caijiClick(again.input());
     resumed.timer().stop();
     ASSERT_EQ(again.questions.size(), 1);
     EXPECT_EQ(again.questions[0],
               "上次的采集还有 3 项未完成（数据源G，城市北京市、上海市），继续上次的采集吗？");
     ASSERT_TRUE(again.applied);
-    EXPECT_EQ(again.applied->source, 7);
+    EXPECT_EQ(again.applied->source, SourceId::Tianditu);
     EXPECT_TRUE(again.optContactOnly) << "the stored options come back into the window";
     EXPECT_EQ(resumed.state().excludeList, QStringList{"分店"});
     EXPECT_EQ(again.lastProgress.searchIndex, 2);
@@ -98,7 +98,7 @@ TEST_F(RunResumeTest, ARefusedSearchIsTheFirstOneTakenUp) {
         {SourceId::Tianditu, RefusalKind::KeyExhausted, QStringLiteral("Key 今日调用量已用完"), QString()});
     EXPECT_EQ(queuedEntries(path), QStringList{"上海市@@@@@@餐饮"});
     view.resumeAnswer = true;
-    run.caijiClick();
+    run.caijiClick(view.input());
     EXPECT_EQ(run.state().currentCity, "上海市");
     EXPECT_EQ(view.lastProgress.searchIndex, 2);
 }
@@ -177,7 +177,7 @@ TEST_F(RunResumeTest, ASecondProgramOnTheSameFileCannotStartOrClearDuringARun) {
     otherView.cityText = QStringLiteral("上海市");
     otherView.keywordText = QStringLiteral("装修");
     RunController other(otherView, page, path);
-    other.caijiClick();
+    other.caijiClick(otherView.input());
     EXPECT_FALSE(otherView.stopEnabled);
     ASSERT_EQ(otherView.messages.size(), 1);
     EXPECT_TRUE(otherView.messages[0].startsWith("另一个 Quorvant 正在使用同一个数据库文件"));
@@ -187,7 +187,7 @@ TEST_F(RunResumeTest, ASecondProgramOnTheSameFileCannotStartOrClearDuringARun) {
 
     run.stopBtnClick();
     otherView.messages.clear();
-    other.caijiClick(); // declines taking up the stopped run
+    other.caijiClick(otherView.input()); // declines taking up the stopped run
     EXPECT_TRUE(otherView.stopEnabled) << otherView.messages.join('|').toStdString();
     other.stopBtnClick();
 }

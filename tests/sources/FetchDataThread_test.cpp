@@ -1,6 +1,6 @@
 #include "RunHarness.h"
 #include "sources/FetchDataThread.h"
-#include "sources/FetchRecipes.h"
+#include "sources/baidu/BaiduFetchRecipe.h"
 #include "sources/WorkerHandOff.h"
 
 #include <QCoreApplication>
@@ -70,7 +70,7 @@ protected:
         view.cityText = QStringLiteral("广州市");
         view.keywordText = QStringLiteral("餐饮");
         view.optCountyLevel = false;
-        run.caijiClick();
+        run.caijiClick(view.input());
         ASSERT_TRUE(view.stopEnabled);
         handOff->run = &run;
         handOff->runActive = &run.state().runActive;

@@ -21,7 +21,7 @@ struct SimulatedRun : RunHarness {
     void start(const QString &cities, const QString &keywords) {
         view.cityText = cities;
         view.keywordText = keywords;
-        run.caijiClick();
+        run.caijiClick(view.input());
         stopTimer();
     }
     int requestCount() const { return int(sim.requestLog().size()); }

@@ -16,7 +16,7 @@ template <typename Driver> struct TOBJDriverRun : RunHarness {
         s.currentDistrict = QStringLiteral("朝阳区");
         s.currentKeyword = QStringLiteral("餐饮");
         s.runStep = 1;
-        view.stopEnabled = true; // a run is active
+        s.runActive = true; // a run is active
     }
 
     // The driver moved on to the queued search.

@@ -1,7 +1,7 @@
 #include "ListingRows.h"
 #include "RunHarness.h"
 #include "SimServer.h"
-#include "sources/AmapSettings.h"
+#include "sources/amap/AmapSettings.h"
 #include "store/DBconn.h"
 
 #include "ListingGenerator.h"

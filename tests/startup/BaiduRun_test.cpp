@@ -1,7 +1,7 @@
 #include "ListingRows.h"
 #include "PageServer.h"
 #include "RunHarness.h"
-#include "sources/BaiduMercator.h"
+#include "sources/baidu/BaiduMercator.h"
 
 #include "BaiduCoordinates.h"
 #include "BaiduService.h"

@@ -5,7 +5,7 @@
 #include "sources/ServiceEndpoints.h"
 #include "startup/CommandLine.h"
 #include "startup/HeadlessRunner.h"
-#include "startup/WindowOptions.h"
+#include "startup/HeadlessSession.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(window->FormCreate());
         window->show();
         ASSERT_NE(window->browser(), nullptr);
-        waitForFirstPage(*window);
+        window->browser()->waitForFirstPage();
     }
     void TearDown() override {
         window.reset();
@@ -49,7 +49,7 @@ protected:
         options.source = 7;
         options.cities = cities;
         options.keywords = keywords;
-        applyOptions(*window, options);
+        window->fillInput(inputFromOptions(options));
     }
 
     QString text(const char *label) const {
@@ -60,7 +60,7 @@ protected:
     void watchUntilTheEnd(int timeoutMs) {
         QElapsedTimer waited;
         waited.start();
-        while (window->isStopEnabled() && waited.elapsed() < timeoutMs) {
+        while (window->controller().isRunning() && waited.elapsed() < timeoutMs) {
             for (const char *label : {"searchLabel", "storedLabel"}) {
                 QStringList &seen = label[1] == 'e' ? searchTexts : storedTexts;
                 const QString now = text(label);
@@ -84,9 +84,9 @@ TEST_F(RunWindowTest, ProgressAndTheStoredCountFollowTheRunAndTheSummaryEndsIt) 
     fill({QStringLiteral("广州市"), QStringLiteral("深圳市")},
          {QStringLiteral("餐饮"), QStringLiteral("装修")});
     window->caijiClick();
-    ASSERT_TRUE(window->isStopEnabled()) << messages.join('|').toStdString();
+    ASSERT_TRUE(window->controller().isRunning()) << messages.join('|').toStdString();
     watchUntilTheEnd(120000);
-    ASSERT_FALSE(window->isStopEnabled()) << "the run did not end";
+    ASSERT_FALSE(window->controller().isRunning()) << "the run did not end";
 
     EXPECT_EQ(searchTexts, (QStringList{"搜索 1/4：广州市 餐饮", "搜索 2/4：广州市 装修",
                                         "搜索 3/4：深圳市 餐饮", "搜索 4/4：深圳市 装修"}));

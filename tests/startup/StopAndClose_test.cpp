@@ -3,10 +3,10 @@
 #include "TestWorkspace.h"
 #include "browser/HiddenBrowser.h"
 #include "run/RunController.h"
-#include "sources/AmapSettings.h"
+#include "sources/amap/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/CommandLine.h"
-#include "startup/WindowOptions.h"
+#include "startup/HeadlessSession.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 
@@ -77,13 +77,13 @@ protected:
         // --key is the key of the run's source; Tianditu runs without one.
         if (options.source == sourceNumber(SourceId::Tencent))
             options.key = QString::fromLatin1(SimSettings::defaultTencentKey);
-        applyOptions(*window, options);
+        window->fillInput(inputFromOptions(options));
         HiddenBrowser *browser = window->browser();
         ASSERT_NE(browser, nullptr);
         if (!browser->hasLoadedOnce())
             QSignalSpy(browser, &HiddenBrowser::loadEnded).wait(10000);
         window->caijiClick();
-        ASSERT_TRUE(window->isStopEnabled());
+        ASSERT_TRUE(window->controller().isRunning());
     }
 
     SimServer sim{{QStringLiteral("--total=45")}};
@@ -109,7 +109,7 @@ TEST_P(StopAndCloseTest, EndsAtOnceAndKeepsWhatWasCounted) {
         EXPECT_LT(elapsed.elapsed(), longestPauseMs);
         std::cout << "[ stop ] after " << momentMs << " ms: " << elapsed.elapsed() << " ms, "
                   << run.intake().acceptedTotal() << " listings" << std::endl;
-        EXPECT_FALSE(window->isStopEnabled());
+        EXPECT_FALSE(window->controller().isRunning());
         const qint64 counted = run.intake().acceptedTotal();
         const int gridRows = run.grid().rowCount();
         // Workers and pages still in flight must not deliver anything now.

@@ -5,7 +5,7 @@
 #include "run/RunController.h"
 #include "sources/ServiceEndpoints.h"
 #include "startup/CommandLine.h"
-#include "startup/WindowOptions.h"
+#include "startup/HeadlessSession.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 #include "ui/VerificationDialog.h"
@@ -35,7 +35,7 @@ protected:
         options.cities = {QStringLiteral("莱芜市")};
         options.keywords = {QStringLiteral("餐饮")};
         options.noCounty = true;
-        applyOptions(*window, options);
+        window->fillInput(inputFromOptions(options));
         HiddenBrowser *browser = window->browser();
         ASSERT_NE(browser, nullptr);
         if (!browser->hasLoadedOnce())
@@ -71,7 +71,7 @@ TEST_F(VerificationWindowTest, PausesShowsThePageAndGoesOnAfterContinue) {
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("Panel2"))->isVisible()) << "the page is shown";
     EXPECT_TRUE(run.isPausedForVerification());
-    EXPECT_TRUE(window->isStopEnabled());
+    EXPECT_TRUE(window->controller().isRunning());
     EXPECT_FALSE(run.timer().isActive());
     EXPECT_TRUE(window->statusText(0).startsWith(QStringLiteral("已暂停：360地图 显示了安全验证页面")))
         << window->statusText(0).toStdString();
@@ -98,7 +98,7 @@ TEST_F(VerificationWindowTest, StopGivesTheRunUpWithTheMessageAndKeepsTheSearch)
     window->caijiClick();
     ASSERT_TRUE(asked.wait(30000));
     click("verifyStopButton");
-    EXPECT_FALSE(window->isStopEnabled());
+    EXPECT_FALSE(window->controller().isRunning());
     QTest::qWait(50); // the message box opens once the run has stopped
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0],

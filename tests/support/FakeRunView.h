@@ -1,17 +1,20 @@
 #pragma once
 
 #include "collect/PageHost.h"
-#include "collect/RunProgress.h"
-#include "collect/RunView.h"
-#include "store/RunRecord.h"
+#include "run/RunInput.h"
+#include "run/RunProgress.h"
+#include "run/RunRequest.h"
+#include "run/RunView.h"
+#include "sources/KeyPool.h"
 
 #include <QStringList>
 #include <QVector>
 #include <functional>
 #include <optional>
 
-// A main window without widgets: inputs are plain members, everything the run
-// shows or asks is recorded.
+// A main window without widgets: its inputs are plain members, turned into what
+// the start button hands the run (input()), and everything the run shows or asks
+// is recorded.
 class FakeRunView : public RunView {
 public:
     int source = 1;
@@ -26,6 +29,7 @@ public:
     QString tiandituKey;
     QStringList dialogCitiesWithProvince;
     QStringList dialogCitiesNameOnly;
+    int pausesAllowedInRow = RunInput().pausesAllowedInRow;
 
     QString caption = QStringLiteral("开始采集");
     bool startEnabled = true;
@@ -41,38 +45,38 @@ public:
     // run; other questions (clearing the store) are answered yes.
     bool resumeAnswer = false;
     bool otherAnswer = true;
-    std::optional<RunParameters> applied;
+    std::optional<RunRequest> applied;
     RunProgress lastProgress;
     int progressShown = 0;
     std::optional<RunSummary> summary;
 
-    int checkedSource() const override { return source; }
-    QString cityMemoText() const override { return cityText; }
-    QString keywordMemoText() const override { return keywordText; }
-    QString excludeText() const override { return exclude; }
-    bool noLandline() const override { return optNoLandline; }
-    bool contactOnly() const override { return optContactOnly; }
-    bool countyLevel() const override { return optCountyLevel; }
-    bool dedupByPhone() const override { return optDedupByPhone; }
-    QString tencentKey() const override { return key; }
-    QString tiandituKeys() const override { return tiandituKey; }
-    QStringList selectedCities(bool withProvince) const override {
-        return withProvince ? dialogCitiesWithProvince : dialogCitiesNameOnly;
+    // What the start button hands the run.
+    RunInput input() const {
+        RunInput in;
+        in.source = sourceFromNumber(source).value_or(SourceId::Amap);
+        in.cityText = cityText;
+        in.keywordText = keywordText;
+        in.excludeText = exclude;
+        in.tickedCities = dialogCitiesWithProvince;
+        in.tickedCityNames = dialogCitiesNameOnly;
+        in.options = {optNoLandline, optContactOnly, optDedupByPhone};
+        in.countyLevel = optCountyLevel;
+        in.keys.insert(sourceNumber(SourceId::Tencent), parseKeyList(key));
+        in.keys.insert(sourceNumber(SourceId::Tianditu), parseKeyList(tiandituKey));
+        in.pausesAllowedInRow = pausesAllowedInRow;
+        return in;
     }
-    QString startCaption() const override { return caption; }
-    void setStartButton(const QString &c, bool enabled) override {
-        caption = c;
-        startEnabled = enabled;
+
+    void showRunning(bool running) override {
+        caption = running ? QStringLiteral("正在采集") : QStringLiteral("开始采集");
+        startEnabled = !running;
+        stopEnabled = running;
     }
-    bool isStopEnabled() const override { return stopEnabled; }
-    void setStopEnabled(bool enabled) override { stopEnabled = enabled; }
-    QString statusText(int panel) const override { return panels[panel]; }
     void setStatusText(int panel, const QString &text) override {
         panels[panel] = text;
         statusHistory.append({panel, text});
     }
-    QString counterText() const override { return counter; }
-    void setCounterText(const QString &text) override { counter = text; }
+    void showAcceptedCount(qint64 count) override { counter = QString::number(count); }
     // Called with each message as it is shown, e.g. to look at the run's state then.
     std::function<void(const QString &)> onMessage;
     void showMessage(const QString &text) override {
@@ -88,20 +92,20 @@ public:
         questions.append(text);
         return resumeAnswer;
     }
-    void applyRunParameters(const RunParameters &parameters) override {
-        applied = parameters;
-        source = parameters.source;
-        optNoLandline = parameters.noLandline;
-        optContactOnly = parameters.contactOnly;
-        optCountyLevel = parameters.countyLevel;
-        optDedupByPhone = parameters.dedupByPhone;
+    void showRequest(const RunRequest &request) override {
+        applied = request;
+        source = sourceNumber(request.source);
+        optNoLandline = request.options.noLandline;
+        optContactOnly = request.options.contactOnly;
+        optCountyLevel = request.countyLevel;
+        optDedupByPhone = request.options.dedupByPhone;
     }
     void showProgress(const RunProgress &progress) override {
         lastProgress = progress;
         ++progressShown;
     }
     void showSummary(const RunSummary &s) override { summary = s; }
-    void showSettingsDialog() override { ++settingsShown; }
+    void showSettingsDialog(const QString &) override { ++settingsShown; }
     void setBrowserPanelVisible(bool visible) override { browserPanelVisible = visible; }
 };
 

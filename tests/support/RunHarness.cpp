@@ -71,7 +71,7 @@ void RunHarness::start(SourceId source, const QString &cities, const QString &ke
     view.source = sourceNumber(source);
     view.cityText = cities;
     view.keywordText = keywords;
-    run.caijiClick();
+    run.caijiClick(view.input());
 }
 
 bool RunHarness::waitForEnd(int timeoutMs) {

@@ -51,7 +51,7 @@ public:
     void stopTimer() { run.timer().stop(); }
     // Waits until the run has stopped by itself; false on time-out.
     bool waitForEnd(int timeoutMs);
-    bool running() const { return view.stopEnabled; }
+    bool running() const { return run.isRunning(); }
 
     // Puts a driver of the test's own making in place of the factory's.
     template <typename Driver, typename... Args> Driver &useDriver(Args &&...args) {

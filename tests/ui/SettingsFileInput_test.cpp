@@ -1,5 +1,5 @@
 #include "TestWorkspace.h"
-#include "sources/AmapSettings.h"
+#include "sources/amap/AmapSettings.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm5.h"
 

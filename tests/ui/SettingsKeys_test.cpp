@@ -1,6 +1,6 @@
 #include "TestWorkspace.h"
 #include "collect/SourceId.h"
-#include "sources/AmapSettings.h"
+#include "sources/amap/AmapSettings.h"
 #include "store/DBconn.h"
 #include "store/KeyUsage.h"
 #include "ui/TForm5.h"

@@ -2,6 +2,8 @@
 #include "WorkListReader.h"
 #include "collect/ListingTableModel.h"
 #include "run/RunController.h"
+#include "startup/CommandLine.h"
+#include "startup/HeadlessSession.h"
 #include "store/SQLiteWrapper.h"
 #include "ui/ExportCommand.h"
 #include "ui/FileDialog.h"
@@ -102,7 +104,7 @@ TEST_F(TForm1Test, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_TRUE(child<QCheckBox>("CheckBox3")->isChecked());
     EXPECT_FALSE(child<QPushButton>("stopBtn")->isEnabled());
     EXPECT_EQ(window->size(), QSize(1109, 628));
-    EXPECT_EQ(window->windowTitle(), "Quorvant V4.5.9");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvant V") + QStringLiteral(QUORVANT_VERSION));
     EXPECT_FALSE(child<QWidget>("Panel2")->isVisible());
 }
 
@@ -186,6 +188,69 @@ TEST_F(TForm1Test, TickedProvinceInTheCityDialogIsSearched) {
     EXPECT_EQ(entries.first(), QStringLiteral("河北省 石家庄市@@@长安区@@@餐饮"));
     EXPECT_TRUE(entries.contains(QStringLiteral("河北省 衡水市@@@@@@餐饮")));
     window->stopBtnClick();
+}
+
+// The run holds its own options; a change in the window reaches it at once,
+// also in the middle of a run.
+TEST_F(TForm1Test, OptionsChangedDuringARunCountFromTheNextListing) {
+    child<QRadioButton>("TianRadioBtn")->setChecked(true);
+    child<QPlainTextEdit>("cityMemo")->setPlainText(QStringLiteral("北京市"));
+    child<QPlainTextEdit>("keywordMemo")->setPlainText(QStringLiteral("餐饮"));
+    window->caijiClick();
+    RunController &run = window->controller();
+    ASSERT_TRUE(run.isRunning()) << messages.join('|').toStdString();
+    run.timer().stop();
+    const auto offer = [&run](const QString &title, const QString &phone) {
+        run.addRowToTable(title, phone, QStringLiteral("路"), "北京市", "餐饮 ", "", "", "");
+    };
+    offer(QStringLiteral("甲"), QString());
+    EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "1");
+
+    child<QCheckBox>("CheckBox2")->setChecked(true); // "不要没有联系方式的数据"
+    offer(QStringLiteral("乙"), QString());
+    EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "1") << "a listing without contact is filtered now";
+    child<QCheckBox>("CheckBox1")->setChecked(true); // "不要座机"
+    offer(QStringLiteral("丙"), QStringLiteral("010-88886666"));
+    EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "1") << "a landline only is filtered now";
+
+    offer(QStringLiteral("丁"), QStringLiteral("13800138000"));
+    window->settingsDialog().radioButton4()->setChecked(true); // "电话一样的去重"
+    offer(QStringLiteral("戊"), QStringLiteral("13800138000"));
+    EXPECT_EQ(child<QLabel>("resultNumLabel")->text(), "2") << "the same phone is a duplicate now";
+    EXPECT_EQ(run.intake().options(), (IntakeOptions{true, true, true}));
+    window->stopBtnClick();
+}
+
+// The start button and the command line turn the same choices into the same
+// request: typed and ticked here, given as options there.
+TEST_F(TForm1Test, WindowAndCommandLineMakeTheSameRequest) {
+    child<QRadioButton>("TengxunRadioBtn")->setChecked(true);
+    child<QPlainTextEdit>("cityMemo")->setPlainText(QStringLiteral("珠 海市\n湖北 武汉市"));
+    child<QPlainTextEdit>("keywordMemo")->setPlainText(QStringLiteral("餐饮\n 装修 "));
+    child<QLineEdit>("excludeEdit")->setText(QStringLiteral("分店 加盟"));
+    child<QCheckBox>("CheckBox1")->setChecked(true);
+    child<QCheckBox>("CheckBox3")->setChecked(false);
+    window->settingsDialog().radioButton4()->setChecked(true);
+    window->settingsDialog().keyEdit()->setText(QStringLiteral("KEYKEYKEY01,KEYKEYKEY02"));
+    window->settingsDialog().tiandituKeyEdit()->clear();
+
+    CommandLineOptions options;
+    options.source = 5;
+    options.cities = {QStringLiteral("珠 海市"), QStringLiteral("湖北 武汉市")};
+    options.keywords = {QStringLiteral("餐饮"), QStringLiteral(" 装修 ")};
+    options.exclude = QStringLiteral("分店 加盟");
+    options.noLandline = true;
+    options.noCounty = true;
+    options.dedupByPhone = true;
+    options.key = QStringLiteral("KEYKEYKEY01 KEYKEYKEY02");
+
+    const RunInputResult fromWindow = requestFromInput(window->currentInput());
+    const RunInputResult fromCommandLine = requestFromInput(inputFromOptions(options));
+    ASSERT_TRUE(fromWindow.request) << fromWindow.messages.join('|').toStdString();
+    ASSERT_TRUE(fromCommandLine.request) << fromCommandLine.messages.join('|').toStdString();
+    EXPECT_EQ(fromWindow.request->cities, (QStringList{"珠海市", "湖北武汉市"}));
+    EXPECT_EQ(fromWindow.request->keysOf(SourceId::Tencent), (QStringList{"KEYKEYKEY01", "KEYKEYKEY02"}));
+    EXPECT_TRUE(*fromWindow.request == *fromCommandLine.request);
 }
 
 TEST_F(TForm1Test, ClearEmptiesGridCounterAndTables) {

@@ -1,6 +1,6 @@
 #include "BaiduCoordinates.h"
 
-#include "sources/BaiduMercatorBands.h"
+#include "sources/baidu/BaiduMercatorBands.h"
 
 #include <cmath>
 

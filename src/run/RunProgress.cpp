@@ -1,0 +1,100 @@
+#include "run/RunProgress.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+constexpr qint64 minuteMs = 60 * 1000;
+constexpr qint64 minimumRateWindowMs = 10 * 1000;
+} // namespace
+
+int RunProgress::perMinute() const {
+    if (elapsedMs < minimumRateWindowMs)
+        return 0;
+    return int(accepted * minuteMs / elapsedMs);
+}
+
+qint64 RunProgress::remainingMs() const {
+    if (searchesDone <= 0 || searchTotal <= 0)
+        return -1;
+    const int left = std::max(0, searchTotal - searchesBefore - searchesDone);
+    return elapsedMs * left / searchesDone;
+}
+
+QString searchProgressText(const RunProgress &p) {
+    QStringList where;
+    for (const QString &part : {p.city, p.district, p.keyword}) {
+        if (!part.trimmed().isEmpty())
+            where.append(part.trimmed());
+    }
+    return QStringLiteral("搜索 %1/%2：%3")
+        .arg(p.searchIndex)
+        .arg(p.searchTotal)
+        .arg(where.join(QLatin1Char(' ')));
+}
+
+QString runTotalsText(const RunProgress &p) {
+    QString text = QStringLiteral("本次入库 %1 · 去重 %2 · 过滤 %3 · %4 条/分")
+                       .arg(p.accepted)
+                       .arg(p.duplicates)
+                       .arg(p.filtered)
+                       .arg(p.perMinute());
+    const qint64 left = p.remainingMs();
+    if (left >= 0)
+        text += QStringLiteral(" · 剩余约 ") + durationText(left);
+    return text;
+}
+
+QString storedCountText(qint64 count) {
+    return QStringLiteral("库中共 %1 条").arg(count);
+}
+
+QString durationText(qint64 ms) {
+    const qint64 seconds = std::max<qint64>(0, ms) / 1000;
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds % 3600 / 60;
+    if (hours > 0)
+        return QStringLiteral("%1小时%2分").arg(hours).arg(minutes);
+    if (minutes > 0)
+        return QStringLiteral("%1分%2秒").arg(minutes).arg(seconds % 60);
+    return QStringLiteral("%1秒").arg(seconds);
+}
+
+QString summaryText(const RunSummary &s) {
+    QStringList lines;
+    lines.append(QStringLiteral("本次采集：完成搜索 %1/%2，入库 %3 条（去重 %4，过滤 %5），用时 %6")
+                     .arg(s.searchesDone)
+                     .arg(s.searchTotal)
+                     .arg(s.accepted)
+                     .arg(s.duplicates)
+                     .arg(s.filtered)
+                     .arg(durationText(s.durationMs)));
+    if (s.searchesLeft > 0)
+        lines.append(QStringLiteral("还有 %1 项未完成，可在下次开始采集时继续").arg(s.searchesLeft));
+    if (!s.emptySearches.isEmpty())
+        lines.append(QStringLiteral("没有结果的搜索（%1 个）：").arg(s.emptySearches.size()) +
+                     s.emptySearches.join(QStringLiteral("；")));
+    if (!s.cappedSearches.isEmpty())
+        lines.append(
+            QStringLiteral("达到服务上限、可能还有更多数据的搜索（%1 个）：").arg(s.cappedSearches.size()) +
+            s.cappedSearches.join(QStringLiteral("；")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QByteArray summaryJson(const RunSummary &s) {
+    const QJsonObject o{
+        {QStringLiteral("ending"), s.ending},
+        {QStringLiteral("completed"), s.completed},
+        {QStringLiteral("searchesDone"), s.searchesDone},
+        {QStringLiteral("searchTotal"), s.searchTotal},
+        {QStringLiteral("searchesLeft"), s.searchesLeft},
+        {QStringLiteral("accepted"), s.accepted},
+        {QStringLiteral("duplicates"), s.duplicates},
+        {QStringLiteral("filtered"), s.filtered},
+        {QStringLiteral("emptySearches"), QJsonArray::fromStringList(s.emptySearches)},
+        {QStringLiteral("cappedSearches"), QJsonArray::fromStringList(s.cappedSearches)},
+        {QStringLiteral("durationSeconds"), double(s.durationMs) / 1000.0},
+    };
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}

@@ -1,0 +1,87 @@
+#include "run/RunTally.h"
+
+#include "collect/ResultIntake.h"
+
+void RunTally::runStarting() {
+    m_searchIndex = 0;
+    m_searchTotal = 0;
+    m_searchesBefore = 0;
+    m_searchesDone = 0;
+    m_emptySearches.clear();
+    m_cappedSearches.clear();
+    m_acceptedAtRunStart = m_intake.acceptedTotal();
+    m_duplicatesAtRunStart = m_intake.duplicateTotal();
+    m_filteredAtRunStart = m_intake.filteredTotal();
+    m_runClock.start();
+}
+
+void RunTally::resumed(int total, int done) {
+    m_searchTotal = total;
+    m_searchesBefore = done;
+    m_searchIndex = done;
+}
+
+void RunTally::setStoredAtStart(qint64 stored) {
+    m_storedAtRunStart = stored;
+    m_acceptedAtRunStart = m_intake.acceptedTotal();
+}
+
+void RunTally::searchStarting() {
+    ++m_searchIndex;
+    m_acceptedAtSearchStart = m_intake.acceptedTotal();
+    m_offeredAtSearchStart = offeredTotal();
+}
+
+void RunTally::searchEnded(const QString &label) {
+    ++m_searchesDone;
+    // A search whose listings were all duplicates or filtered out still found something.
+    if (offeredTotal() == m_offeredAtSearchStart)
+        m_emptySearches.append(label);
+}
+
+void RunTally::searchCapped(const QString &label) {
+    if (!m_cappedSearches.contains(label))
+        m_cappedSearches.append(label);
+}
+
+qint64 RunTally::acceptedThisSearch() const {
+    return m_intake.acceptedTotal() - m_acceptedAtSearchStart;
+}
+
+qint64 RunTally::offeredTotal() const {
+    return m_intake.offeredTotal();
+}
+
+RunProgress RunTally::progress(const QString &city, const QString &district, const QString &keyword) const {
+    RunProgress p;
+    p.storedCount = m_storedAtRunStart + (m_intake.acceptedTotal() - m_acceptedAtRunStart);
+    if (m_searchIndex == 0)
+        return p;
+    p.searchIndex = m_searchIndex;
+    p.searchTotal = m_searchTotal;
+    p.searchesDone = m_searchesDone;
+    p.searchesBefore = m_searchesBefore;
+    p.city = city;
+    p.district = district;
+    p.keyword = keyword;
+    p.accepted = m_intake.acceptedTotal() - m_acceptedAtRunStart;
+    p.duplicates = m_intake.duplicateTotal() - m_duplicatesAtRunStart;
+    p.filtered = m_intake.filteredTotal() - m_filteredAtRunStart;
+    p.elapsedMs = m_runClock.isValid() ? m_runClock.elapsed() : 0;
+    return p;
+}
+
+RunSummary RunTally::summary(const QString &ending) const {
+    RunSummary summary;
+    const RunProgress p = progress({}, {}, {});
+    summary.searchesDone = m_searchesDone;
+    summary.searchTotal = m_searchTotal;
+    summary.accepted = p.accepted;
+    summary.duplicates = p.duplicates;
+    summary.filtered = p.filtered;
+    summary.emptySearches = m_emptySearches;
+    summary.cappedSearches = m_cappedSearches;
+    summary.durationMs = p.elapsedMs;
+    summary.ending = ending;
+    return summary;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+struct RunProgress;
+struct RunRequest;
+struct RunSummary;
+
+// What a run shows and asks: whether it is going, the status panels, the count
+// of accepted listings, messages and questions, its progress and summary. The
+// window implements it, a headless run prints it, tests record it. It has no
+// getters: the run keeps its own state.
+class RunView {
+public:
+    virtual ~RunView() = default;
+
+    // A run has started or stopped: the start and stop buttons follow.
+    virtual void showRunning(bool running) = 0;
+    // Status panels 0 (the run), 1 (intake and the sources' notes), 2.
+    virtual void setStatusText(int panel, const QString &text) = 0;
+    // Listings accepted since the grid was last cleared.
+    virtual void showAcceptedCount(qint64 count) = 0;
+
+    // An information box with the caption "提示".
+    virtual void showMessage(const QString &text) = 0;
+    // A yes/no question; true for yes. Without a person to ask, no.
+    virtual bool askYesNo(const QString &text) = 0;
+    // Whether to take up the last run that left searches undone. Without a
+    // person to ask, the answer the command line gave (--resume).
+    virtual bool askToResume(const QString &text) = 0;
+    // A stored run is taken up: its source and options, for the controls.
+    virtual void showRequest(const RunRequest &request) = 0;
+    // The run's progress, and the stored count also between runs (then searchIndex is 0).
+    virtual void showProgress(const RunProgress &progress) = 0;
+    // How the run that just stopped went.
+    virtual void showSummary(const RunSummary &summary) = 0;
+    // A key is missing that the settings dialog takes; why says which.
+    virtual void showSettingsDialog(const QString &why) = 0;
+    virtual void setBrowserPanelVisible(bool visible) = 0;
+};

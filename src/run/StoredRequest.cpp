@@ -1,0 +1,30 @@
+#include "run/StoredRequest.h"
+
+#include <QDateTime>
+
+RunParameters storedForm(const RunRequest &request, int searchTotal) {
+    return {sourceNumber(request.source),
+            request.cities,
+            request.keywords,
+            request.excludeWords,
+            request.options.noLandline,
+            request.options.contactOnly,
+            request.countyLevel,
+            request.options.dedupByPhone,
+            searchTotal,
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+}
+
+std::optional<RunRequest> requestFromStored(const RunParameters &stored, const RunRequest &now) {
+    const std::optional<SourceId> source = sourceFromNumber(stored.source);
+    if (!source)
+        return std::nullopt;
+    RunRequest request = now;
+    request.source = *source;
+    request.cities = stored.cities;
+    request.keywords = stored.keywords;
+    request.excludeWords = stored.excludeWords;
+    request.options = {stored.noLandline, stored.contactOnly, stored.dedupByPhone};
+    request.countyLevel = stored.countyLevel;
+    return request;
+}

@@ -1,0 +1,37 @@
+#include "sources/amap/AmapRefusals.h"
+
+#include <QStringList>
+#include "sources/ServiceRefusals.h"
+
+Refusal amapRefusal(const QString &info) {
+    static const QStringList tooFrequent = {
+        QStringLiteral("CUQPS_HAS_EXCEEDED_THE_LIMIT"), QStringLiteral("CKQPS_HAS_EXCEEDED_THE_LIMIT"),
+        QStringLiteral("CQPS_HAS_EXCEEDED_THE_LIMIT"), QStringLiteral("ACCESS_TOO_FREQUENT"),
+        QStringLiteral("QPS_HAS_EXCEEDED_THE_LIMIT")};
+    static const QStringList exhausted = {QStringLiteral("DAILY_QUERY_OVER_LIMIT"),
+                                          QStringLiteral("USER_DAILY_QUERY_OVER_LIMIT"),
+                                          QStringLiteral("IP_QUERY_OVER_LIMIT")};
+    static const QStringList keyProblems = {
+        QStringLiteral("INVALID_USER_KEY"),      QStringLiteral("INVALID_USER_SCODE"),
+        QStringLiteral("USERKEY_PLAT_NOMATCH"),  QStringLiteral("INVALID_USER_SIGNATURE"),
+        QStringLiteral("INVALID_USER_IP"),       QStringLiteral("INVALID_USER_DOMAIN"),
+        QStringLiteral("USER_KEY_RECYCLED"),     QStringLiteral("INSUFFICIENT_PRIVILEGES"),
+        QStringLiteral("SERVICE_NOT_AVAILABLE"), QStringLiteral("NO_EFFECTIVE_INTERFACE"),
+        QStringLiteral("USERKEY_RECYCLED"),      QStringLiteral("SERVICE_NOT_EXIST")};
+    const QString code = info.trimmed();
+    if (code == QLatin1String(amapScriptNotLoaded))
+        return {SourceId::Amap, RefusalKind::Unreachable,
+                reasonWithCode(QStringLiteral("JS API 脚本未能加载"), code),
+                QStringLiteral("请检查网络连接，以及高德 Key 是否为 Web端（JS API）Key")};
+    if (tooFrequent.contains(code))
+        return {SourceId::Amap, RefusalKind::TooFrequent, reasonWithCode(QStringLiteral("请求过于频繁"), code),
+                QString()};
+    if (exhausted.contains(code))
+        return {SourceId::Amap, RefusalKind::KeyExhausted,
+                reasonWithCode(QStringLiteral("Key 今日调用量已用完"), code), QString()};
+    if (keyProblems.contains(code))
+        return {SourceId::Amap, RefusalKind::KeyUnusable,
+                reasonWithCode(QStringLiteral("Key 或安全密钥不可用"), code),
+                QStringLiteral("请在参数设置中检查高德 Key、安全密钥及其平台类型（Web端 JS API）")};
+    return {SourceId::Amap, RefusalKind::Refused, reasonWithCode(QStringLiteral("拒绝了请求"), code), QString()};
+}

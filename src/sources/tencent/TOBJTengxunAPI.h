@@ -1,0 +1,97 @@
+#pragma once
+
+#include "sources/KeyRotation.h"
+#include "sources/RefusalPause.h"
+#include "sources/SourceDriver.h"
+#include "sources/WorkerPool.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+struct FetchedPage;
+struct FetchTask;
+
+// "TOBJ Tengxun API": the driver of the Tencent Maps WebService place search
+// (腾讯地图, source E). The first page of a search reports the total; from it the
+// driver starts one fetch worker per further page, one a tick, up to 10 pages of
+// 20, and ends the search once every page has answered. Without a total (no
+// results, a failed request) the run's watchdog ends it.
+//
+// The settings may hold several keys: a key the service refuses for the day
+// is passed over for the next one, and the refused page is asked for again. A
+// per-second limit pauses the source (a growing pause, bounded) and asks for the
+// same page again. With no key left, or another refusal, the run stops with the
+// service's reason and the search stays in the work list.
+//
+// Every request remembers the search it was made for: a late answer is labelled
+// with that search's city and keyword and never sets another search's total.
+// Step numbers and inherited names: docs/glossary.md.
+class TOBJTengxunAPI : public SourceDriver {
+public:
+    explicit TOBJTengxunAPI(RunContext &run);
+
+    SourceId id() const override { return SourceId::Tencent; }
+    // With the current city and keyword and the first usable key of the run's
+    // keys, read at every tick.
+    void tick() override;
+    void runStarting() override;
+    void searchStarting() override {
+        ++m_search;
+        m_total = 0;
+    }
+    // Pages still loading when the run stops are of no use any more.
+    void stop() override;
+
+    // The per-tick operation ("process map Tencent").
+    void processDituTengxun(const QString &city, const QString &keyword, const QString &key);
+    // Starts the worker for the next page, or ends the search ("trigger thread").
+    void trigerThread(const QString &city, const QString &keyword, const QString &key);
+    // The encoded search address of one page (from 1).
+    static QString buildTengxunSearchUrl(const QString &region, const QString &keyword, const QString &key,
+                                         int pageIndex);
+
+    // The total the service reported for the current search; 0 before its
+    // first answer, -1 once the search is done.
+    int tengxunTotal() const { return m_total; }
+    const KeyPool &keys() const { return m_keys.pool(); }
+    // Waits up to timeoutMs for every worker to finish, serving their hand-overs
+    // meanwhile. True when none is left.
+    bool waitForWorkers(int timeoutMs) { return m_workers.waitForAll(timeoutMs); }
+
+    static constexpr int watchdogLimit = 10;
+    static constexpr int pageSize = 20;
+    static constexpr int maxPages = 10;
+
+private:
+    // One page asked for, and what it is needed for again if the service refuses it.
+    struct Request {
+        int search = 0;
+        int page = 0;
+        QString region;
+        QString queryKeyword;
+        QString city; // the search's city and keyword, for the listings
+        QString keyword;
+        QString key;
+    };
+
+    void startRequest(Request request);
+    // A worker's answer, on the GUI thread: false drops its listings.
+    bool pageRead(const FetchTask &task, const FetchedPage &page);
+    // The service refused a request, or it got no answer at all.
+    void refused(Request request, const Refusal &refusal);
+    // The current search still waits for an answer or a page to ask again.
+    bool searchHasOpenRequests() const;
+    void completeSearch();
+
+    int m_pageIndex = 0;
+    int m_total = 0;
+    int m_search = 0;
+    int m_lastRequestId = 0;
+    QHash<int, Request> m_inFlight;
+    QList<Request> m_askAgain; // refused pages to ask for again, in order
+    RefusalPause m_pause;
+    KeyRotation m_keys;
+    // Last: on the driver's end the workers are cut off and waited for first.
+    WorkerPool m_workers;
+};

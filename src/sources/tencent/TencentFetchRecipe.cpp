@@ -1,0 +1,27 @@
+#include "sources/tencent/TencentFetchRecipe.h"
+
+#include "sources/tencent/TencentPage.h"
+
+namespace {
+
+FetchedPage readTencentPage(const QString &body) {
+    FetchedPage page;
+    const TencentPage answer = parseTencentPage(body);
+    if (answer.status != 0) {
+        page.refusalCode = answer.status;
+        page.refusalMessage = answer.message;
+        return page;
+    }
+    if (!answer.accepted)
+        return page;
+    page.total = answer.count;
+    for (const TencentPlace &place : answer.places)
+        page.listings.append({place.title, place.tel, place.address, place.x, place.y});
+    return page;
+}
+
+} // namespace
+
+FetchRecipe tencentFetchRecipe() {
+    return {readTencentPage, nullptr, nullptr};
+}

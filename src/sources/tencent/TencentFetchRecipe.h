@@ -1,0 +1,8 @@
+#pragma once
+
+#include "sources/FetchDataThread.h"
+
+// How the Tencent WebService fetch worker reads its service: one page per
+// worker; an answer gives the service's total and, when the service said no,
+// its status and message. The driver adds what it does with them (pageRead).
+FetchRecipe tencentFetchRecipe();

@@ -1,0 +1,75 @@
+#include "sources/tencent/TencentPage.h"
+
+#include "sources/JsonText.h"
+#include "util/UrlEncode.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+// Shortest general form with up to 15 significant digits; always a point, as
+// the coordinates column joins the two values with a comma.
+QString coordinateText(const QJsonValue &value) {
+    return QString::number(value.toDouble(0), 'g', 15);
+}
+
+} // namespace
+
+QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QString &keyword,
+                         const QString &key, int pageIndex) {
+    // Keyword, region and key are values of their own: an "&" or a "+" in them must
+    // neither start another parameter nor turn into a blank.
+    return urlEncode(baseUrl + QStringLiteral("/ws/place/v1/search?keyword=")) +
+           urlEncodeQueryValue(keyword) + urlEncodeText(QStringLiteral("&boundary=region(")) +
+           urlEncodeQueryValue(region) + urlEncodeText(QStringLiteral(",0)&key=")) +
+           urlEncodeQueryValue(key) +
+           urlEncodeText(QStringLiteral("&page_size=20&page_index=") + QString::number(pageIndex) +
+                         QStringLiteral("&orderby=_distance"));
+}
+
+TencentPage parseTencentPage(const QString &body) {
+    TencentPage page;
+    const QJsonObject answer = QJsonDocument::fromJson(body.toUtf8()).object();
+    // Every answer carries a status; only 0 ("query ok") brings places.
+    const QJsonValue status = answer.value(QStringLiteral("status"));
+    if (status.isDouble() && status.toInt() != 0) {
+        page.status = status.toInt();
+        page.message = jsonText(answer.value(QStringLiteral("message")));
+        return page;
+    }
+    if (!body.contains(QStringLiteral("query ok")))
+        return page;
+    if (!answer.contains(QStringLiteral("data")))
+        return page;
+    page.accepted = true;
+    const QJsonValue count = answer.value(QStringLiteral("count"));
+    if (!count.isUndefined())
+        page.count = count.toInt(jsonText(count).toInt());
+    const QJsonArray data = answer.value(QStringLiteral("data")).toArray();
+    page.places.reserve(data.size());
+    for (const QJsonValue &element : data) {
+        if (element.isNull())
+            continue;
+        const QJsonObject object = element.toObject();
+        TencentPlace place;
+        place.title = jsonText(object.value(QStringLiteral("title")));
+        place.tel = jsonText(object.value(QStringLiteral("tel")));
+        place.address = jsonText(object.value(QStringLiteral("address")));
+        const QJsonValue location = object.value(QStringLiteral("location"));
+        if (!location.isUndefined()) {
+            const QJsonObject position = location.toObject();
+            place.x = coordinateText(position.value(QStringLiteral("lng")));
+            place.y = coordinateText(position.value(QStringLiteral("lat")));
+        }
+        page.places.append(place);
+    }
+    return page;
+}
+
+QString maskTencentKey(const QString &text) {
+    static const QRegularExpression keyValue(QStringLiteral("([?&]key=)[^&#]*"));
+    return QString(text).replace(keyValue, QStringLiteral("\\1***"));
+}

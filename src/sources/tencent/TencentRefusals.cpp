@@ -1,0 +1,27 @@
+#include "sources/tencent/TencentRefusals.h"
+
+#include "sources/ServiceRefusals.h"
+
+Refusal tencentRefusal(int status, const QString &message) {
+    const QString code = QStringLiteral("状态 ") + QString::number(status);
+    switch (status) {
+    case 120:
+        return {SourceId::Tencent, RefusalKind::TooFrequent,
+                reasonWithCode(QStringLiteral("Key 每秒请求量已达上限"), code), QString()};
+    case 121:
+        return {SourceId::Tencent, RefusalKind::KeyExhausted,
+                reasonWithCode(QStringLiteral("Key 今日调用量已用完"), code), QString()};
+    case 311:
+        return {SourceId::Tencent, RefusalKind::KeyUnusable,
+                reasonWithCode(QStringLiteral("Key 不可用：") + message, code), QString()};
+    default:
+        break;
+    }
+    // 110-113 (source, signature, IP, feature not authorised), 190 (invalid key),
+    // 199 (WebService not enabled) and the rest of the 1xx codes concern the key.
+    if (status >= 100 && status < 200)
+        return {SourceId::Tencent, RefusalKind::KeyUnusable,
+                reasonWithCode(QStringLiteral("Key 不可用：") + message, code), QString()};
+    return {SourceId::Tencent, RefusalKind::Refused, reasonWithCode(QStringLiteral("拒绝了请求：") + message, code),
+            QString()};
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "collect/Refusal.h"
+
+#include <QString>
+
+// Tencent WebService: the answer's status (not 0) and message. 120 is the
+// per-second limit, 121 the daily quota; 110-113, 190, 199, 311 and the other
+// key and permission codes mean the key cannot be used.
+Refusal tencentRefusal(int status, const QString &message);

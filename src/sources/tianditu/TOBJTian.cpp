@@ -1,0 +1,111 @@
+#include "sources/tianditu/TOBJTian.h"
+
+#include "collect/RunContext.h"
+#include "collect/RunState.h"
+#include "sources/ServiceEndpoints.h"
+#include "sources/ServiceRefusals.h"
+#include "sources/tianditu/TiandituRefusals.h"
+#include "sources/tianditu/TiandituPage.h"
+#include "util/HttpClient.h"
+#include "util/MemoLog.h"
+
+TOBJTian::TOBJTian(RunContext &run)
+    : SourceDriver(run)
+    , m_request(run) {}
+
+void TOBJTian::runStarting() {
+    m_pause.reset();
+    m_lastAccepted = -1;
+    searchStarting();
+}
+
+void TOBJTian::searchStarting() {
+    m_pageIndex = 0;
+}
+
+void TOBJTian::processDitu() {
+    // A pause after "too frequent" is no stall: the watchdog waits with it.
+    if (requestInFlight() || m_pause.active())
+        return;
+    RunState &state = m_run.state();
+    addMemoLog(QString::number(state.dituType) + QStringLiteral("tianPageIndex:") + QString::number(m_pageIndex));
+    // A refused page added nothing, yet it is no page without listings: the
+    // watchdog leaves it out.
+    if (m_skipWatchdogCheck)
+        m_skipWatchdogCheck = false;
+    else if (MyDetectDead(watchdogLimit))
+        return;
+    if (m_pageIndex >= maxPagesWithoutKey) {
+        addMemoLog(QStringLiteral("tianditu: page limit reached"));
+        state.sameContentCount = 0;
+        m_run.searchReachedLimit();
+        m_run.commonCompletedQuery();
+        return;
+    }
+    // The district is always empty for this source: city, two blanks, keyword, blank.
+    const QString searchText = state.currentCity + QLatin1Char(' ') + state.currentDistrict +
+                               QLatin1Char(' ') + state.currentKeyword + QLatin1Char(' ');
+    bd_processData(tiandituQueryUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("tianditu")),
+                                    searchText, m_pageIndex * pageSize, pageSize));
+    // A page that brings nothing counts as a page too.
+    ++m_pageIndex;
+}
+
+void TOBJTian::bd_processData(const QString &purl) {
+    const int page = m_pageIndex;
+    // tiandituQueryUrl has encoded the address already.
+    m_request.send(purl, [this, page](const HttpResponse &response) { takeInResponse(page, response); });
+}
+
+void TOBJTian::takeInResponse(int page, const HttpResponse &response) {
+    std::optional<Refusal> refusal = tiandituRefusal(response.status, response.body);
+    // No answer, or a server error that the retry did not mend.
+    if (!refusal && !response.ok)
+        refusal = unreachableRefusal(SourceId::Tianditu, response.error);
+    if (!refusal) {
+        m_pause.succeeded();
+        takeInPage(response.body);
+        return;
+    }
+    addMemoLog(QStringLiteral("tianditu refused page ") + QString::number(page) + QStringLiteral(": ") +
+               refusalMessage(*refusal));
+    const bool waitAndRetry =
+        refusal->kind == RefusalKind::TooFrequent || refusal->kind == RefusalKind::Unreachable;
+    if (waitAndRetry && pauseAfterRefusal(m_pause, m_run, *refusal)) {
+        // The same page once the pause is over; the refused page does not count
+        // as a page without listings.
+        m_pageIndex = page;
+        m_skipWatchdogCheck = true;
+        return;
+    }
+    m_run.stopRefused(*refusal);
+}
+
+void TOBJTian::takeInPage(const QString &body) {
+    const QList<TiandituPoi> pois = parseTiandituPois(body);
+    if (pois.isEmpty())
+        return;
+    addMemoLog(QStringLiteral("pois count ") + QString::number(pois.size()));
+    const RunState &state = m_run.state();
+    const QString industry = state.currentKeyword + QLatin1Char(' ');
+    for (const TiandituPoi &poi : pois) {
+        m_run.addRowToTable(poi.name, poi.phone, poi.address, state.currentCity, industry, poi.longitude,
+                            poi.latitude, QString());
+    }
+}
+
+bool TOBJTian::MyDetectDead(int dcLimit) {
+    RunState &state = m_run.state();
+    const qint64 accepted = m_run.listingsAccepted();
+    if (accepted == m_lastAccepted)
+        ++state.sameContentCount;
+    else
+        state.sameContentCount = 0;
+    m_lastAccepted = accepted;
+    if (state.sameContentCount <= dcLimit)
+        return false;
+    addMemoLog(QStringLiteral("find it dead step=") + QString::number(state.runStep));
+    state.sameContentCount = 0;
+    m_run.commonCompletedQuery();
+    return true;
+}

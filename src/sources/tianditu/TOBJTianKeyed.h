@@ -1,0 +1,64 @@
+#pragma once
+
+#include "sources/KeyRotation.h"
+#include "sources/RefusalPause.h"
+#include "sources/SourceDriver.h"
+#include "sources/tianditu/TiandituRequest.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+struct HttpResponse;
+
+// The driver of Tianditu (天地图, source G) with the user's keys: the service's
+// documented search (docs/tianditu.md). Each search asks area by area, by
+// division code, page by page up to where the service stops paging, and ends
+// when its areas are done; a statistics answer adds the areas it names inside
+// the one asked for. A refused key hands over to the next one; "too frequent"
+// and no answer pause the source and ask for the same page again.
+class TOBJTianKeyed : public SourceDriver {
+public:
+    explicit TOBJTianKeyed(RunContext &run);
+
+    SourceId id() const override { return SourceId::Tianditu; }
+    void tick() override { searchWithKeys(); }
+    void runStarting() override;
+    void searchStarting() override;
+    // An answer that arrives after the stop must not reach intake.
+    void stop() override;
+    LoadEndScript loadEndScript() const override { return LoadEndScript::Jqlite; }
+
+    // One tick of the documented search.
+    void searchWithKeys();
+    // One answer of the documented search, for the area at the head of the list.
+    void takeInSearchAnswer(const QString &key, const HttpResponse &response);
+
+    bool requestInFlight() const { return m_request.inFlight(); }
+    // Waiting after a "too frequent" refusal or a request that got no answer.
+    bool pauseActive() const { return m_pause.active(); }
+
+private:
+    // One area of the current search and the page to ask for next.
+    struct AreaSearch {
+        QString code; // nine digits
+        int page = 0;
+    };
+
+    // The answer for the area at the head of the list: its listings, the next
+    // page, the areas of a statistics answer, or a refusal.
+    void takeInAreaAnswer(const QString &key, const HttpResponse &response);
+    // The current search's first area: its city or district, by code. False
+    // when the division list does not know the place.
+    bool prepareSearch();
+    void sendSearchRequest(const QString &key);
+    void finishSearch();
+
+    TiandituRequest m_request;
+    RefusalPause m_pause;
+    KeyRotation m_keys;
+    bool m_searchPrepared = false;
+    QList<AreaSearch> m_areas; // still to search, the head first
+    QSet<QString> m_searchedAreas;
+    bool m_reachedLimit = false;
+};

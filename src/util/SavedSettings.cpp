@@ -1,0 +1,22 @@
+#include "util/SavedSettings.h"
+
+#include "util/IniSettings.h"
+
+#include <QDir>
+#include <QSettings>
+
+QString savedSettingsFile() {
+    return QDir::current().filePath(QStringLiteral("app/app.ini"));
+}
+
+SavedSettings readSavedSettings(const QString &file) {
+    const QSettings ini(file, QSettings::IniFormat);
+    SavedSettings settings;
+    bool numeric = false;
+    const int rule = ini.value(iniKeyAsSpelled(ini, QStringLiteral("A/quchongType")), 1).toInt(&numeric);
+    settings.dedupByPhone = numeric && rule != 1;
+    settings.tencentKeys = iniText(ini, QStringLiteral("B/qqKey"));
+    settings.tiandituKeys = iniText(ini, QStringLiteral("services/tiandituKeys")).trimmed();
+    settings.coordinates = iniText(ini, QStringLiteral("export/coordinates"));
+    return settings;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The settings app/app.ini carries from one start to the next, as the settings
+// dialog saves them; a headless run reads them without any dialog.
+struct SavedSettings {
+    bool dedupByPhone = false; // [A] quchongType: 1 whole listing (the default), 2 phone numbers
+    QString tencentKeys;       // [B] qqKey
+    QString tiandituKeys;      // [services] tiandituKeys
+    QString coordinates;       // [export] coordinates: the coordinate columns of exports, empty for none
+};
+
+// app/app.ini under the working folder.
+QString savedSettingsFile();
+// The file's settings; defaults for what it does not hold.
+SavedSettings readSavedSettings(const QString &file = savedSettingsFile());

@@ -1,0 +1,338 @@
+#include "../SimulatedRun.h"
+
+#include "CityTable.h"
+#include "ListingGenerator.h"
+#include "sources/tencent/TOBJTengxunAPI.h"
+#include "sources/tencent/TencentPage.h"
+#include "store/DBconn.h"
+#include "store/KeyUsage.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+constexpr int tencent = 5;
+const QString simKey = QStringLiteral("TEST-TENCENT-KEY-42");
+// Long and without a blank: not split into districts, so one pair per keyword.
+const QString wholeCity = QStringLiteral("巴音郭楞蒙古自治州");
+
+// --- Reading one answer ---------------------------------------------------------
+
+TEST(TencentAnswer, HandsLongitudeAsXAndLatitudeAsY) {
+    const TencentPage page = parseTencentPage(QStringLiteral(
+        R"({"status":0,"message":"query ok","count":45,"data":[null,)"
+        R"({"title":"甲店","tel":"13800138000","address":"中山路1号","location":{"lat":23.129112,"lng":113.264385}},)"
+        R"({"title":"乙店","location":{"lat":23.5}},{"title":"丙店"}]})"));
+    EXPECT_TRUE(page.accepted);
+    EXPECT_EQ(page.count, 45);
+    ASSERT_EQ(page.places.size(), 3);
+    EXPECT_EQ(page.places[0].x, "113.264385");
+    EXPECT_EQ(page.places[0].y, "23.129112");
+    EXPECT_EQ(page.places[0].tel, "13800138000");
+    EXPECT_EQ(page.places[1].x, "0") << "a missing lng reads as 0";
+    EXPECT_EQ(page.places[1].y, "23.5");
+    EXPECT_TRUE(page.places[2].x.isEmpty()) << "no location, no coordinates";
+    EXPECT_TRUE(page.places[2].tel.isEmpty());
+}
+
+TEST(TencentAnswer, RefusesAnswersWithoutQueryOkOrData) {
+    const TencentPage refusal =
+        parseTencentPage(QStringLiteral(R"({"status":121,"message":"此key每日调用量已达到上限"})"));
+    EXPECT_EQ(refusal.status, 121);
+    EXPECT_EQ(refusal.message, QStringLiteral("此key每日调用量已达到上限"));
+    for (const char *body :
+         {R"({"status":311,"message":"key格式错误"})", R"({"status":0,"message":"query ok"})",
+          R"({"status":0,"message":"query ok","count":5,"data":[)", ""}) {
+        const TencentPage page = parseTencentPage(QString::fromUtf8(body));
+        EXPECT_FALSE(page.accepted) << body;
+        EXPECT_TRUE(page.places.isEmpty()) << body;
+    }
+    const TencentPage empty =
+        parseTencentPage(QStringLiteral(R"({"message":"query ok","count":0,"data":[]})"));
+    EXPECT_TRUE(empty.accepted);
+    EXPECT_EQ(empty.count, 0);
+}
+
+TEST(TencentAnswer, DiagnosticLinesMaskTheKey) {
+    EXPECT_EQ(maskTencentKey(QStringLiteral("https://h/ws?keyword=a&key=SECRET123&page_size=20")),
+              "https://h/ws?keyword=a&key=***&page_size=20");
+    EXPECT_EQ(maskTencentKey(QStringLiteral("x?key=SECRET123")), "x?key=***");
+    EXPECT_EQ(maskTencentKey(QStringLiteral("x?monkey=1")), "x?monkey=1");
+}
+
+// --- The step machine against the simulator -------------------------------------
+
+struct TencentRun : SimulatedRun {
+    explicit TencentRun(QStringList simulatorArguments)
+        : SimulatedRun(tencent, simulatorArguments << QStringLiteral("--key=") + simKey) {
+        view.key = simKey;
+    }
+    // One tick, then wait until every page started has been taken in.
+    void tick() {
+        driver->tick();
+        ASSERT_TRUE(driver->waitForWorkers(15000));
+    }
+    // Ticks until the run stops, waiting out pauses between ticks as the timer would.
+    int tickUntilStoppedPaced(int limit, int intervalMs) {
+        int ticks = 0;
+        while (running() && ticks < limit) {
+            tick();
+            ++ticks;
+            QTest::qWait(intervalMs);
+        }
+        return ticks;
+    }
+    // The listings of the simulator for one search, as intake is offered them.
+    static QList<OfferedListing> offeredFor(const QString &region, const QString &keyword, int count) {
+        QList<OfferedListing> offered;
+        QString city, district;
+        splitRegion(region, &city, &district);
+        for (int i = 0; i < count; ++i) {
+            const SimListing l = simListing({city, district, keyword}, i);
+            const auto asSent = [](double v) {
+                return QString::number(coordinateText(v).toDouble(), 'g', 15);
+            };
+            offered.append({l.name, l.phone, l.address, region, keyword + QLatin1Char(' '),
+                            asSent(l.longitude), asSent(l.latitude)});
+        }
+        return offered;
+    }
+    // The work list as it stands, entry by entry.
+    QStringList pendingSearches() {
+        QStringList entries;
+        while (const std::optional<QStringList> entry = takeNextKeyword(run.dbconn()))
+            entries.append(entry->value(0));
+        return entries;
+    }
+    int tickUntilStopped(int limit) {
+        int ticks = 0;
+        while (running() && ticks < limit) {
+            tick();
+            ++ticks;
+        }
+        return ticks;
+    }
+    TOBJTengxunAPI *driver = &useDriver<TOBJTengxunAPI>();
+};
+
+TEST(TOBJTengxunAPI, LaterPagesAskWithTrailingBlankAndDistrictRegion) {
+    TencentRun t({QStringLiteral("--total=45")});
+    t.start(QStringLiteral("北京市"), QStringLiteral("餐饮"));
+    t.run.state().currentDistrict = QStringLiteral("朝阳区");
+    t.tick();
+    t.tick();
+    const QStringList log = t.sim.requestLog();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0],
+              "/ws/place/v1/search?keyword=%E9%A4%90%E9%A5%AE&boundary=region(%E5%8C%97%E4%BA%AC%E5%B8%82,0)"
+              "&key=" +
+                  simKey + "&page_size=20&page_index=1&orderby=_distance");
+    EXPECT_EQ(log[1],
+              "/ws/place/v1/search?keyword=%E9%A4%90%E9%A5%AE%20&boundary=region(%E5%8C%97%E4%BA%AC%E5%B8%82"
+              "%E6%9C%9D%E9%98%B3%E5%8C%BA,0)&key=" +
+                  simKey + "&page_size=20&page_index=2&orderby=_distance");
+}
+
+struct TotalCase {
+    int total;
+    int pages;
+};
+
+class TencentPagingTest : public ::testing::TestWithParam<TotalCase> {};
+
+// The first page tells the total; one further page a tick, at most ten, and the
+// pair ends on the tick after the last one was started.
+TEST_P(TencentPagingTest, TakesThePagesTheTotalCallsFor) {
+    const TotalCase c = GetParam();
+    TencentRun t({QStringLiteral("--total=%1").arg(c.total)});
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    EXPECT_EQ(t.tickUntilStopped(30), c.pages + 1);
+    EXPECT_EQ(t.requestCount(), c.pages);
+    EXPECT_EQ(t.driver->tengxunTotal(), -1);
+    EXPECT_EQ(t.view.panels[0], "已完成");
+
+    const QList<OfferedListing> offered = TencentRun::offeredFor(
+        wholeCity, QStringLiteral("餐饮"), std::min(c.total, c.pages * TOBJTengxunAPI::pageSize));
+    EXPECT_EQ(t.stored(), acceptedListingRows(offered, QStringLiteral("数据源E"), t.dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, TencentPagingTest,
+                         ::testing::Values(TotalCase{17, 1}, TotalCase{45, 3}, TotalCase{1000, 10}),
+                         [](const auto &info) { return "Total" + std::to_string(info.param.total); });
+
+// An answer that comes after its search has ended belongs to that search: its
+// listings carry its city and keyword, and its total is not the next search's.
+TEST(TOBJTengxunAPI, ALateAnswerKeepsItsOwnSearch) {
+    TencentRun t({QStringLiteral("--total-for=餐饮=17"), QStringLiteral("--total-for=装修=45"),
+                  QStringLiteral("--fault=tencent=delay:1500")});
+    t.start(wholeCity, QStringLiteral("餐饮\n装修"));
+    t.driver->tick();             // page 1 of 餐饮, slow
+    t.run.commonCompletedQuery(); // the search ends before it answers, as by the watchdog
+    t.driver->tick();             // page 1 of 装修, answering after it
+    ASSERT_TRUE(t.driver->waitForWorkers(15000));
+    EXPECT_EQ(t.driver->tengxunTotal(), 45);
+    EXPECT_EQ(t.stored(),
+              acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 17) +
+                                      TencentRun::offeredFor(wholeCity, QStringLiteral("装修"), 20),
+                                  QStringLiteral("数据源E"), t.dir.path()));
+}
+
+// --- Refusals ---------------------------------------------------------------------
+
+// A refused key is no "no results": the run stops on the first answer, says why
+// without showing the key, and the refused search stays first in the work list.
+TEST(TencentRefusal, AWrongKeyStopsTheRunAndKeepsTheSearches) {
+    TencentRun t({});
+    t.view.key = QStringLiteral("WRONG-KEY-0000");
+    QSignalSpy refused(&t.run, &RunController::runRefused);
+    t.start(wholeCity + QStringLiteral("\n") + QStringLiteral("克孜勒苏柯尔克孜自治州"),
+            QStringLiteral("餐饮"));
+    EXPECT_EQ(t.tickUntilStopped(30), 1);
+    EXPECT_EQ(t.requestCount(), 1);
+    ASSERT_EQ(refused.size(), 1);
+    const QString message = refused[0][0].toString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("腾讯地图 Key 不可用：key格式错误（状态 311）：")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("WRONG-KEY"))) << message.toStdString();
+    EXPECT_EQ(t.view.panels[0], QStringLiteral("已停止：") + message);
+    EXPECT_EQ(t.pendingSearches(), (QStringList{wholeCity + QStringLiteral("@@@@@@餐饮"),
+                                                QStringLiteral("克孜勒苏柯尔克孜自治州@@@@@@餐饮")}));
+}
+
+// The documented answer of a key whose day is used up: the run stops on it.
+TEST(TencentRefusal, AUsedUpKeyStopsTheRunWithWhatToDo) {
+    TencentRun t({QStringLiteral("--key-status=") + simKey + QStringLiteral("=121")});
+    QSignalSpy refused(&t.run, &RunController::runRefused);
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    EXPECT_EQ(t.tickUntilStopped(30), 1);
+    EXPECT_EQ(t.requestCount(), 1);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(
+        refused[0][0].toString(),
+        QStringLiteral("腾讯地图 Key 今日调用量已用完（状态 121）：请明天继续，或在参数设置中添加其他 Key"));
+    EXPECT_EQ(t.pendingSearches(), QStringList{wholeCity + QStringLiteral("@@@@@@餐饮")});
+}
+
+struct KeyTurnCase {
+    const char *name;
+    QString refusedKey;   // the first key of the box
+    QString simulatorArg; // how the simulator refuses it
+};
+
+class TencentKeyTurnTest : public ::testing::TestWithParam<KeyTurnCase> {};
+
+// Keys are used in the order given; a refused one is passed over and the page it
+// was refused is asked for again with the next, so every listing arrives.
+TEST_P(TencentKeyTurnTest, TheNextKeyTakesOverWithoutLosingAPage) {
+    const KeyTurnCase c = GetParam();
+    QStringList args{QStringLiteral("--total=45")};
+    if (!c.simulatorArg.isEmpty())
+        args << c.simulatorArg;
+    TencentRun t(args);
+    t.view.key = c.refusedKey + QStringLiteral(", ") + simKey;
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    EXPECT_EQ(t.tickUntilStopped(30), 5) << "refused page 1, page 1 again, pages 2 and 3, the end";
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    EXPECT_TRUE(t.driver->keys().isRefused(c.refusedKey));
+    EXPECT_EQ(t.stored(), acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 45),
+                                              QStringLiteral("数据源E"), t.dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, TencentKeyTurnTest,
+                         ::testing::Values(KeyTurnCase{"wrong", QStringLiteral("WRONG-KEY-0000"), QString()},
+                                           KeyTurnCase{"usedUp", QStringLiteral("USED-UP-KEY-0001"),
+                                                       QStringLiteral("--key-status=USED-UP-KEY-0001=121")},
+                                           KeyTurnCase{
+                                               "notEnabled", QStringLiteral("NO-WEBSERVICE-0002"),
+                                               QStringLiteral("--key-status=NO-WEBSERVICE-0002=199")}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A key used up today is remembered in the database, as a hash only: the next
+// run of the day passes it over from the start.
+TEST(TencentRefusal, AKeyUsedUpTodayIsPassedOverByTheNextRun) {
+    const QString usedUp = QStringLiteral("USED-UP-KEY-0001");
+    TencentRun t(
+        {QStringLiteral("--total=17"), QStringLiteral("--key-status=") + usedUp + QStringLiteral("=121")});
+    t.view.key = usedUp + QStringLiteral(" ") + simKey;
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    t.tickUntilStopped(30);
+    ASSERT_EQ(t.view.panels[0], "已完成");
+    const KeyDayUse used = t.run.keyUseToday(usedUp);
+    EXPECT_EQ(used.requests, 1);
+    EXPECT_EQ(used.refusals, 1);
+    EXPECT_TRUE(used.refusedForDay);
+    EXPECT_EQ(t.run.keyUseToday(simKey).requests, 1);
+
+    const int before = t.requestCount();
+    t.start(wholeCity, QStringLiteral("装修"));
+    t.tickUntilStopped(30);
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    const QStringList log = t.sim.requestLog().mid(before);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains(QStringLiteral("key=") + simKey));
+
+    QFile db(t.databasePath());
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray bytes = db.readAll();
+    EXPECT_FALSE(bytes.contains(usedUp.toUtf8()));
+    EXPECT_FALSE(bytes.contains(simKey.toUtf8()));
+    EXPECT_TRUE(bytes.contains(KeyUsageBook::keyHash(usedUp).toUtf8()));
+}
+
+// With every key refused today, the run stops at once instead of asking with none.
+TEST(TencentRefusal, NoKeyLeftTodayStopsBeforeAnyRequest) {
+    TencentRun t({});
+    t.run.recordKeyUse(simKey, {0, 1, true});
+    QSignalSpy refused(&t.run, &RunController::runRefused);
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    t.tickUntilStopped(5);
+    EXPECT_EQ(t.requestCount(), 0);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0][0].toString().startsWith(QStringLiteral("腾讯地图 今日没有可用的 Key")))
+        << refused[0][0].toString().toStdString();
+}
+
+// A per-second limit is a pause, not an end: every third request refused, and
+// still every listing of every page arrives, with the same key.
+TEST(TencentRefusal, APerSecondLimitPausesAndLosesNothing) {
+    TencentRun t({QStringLiteral("--total=100"), QStringLiteral("--fault=tencent=status:120%3")});
+    t.start(wholeCity, QStringLiteral("餐饮\n装修"));
+    t.tickUntilStoppedPaced(200, 100);
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    EXPECT_FALSE(t.driver->keys().isRefused(simKey));
+    EXPECT_EQ(t.requestCount(), 14) << "ten pages, and the four refused of them (every third request) again";
+    EXPECT_EQ(t.stored(),
+              acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 100) +
+                                      TencentRun::offeredFor(wholeCity, QStringLiteral("装修"), 100),
+                                  QStringLiteral("数据源E"), t.dir.path()));
+}
+
+TEST(TOBJTengxunAPI, NothingIsHandedOverAfterTheStop) {
+    TencentRun t({QStringLiteral("--fault=tencent=delay:400")});
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    t.driver->processDituTengxun(t.run.state().currentCity, t.run.state().currentKeyword, t.view.key);
+    t.run.stopBtnClick();
+    ASSERT_TRUE(t.driver->waitForWorkers(3000));
+    QTest::qWait(100);
+    EXPECT_EQ(t.view.counter, "0");
+    EXPECT_TRUE(t.stored().isEmpty());
+}
+
+TEST(TOBJTengxunAPI, GoingAwayMidRequestNeitherHangsNorHandsOver) {
+    TencentRun t({QStringLiteral("--fault=tencent=delay:3000")});
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    t.driver->processDituTengxun(t.run.state().currentCity, t.run.state().currentKeyword, t.view.key);
+    QTest::qWait(100);
+    QElapsedTimer clock;
+    clock.start();
+    t.run.setDriver(nullptr); // the driver goes, as when the window closes
+    EXPECT_LT(clock.elapsed(), 1500);
+    QTest::qWait(200);
+    EXPECT_EQ(t.view.counter, "0");
+}
+
+} // namespace
