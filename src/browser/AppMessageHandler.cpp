@@ -8,9 +8,6 @@
 #include <QJsonObject>
 
 namespace {
-// At this step the page's ids are not a reason to restart the list phase.
-constexpr int keepStepOnListId = 22;
-constexpr int listIdStep = 5;
 constexpr int pageEndPenalty = 10;
 
 struct AppFunction {
@@ -19,8 +16,8 @@ struct AppFunction {
 };
 // In the order the handler compares them.
 constexpr AppFunction appFunctions[] = {
-    {"updateStep", 1},   {"setListId", 1},     {"setDataRow", 6},
-    {"checkPageEnd", 1}, {"setSearchArea", 5}, {"reportRefusal", 2},
+    {"updateStep", 1},    {"setDataRow", 6},     {"checkPageEnd", 1},
+    {"setSearchArea", 5}, {"reportRefusal", 2},
 };
 } // namespace
 
@@ -45,8 +42,6 @@ bool AppMessageHandler::handle(const QString &name, const QStringList &args) {
         return false;
     if (name == QLatin1String("updateStep"))
         return updateStep(args[0]);
-    if (name == QLatin1String("setListId"))
-        return setListId(args[0]);
     if (name == QLatin1String("setDataRow"))
         return setDataRow(args);
     if (name == QLatin1String("checkPageEnd"))
@@ -65,15 +60,6 @@ bool AppMessageHandler::updateStep(const QString &step) {
     // A step that is no decimal number is ignored.
     if (ok)
         state.runStep = value;
-    return true;
-}
-
-bool AppMessageHandler::setListId(const QString &ids) {
-    if (ids.isEmpty())
-        return false;
-    RunState &state = m_run.state();
-    if (state.runStep != keepStepOnListId)
-        state.runStep = listIdStep;
     return true;
 }
 

@@ -5,7 +5,7 @@
 
 class RunContext;
 
-// What the six messages of the pages' `app` object do to the run. Runs on the
+// What the five messages of the pages' `app` object do to the run. Runs on the
 // GUI thread, one message at a time, between the run timer's ticks.
 class AppMessageHandler {
 public:
@@ -25,7 +25,6 @@ public:
 
 private:
     bool updateStep(const QString &step);
-    bool setListId(const QString &ids);
     bool setDataRow(const QStringList &args);
     bool checkPageEnd(const QString &text);
     bool setSearchArea(const QStringList &args);

@@ -211,6 +211,9 @@ void RunController::caijiClick(const RunInput &input) {
     now.resume = input.resume;
     if (offerResume(now))
         return;
+    m_view.setBrowserPanelVisible(false);
+    m_view.setStatusText(0, QStringLiteral("初始化城市"));
+    m_view.setStatusText(0, QStringLiteral("初始化关键词"));
     const RunInputResult parsed = requestFromInput(input);
     for (const QString &message : parsed.messages)
         m_view.showMessage(message);

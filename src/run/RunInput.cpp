@@ -48,17 +48,16 @@ QString firstUnsplittableInput(const QStringList &cities, const QStringList &key
 
 RunInputResult requestFromInput(const RunInput &input) {
     RunInputResult result;
+    // A box that holds too much starts nothing, whatever the other holds: a run
+    // without the typed cities (or keywords) is not the run the user asked for.
     const std::optional<QStringList> cities = initInputCity(input);
-    if (!cities) {
-        // The typed cities would be left out: the user decides, not the program.
-        result.messages.append(QStringLiteral("输入太多城市"));
-        return result;
-    }
     const std::optional<QStringList> keywords = initInputKeyword(input.keywordText);
-    if (!keywords) {
+    if (!cities)
+        result.messages.append(QStringLiteral("输入太多城市"));
+    if (!keywords)
         result.messages.append(QStringLiteral("输入太多关键词，超过了100个"));
+    if (!cities || !keywords)
         return result;
-    }
     if (cities->isEmpty()) {
         result.messages.append(QStringLiteral("请选择城市或者输入城市"));
         return result;

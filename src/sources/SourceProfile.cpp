@@ -8,6 +8,7 @@
 #include "sources/sogou/SogouProfile.h"
 #include "sources/tencent/TencentProfile.h"
 #include "sources/tianditu/TiandituProfile.h"
+#include "sources/ServiceEndpoints.h"
 #include "util/TextHelpers.h"
 
 QString SourceProfile::label() const {
@@ -20,6 +21,10 @@ QString SourceProfile::serviceName() const {
 
 QString SourceProfile::typedCity(const QString &piece) const {
     return trimBlanks(piece);
+}
+
+QString servicePage(const char *service, const char *path) {
+    return ServiceEndpoints::instance().baseUrl(QLatin1String(service)) + QLatin1String(path);
 }
 
 const SourceProfile &sourceProfile(SourceId id) {

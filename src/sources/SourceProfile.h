@@ -65,6 +65,10 @@ public:
     virtual std::unique_ptr<SourceDriver> makeDriver(RunContext &run, const QStringList &keys) const = 0;
 };
 
+// A page of a service as the run loads it: its address now (the simulator or a
+// --service may stand in for it), and the path.
+QString servicePage(const char *service, const char *path);
+
 // The profile of each of the seven services.
 const SourceProfile &sourceProfile(SourceId id);
 // Source numbers 1..7; nullptr for any other number.
@@ -72,3 +76,31 @@ const SourceProfile *sourceProfile(int dituType);
 
 // Interval of the run timer before a source has been chosen.
 inline constexpr int defaultTickIntervalMs = 1800;
+
+// A service read through its own web page: district by district, its page as
+// the start page, and a driver that needs nothing but the run.
+template <typename Driver> class WebPageProfile : public SourceProfile {
+public:
+    WebPageProfile(SourceId id, const char *radioName, int tickIntervalMs, const char *service, const char *path)
+        : m_id(id)
+        , m_radioName(radioName)
+        , m_tickIntervalMs(tickIntervalMs)
+        , m_service(service)
+        , m_path(path) {}
+
+    SourceId id() const override { return m_id; }
+    const char *radioName() const override { return m_radioName; }
+    int tickIntervalMs() const override { return m_tickIntervalMs; }
+    QString startPage() const override { return servicePage(m_service, m_path); }
+    bool searchesDistricts(const QStringList &) const override { return true; }
+    std::unique_ptr<SourceDriver> makeDriver(RunContext &run, const QStringList &) const override {
+        return std::make_unique<Driver>(run);
+    }
+
+private:
+    SourceId m_id;
+    const char *m_radioName;
+    int m_tickIntervalMs;
+    const char *m_service;
+    const char *m_path;
+};

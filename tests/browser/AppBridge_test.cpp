@@ -110,7 +110,7 @@ TEST_F(AppBridgeTest, ScriptCallsReachTheRunInOrder) {
     app.setDataRow("甲", "", "乙路1号", "", "", ""),
     app.setSearchArea("广州市", "NA", "天河区", "113.36", "23.12"),
     app.checkPageEnd("上一页"),
-    app.setListId(""),
+    app.checkPageEnd(""),
     app.updateStep("6")
 ];
 app = "overwritten";)");
@@ -120,11 +120,12 @@ app = "overwritten";)");
     QStringList names;
     for (const QList<QVariant> &message : messages)
         names.append(message.first().toString());
-    EXPECT_EQ(names, QStringList({"updateStep", "setDataRow", "setSearchArea", "checkPageEnd", "setListId",
+    EXPECT_EQ(names, QStringList({"updateStep", "setDataRow", "setSearchArea", "checkPageEnd", "checkPageEnd",
                                   "updateStep"}));
     EXPECT_EQ(evaluateInAppWorld("JSON.stringify(returns)").toString(),
               R"([null,null,null,null,"success","success","success","success","success","success"])");
     EXPECT_EQ(evaluateInAppWorld("typeof app.updateStep").toString(), "function");
+    EXPECT_EQ(evaluateInAppWorld("typeof app.setListId").toString(), "undefined") << "no script sends it";
 
     EXPECT_EQ(state().runStep, 6);
     EXPECT_EQ(state().sameContentCount, 10);

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -17,7 +18,8 @@
 class BrowserFixture : public ::testing::Test, protected RunHarness {
 protected:
     void SetUp() override {
-        browser = std::make_unique<HiddenBrowser>(run, captured, nullptr);
+        // In a panel, as the window holds it (a headless run has no view at all).
+        browser = std::make_unique<HiddenBrowser>(run, captured, &panel);
         // The first page, about:blank, is loading already.
         ASSERT_TRUE(waitForLoad());
     }
@@ -68,4 +70,6 @@ protected:
             ADD_FAILURE() << "no result from " << script.toStdString();
         return result;
     }
+
+    QWidget panel;
 };

@@ -35,7 +35,7 @@ TEST(HeadlessBadInput, RefusedInputStartsNothingAndSaysWhy) {
         QStringList arguments;
         QStringList messages;
     } cases[] = {
-        {tooMany + QStringList{"--keyword=餐饮"}, {"提示：输入太多城市", "提示：请选择城市或者输入城市"}},
+        {tooMany + QStringList{"--keyword=餐饮"}, {"提示：输入太多城市"}},
         {{"--city=北京市", "--keyword=餐@@@饮"},
          {"提示：城市或关键词不能含有“@@@”，城市也不能以“@”结尾：餐@@@饮"}},
         {{"--city=北京市@", "--keyword=餐饮"},
@@ -52,6 +52,7 @@ TEST(HeadlessBadInput, RefusedInputStartsNothingAndSaysWhy) {
             EXPECT_EQ(headless.lines(message), 1) << qPrintable(message) << "\n"
                                                   << qPrintable(headless.output);
         EXPECT_EQ(headless.lines(QStringLiteral("正在采集")), 0) << qPrintable(headless.output);
+        EXPECT_EQ(headless.lines(QStringLiteral("提示：")), c.messages.size()) << qPrintable(headless.output);
         EXPECT_FALSE(headless.output.contains(QChar(0x1b))) << "no escape sequence reaches the terminal";
         EXPECT_TRUE(queuedEntries(headless.databasePath()).isEmpty());
     }
