@@ -19,11 +19,11 @@
 #include "SimSettings.h"
 #include "browser/HiddenBrowser.h"
 #include "run/RunController.h"
-#include "sources/amap/AmapSettings.h"
+#include "sources/KeyPool.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/amap/AmapSettings.h"
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
-#include "sources/KeyPool.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
 
@@ -192,7 +192,8 @@ SourceResult runSource(TForm1 &window, const SourceRun &source, const QString &t
     // The simulator's Tencent key goes to Tencent only: Tianditu runs its
     // keyless search, as it does without keys in the settings.
     RunInput input;
-    input.source = sourceFromNumber(parseSourceName(QString(QLatin1Char(source.letter)))).value_or(SourceId::Amap);
+    input.source =
+        sourceFromNumber(parseSourceName(QString(QLatin1Char(source.letter)))).value_or(SourceId::Amap);
     input.cityText = source.cities.join(QLatin1Char('\n'));
     input.keywordText = source.keyword;
     input.keys.insert(sourceNumber(SourceId::Tencent), parseKeyList(tencentKey));

@@ -16,8 +16,7 @@ struct AppFunction {
 };
 // In the order the handler compares them.
 constexpr AppFunction appFunctions[] = {
-    {"updateStep", 1},    {"setDataRow", 6},     {"checkPageEnd", 1},
-    {"setSearchArea", 5}, {"reportRefusal", 2},
+    {"updateStep", 1}, {"setDataRow", 6}, {"checkPageEnd", 1}, {"setSearchArea", 5}, {"reportRefusal", 2},
 };
 } // namespace
 

@@ -3,8 +3,8 @@
 #include "collect/CapturedRequestList.h"
 #include "collect/RunState.h"
 #include "collect/RunSteps.h"
-#include "sources/baidu/BaiduPaging.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/baidu/BaiduPaging.h"
 
 #include <QUrl>
 #include <QWebEngineUrlRequestInfo>

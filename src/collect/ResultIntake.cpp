@@ -89,7 +89,7 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     if (m_options.noLandline) {
         if (trimBlanks(phones.mobiles).isEmpty()) {
             m_output.intakeNote(QStringLiteral("过滤座机数据：") + title + QLatin1Char(' ') +
-                                        phones.landlines);
+                                phones.landlines);
             ++m_filteredTotal;
             return;
         }

@@ -8,7 +8,8 @@ PageVerdict judgePage(SourceId source, const PageCheck &check) {
     };
     if (check.verification)
         return verdict(PageVerdict::Kind::Verification, RefusalKind::Verification,
-                       QStringLiteral("显示了安全验证页面，采集已暂停"), QStringLiteral("请在显示的页面中完成验证后继续"));
+                       QStringLiteral("显示了安全验证页面，采集已暂停"),
+                       QStringLiteral("请在显示的页面中完成验证后继续"));
     if (check.httpStatus == 429)
         return verdict(PageVerdict::Kind::Pause, RefusalKind::TooFrequent,
                        QStringLiteral("请求过于频繁（") + status + QStringLiteral("）"));

@@ -135,8 +135,8 @@ void RunController::setSourceKeys(SourceId source, const QStringList &keys) {
 }
 
 void RunController::addRowToTable(const QString &title, const QString &pMobile, const QString &address,
-                                  const QString &zone, const QString &industry, const QString &X, const QString &Y,
-                                  const QString &url) {
+                                  const QString &zone, const QString &industry, const QString &X,
+                                  const QString &Y, const QString &url) {
     QString tidyTitle = title;
     QString tidyAddress = address;
     if (SourceDriver *current = driver())
@@ -540,7 +540,8 @@ void RunController::pageChecked(const PageCheck &check) {
     case PageVerdict::Kind::Pause:
         // Wait, longer each time in a row, then start the search again; stop
         // when it goes on.
-        addMemoLog(QStringLiteral("page not usable: ") + check.url + QLatin1Char(' ') + verdict.refusal.reason);
+        addMemoLog(QStringLiteral("page not usable: ") + check.url + QLatin1Char(' ') +
+                   verdict.refusal.reason);
         if (pauseAfterRefusal(m_pagePause, *this, verdict.refusal)) {
             m_restartAfterPause = true;
             return;

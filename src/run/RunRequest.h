@@ -25,7 +25,7 @@ struct RunRequest {
     QStringList keywords;
     QStringList excludeWords;
     IntakeOptions options;
-    bool countyLevel = true; // "采集到县级": districts and counties, not only districts
+    bool countyLevel = true;      // "采集到县级": districts and counties, not only districts
     QHash<int, QStringList> keys; // by source number
     int pausesAllowedInRow = 8;
     ResumeChoice resume = ResumeChoice::Ask;

@@ -43,8 +43,8 @@ WorkList buildWorkList(const RunRequest &request, const std::function<DivisionLi
                     list.divisionError = read.error;
             }
             if (divisionLines)
-                districts = getDistrictsOfCity(districtLookupName(city, shortName, *divisionLines), *divisionLines,
-                                               request.countyLevel);
+                districts = getDistrictsOfCity(districtLookupName(city, shortName, *divisionLines),
+                                               *divisionLines, request.countyLevel);
         }
         for (const QString &keywordText : request.keywords) {
             const QString keyword = trimBlanks(keywordText);

@@ -42,8 +42,8 @@ bool KeyRotation::refused(const QString &key, const Refusal &refusal) {
 
 void KeyRotation::stopWithoutKeys() {
     record();
-    m_run.stopRefused(
-        {m_source, RefusalKind::KeyExhausted, QStringLiteral("今日没有可用的 Key（均已用完或不可用）"), QString()});
+    m_run.stopRefused({m_source, RefusalKind::KeyExhausted,
+                       QStringLiteral("今日没有可用的 Key（均已用完或不可用）"), QString()});
 }
 
 void KeyRotation::record() {

@@ -13,8 +13,8 @@ class RunContext;
 // the driver of the current source (made by its SourceProfile) and calls it; a
 // driver reaches the run only through its RunContext. Drivers share the search
 // in progress through the run state and keep what only they need (page
-// numbers, workers, a request in flight) in themselves. The driver classes keep the original design's names ("TOBJ" + the
-// service, see docs/glossary.md). Everything here runs on the GUI thread.
+// numbers, workers, a request in flight) in themselves. The driver classes keep the original design's names
+// ("TOBJ" + the service, see docs/glossary.md). Everything here runs on the GUI thread.
 class SourceDriver {
 public:
     explicit SourceDriver(RunContext &run)

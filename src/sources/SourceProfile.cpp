@@ -1,6 +1,7 @@
 #include "sources/SourceProfile.h"
 
 #include "collect/Refusal.h"
+#include "sources/ServiceEndpoints.h"
 #include "sources/amap/AmapProfile.h"
 #include "sources/baidu/BaiduProfile.h"
 #include "sources/mapbar/MapbarProfile.h"
@@ -8,7 +9,6 @@
 #include "sources/sogou/SogouProfile.h"
 #include "sources/tencent/TencentProfile.h"
 #include "sources/tianditu/TiandituProfile.h"
-#include "sources/ServiceEndpoints.h"
 #include "util/TextHelpers.h"
 
 QString SourceProfile::label() const {
@@ -29,7 +29,7 @@ QString servicePage(const char *service, const char *path) {
 
 const SourceProfile &sourceProfile(SourceId id) {
     // In the order of the source numbers.
-    static const SourceProfile *const profiles[] = {&amapProfile(),    &so360Profile(),  &baiduProfile(),
+    static const SourceProfile *const profiles[] = {&amapProfile(),    &so360Profile(),   &baiduProfile(),
                                                     &sogouProfile(),   &tencentProfile(), &mapbarProfile(),
                                                     &tiandituProfile()};
     return *profiles[sourceNumber(id) - 1];

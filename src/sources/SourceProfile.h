@@ -81,7 +81,8 @@ inline constexpr int defaultTickIntervalMs = 1800;
 // the start page, and a driver that needs nothing but the run.
 template <typename Driver> class WebPageProfile : public SourceProfile {
 public:
-    WebPageProfile(SourceId id, const char *radioName, int tickIntervalMs, const char *service, const char *path)
+    WebPageProfile(SourceId id, const char *radioName, int tickIntervalMs, const char *service,
+                   const char *path)
         : m_id(id)
         , m_radioName(radioName)
         , m_tickIntervalMs(tickIntervalMs)

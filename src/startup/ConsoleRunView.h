@@ -16,7 +16,9 @@ public:
     // Prints status panel changes ("[0] …"); the health check keeps them to itself.
     void setPrintStatus(bool print) { m_printStatus = print; }
     // Messages go here instead of standard error.
-    void setMessageHandler(std::function<void(const QString &)> handler) { m_messageHandler = std::move(handler); }
+    void setMessageHandler(std::function<void(const QString &)> handler) {
+        m_messageHandler = std::move(handler);
+    }
 
     // A message with the prefix that says what it is ("提示：", "错误：").
     void tell(const QString &prefix, const QString &text);

@@ -99,8 +99,8 @@ bool HeadlessRunner::writeReport() {
     if (m_reportFile.isEmpty())
         return true;
     QSaveFile file(m_reportFile);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(summaryJson(m_session.run().lastSummary())) >= 0 && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(summaryJson(m_session.run().lastSummary())) >= 0 &&
+        file.commit())
         return true;
     printLine(QStringLiteral("错误：无法写入报告 %1：%2").arg(m_reportFile, file.errorString()));
     return false;

@@ -7,7 +7,6 @@
 #include "store/DBconn.h"
 #include "util/SavedSettings.h"
 
-
 HeadlessSession::HeadlessSession()
     : m_run(std::make_unique<RunController>(m_view, m_page, defaultDatabasePath())) {
     m_run->setObjectName(QStringLiteral("runController"));
@@ -29,7 +28,8 @@ HeadlessSession::~HeadlessSession() {
 
 bool HeadlessSession::open() {
     if (const std::optional<StoreProblem> problem = openStore(m_run->dbconn())) {
-        m_view.tell(problem->critical ? QStringLiteral("错误：") : QStringLiteral("提示："), problem->message);
+        m_view.tell(problem->critical ? QStringLiteral("错误：") : QStringLiteral("提示："),
+                    problem->message);
         return false;
     }
     m_run->refreshStoredCount();

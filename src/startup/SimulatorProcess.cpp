@@ -1,7 +1,7 @@
 #include "startup/SimulatorProcess.h"
 
-#include "sources/amap/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/amap/AmapSettings.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -31,9 +31,9 @@ TEST_F(AppMessageHandlerTest, StepMessages) {
         {1, "updateStep", "3", 3, true},
         {-2, "updateStep", "3", -2, true}, // the page of a pending navigation is not loaded yet
         {15, "updateStep", "-1", -1, true},
-        {4, "updateStep", "x3", 4, true}, // no decimal number: ignored
+        {4, "updateStep", "x3", 4, true},    // no decimal number: ignored
         {1, "setListId", "a@@@b", 1, false}, // no script of ours sends it
-        {7, "UpdateStep", "3", 7, false}, // names are case-sensitive
+        {7, "UpdateStep", "3", 7, false},    // names are case-sensitive
         {7, "reload", "3", 7, false},
     };
     for (const StepCase &c : cases) {
@@ -112,8 +112,8 @@ TEST_F(AppMessageHandlerTest, TooFewArgumentsChangeNothing) {
 
 TEST(AppFunctions, ArgumentCounts) {
     const std::pair<const char *, int> cases[] = {
-        {"updateStep", 1},    {"setDataRow", 6},     {"checkPageEnd", 1},  {"setSearchArea", 5},
-        {"reportRefusal", 2}, {"setListId", -1},     {"setsearcharea", -1}, {"", -1},
+        {"updateStep", 1},    {"setDataRow", 6}, {"checkPageEnd", 1},   {"setSearchArea", 5},
+        {"reportRefusal", 2}, {"setListId", -1}, {"setsearcharea", -1}, {"", -1},
     };
     for (const auto &[name, count] : cases)
         EXPECT_EQ(AppMessageHandler::argumentCount(QString::fromUtf8(name)), count) << name;

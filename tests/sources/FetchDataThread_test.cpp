@@ -1,7 +1,7 @@
 #include "RunHarness.h"
 #include "sources/FetchDataThread.h"
-#include "sources/baidu/BaiduFetchRecipe.h"
 #include "sources/WorkerHandOff.h"
+#include "sources/baidu/BaiduFetchRecipe.h"
 
 #include <QCoreApplication>
 #include <QMutex>

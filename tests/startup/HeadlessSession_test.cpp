@@ -49,7 +49,8 @@ TEST(HeadlessSession, ARunAndTheHealthCheckMakeNoWidget) {
     SourceCheck check(session, input, {SourceId::Tencent});
     check.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return check.outcomes().size() == 1; }, 120000));
-    EXPECT_EQ(check.outcomes().first().kind, SourceCheckOutcome::Kind::Works) << qPrintable(check.outcomes().first().detail);
+    EXPECT_EQ(check.outcomes().first().kind, SourceCheckOutcome::Kind::Works)
+        << qPrintable(check.outcomes().first().detail);
     EXPECT_TRUE(QApplication::allWidgets().isEmpty());
     ServiceEndpoints::instance().clearOverrides();
 }

@@ -1,7 +1,7 @@
 #include "sources/amap/AmapHostPage.h"
 
-#include "sources/amap/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
+#include "sources/amap/AmapSettings.h"
 #include "util/JsEscape.h"
 
 #include <QFile>

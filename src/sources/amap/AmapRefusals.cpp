@@ -1,7 +1,7 @@
 #include "sources/amap/AmapRefusals.h"
 
-#include <QStringList>
 #include "sources/ServiceRefusals.h"
+#include <QStringList>
 
 Refusal amapRefusal(const QString &info) {
     static const QStringList tooFrequent = {
@@ -24,8 +24,8 @@ Refusal amapRefusal(const QString &info) {
                 reasonWithCode(QStringLiteral("JS API 脚本未能加载"), code),
                 QStringLiteral("请检查网络连接，以及高德 Key 是否为 Web端（JS API）Key")};
     if (tooFrequent.contains(code))
-        return {SourceId::Amap, RefusalKind::TooFrequent, reasonWithCode(QStringLiteral("请求过于频繁"), code),
-                QString()};
+        return {SourceId::Amap, RefusalKind::TooFrequent,
+                reasonWithCode(QStringLiteral("请求过于频繁"), code), QString()};
     if (exhausted.contains(code))
         return {SourceId::Amap, RefusalKind::KeyExhausted,
                 reasonWithCode(QStringLiteral("Key 今日调用量已用完"), code), QString()};
@@ -33,5 +33,6 @@ Refusal amapRefusal(const QString &info) {
         return {SourceId::Amap, RefusalKind::KeyUnusable,
                 reasonWithCode(QStringLiteral("Key 或安全密钥不可用"), code),
                 QStringLiteral("请在参数设置中检查高德 Key、安全密钥及其平台类型（Web端 JS API）")};
-    return {SourceId::Amap, RefusalKind::Refused, reasonWithCode(QStringLiteral("拒绝了请求"), code), QString()};
+    return {SourceId::Amap, RefusalKind::Refused, reasonWithCode(QStringLiteral("拒绝了请求"), code),
+            QString()};
 }

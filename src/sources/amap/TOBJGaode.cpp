@@ -3,14 +3,14 @@
 #include "collect/PageHost.h"
 #include "collect/RunContext.h"
 #include "collect/RunState.h"
-#include "sources/amap/AmapScripts.h"
 #include "sources/ServiceEndpoints.h"
 #include "sources/ServiceRefusals.h"
-#include "sources/amap/AmapRefusals.h"
-#include "sources/amap/AmapSteps.h"
-#include "sources/amap/AmapProfile.h"
 #include "sources/SourceProfile.h"
 #include "sources/TickCount.h"
+#include "sources/amap/AmapProfile.h"
+#include "sources/amap/AmapRefusals.h"
+#include "sources/amap/AmapScripts.h"
+#include "sources/amap/AmapSteps.h"
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 
@@ -111,10 +111,10 @@ void TOBJGaode::tickOnce() {
     if (state.runStep == AmapStep::AreaSearch) {
         ++m_search.amapPageIndex;
         m_run.setStatusText(0, QStringLiteral("正在采集：") + state.currentCity + QLatin1Char(' ') +
-                                          state.currentDistrict + QLatin1Char(' ') + state.currentKeyword);
+                                   state.currentDistrict + QLatin1Char(' ') + state.currentKeyword);
         page.executeHostPageScript(amapNearbySearchScript(m_search.amapPageIndex, state.currentKeyword,
-                                                  m_search.amapAreaLng, m_search.amapAreaLat, m_search.amapAreaCity,
-                                                  webBase()));
+                                                          m_search.amapAreaLng, m_search.amapAreaLat,
+                                                          m_search.amapAreaCity, webBase()));
     }
     if (state.runStep == AmapStep::SearchDone)
         m_run.commonCompletedQuery();

@@ -40,7 +40,7 @@ public:
 
     // What the driver keeps of the current search.
     struct SearchState {
-        qint32 amapPageIndex = 0;   // the page asked for last, from 1
+        qint32 amapPageIndex = 0;     // the page asked for last, from 1
         quint32 amapPageLoadTick = 0; // when the host page was last loaded
         // The business area searched around: its city and position.
         QString amapAreaCity;

@@ -1,7 +1,7 @@
 #include "sources/baidu/BaiduPage.h"
 
-#include "sources/baidu/BaiduMercator.h"
 #include "sources/JsonText.h"
+#include "sources/baidu/BaiduMercator.h"
 #include "util/TextHelpers.h"
 
 #include <QJsonArray>

@@ -4,9 +4,9 @@
 #include "collect/PageHost.h"
 #include "collect/RunContext.h"
 #include "collect/RunState.h"
+#include "sources/baidu/BaiduFetchRecipe.h"
 #include "sources/baidu/BaiduPaging.h"
 #include "sources/baidu/BaiduScripts.h"
-#include "sources/baidu/BaiduFetchRecipe.h"
 #include "sources/baidu/BaiduSteps.h"
 #include "util/MemoLog.h"
 

@@ -2,12 +2,12 @@
 
 #include "collect/RunContext.h"
 #include "collect/RunState.h"
-#include "sources/tencent/TencentFetchRecipe.h"
 #include "sources/ServiceEndpoints.h"
 #include "sources/ServiceRefusals.h"
+#include "sources/tencent/TencentFetchRecipe.h"
+#include "sources/tencent/TencentPage.h"
 #include "sources/tencent/TencentRefusals.h"
 #include "sources/tencent/TencentSteps.h"
-#include "sources/tencent/TencentPage.h"
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 

@@ -22,6 +22,6 @@ Refusal tencentRefusal(int status, const QString &message) {
     if (status >= 100 && status < 200)
         return {SourceId::Tencent, RefusalKind::KeyUnusable,
                 reasonWithCode(QStringLiteral("Key 不可用：") + message, code), QString()};
-    return {SourceId::Tencent, RefusalKind::Refused, reasonWithCode(QStringLiteral("拒绝了请求：") + message, code),
-            QString()};
+    return {SourceId::Tencent, RefusalKind::Refused,
+            reasonWithCode(QStringLiteral("拒绝了请求：") + message, code), QString()};
 }

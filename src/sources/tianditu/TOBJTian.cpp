@@ -4,8 +4,8 @@
 #include "collect/RunState.h"
 #include "sources/ServiceEndpoints.h"
 #include "sources/ServiceRefusals.h"
-#include "sources/tianditu/TiandituRefusals.h"
 #include "sources/tianditu/TiandituPage.h"
+#include "sources/tianditu/TiandituRefusals.h"
 #include "util/HttpClient.h"
 #include "util/MemoLog.h"
 
@@ -28,7 +28,8 @@ void TOBJTian::processDitu() {
     if (requestInFlight() || m_pause.active())
         return;
     RunState &state = m_run.state();
-    addMemoLog(QString::number(state.dituType) + QStringLiteral("tianPageIndex:") + QString::number(m_pageIndex));
+    addMemoLog(QString::number(state.dituType) + QStringLiteral("tianPageIndex:") +
+               QString::number(m_pageIndex));
     // A refused page added nothing, yet it is no page without listings: the
     // watchdog leaves it out.
     if (m_skipWatchdogCheck)

@@ -65,7 +65,7 @@ public:
 private:
     TiandituRequest m_request;
     RefusalPause m_pause;
-    int m_pageIndex = 0; // "tian page index": the next page of the search, from 0
+    int m_pageIndex = 0;        // "tian page index": the next page of the search, from 0
     qint64 m_lastAccepted = -1; // accepted listings at the watchdog's last look
     bool m_skipWatchdogCheck = false;
 };

@@ -11,7 +11,6 @@
 #include "util/HttpClient.h"
 #include "util/MemoLog.h"
 
-
 TOBJTianKeyed::TOBJTianKeyed(RunContext &run)
     : SourceDriver(run)
     , m_request(run)

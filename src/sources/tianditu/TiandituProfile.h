@@ -2,5 +2,6 @@
 
 class SourceProfile;
 
-// Tianditu (天地图, 数据源G): the keyless search city by city, or with keys the documented search district by district.
+// Tianditu (天地图, 数据源G): the keyless search city by city, or with keys the documented search district by
+// district.
 const SourceProfile &tiandituProfile();

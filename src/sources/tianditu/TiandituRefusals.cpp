@@ -2,9 +2,9 @@
 
 #include "sources/JsonText.h"
 
+#include "sources/ServiceRefusals.h"
 #include <QJsonDocument>
 #include <QJsonObject>
-#include "sources/ServiceRefusals.h"
 
 std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body) {
     const QJsonObject answer = QJsonDocument::fromJson(body.toUtf8()).object();
@@ -16,11 +16,11 @@ std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body) {
         const QJsonValue code = answer.value(QStringLiteral("code"));
         const QString codeText =
             code.isUndefined() ? httpCode : httpCode + QStringLiteral("，代码 ") + jsonText(code);
-        return Refusal{
-            SourceId::Tianditu, RefusalKind::KeyUnusable,
-            reasonWithCode(detail.isEmpty() ? QStringLiteral("拒绝访问") : QStringLiteral("Key 不可用：") + detail,
-                     codeText),
-            QString()};
+        return Refusal{SourceId::Tianditu, RefusalKind::KeyUnusable,
+                       reasonWithCode(detail.isEmpty() ? QStringLiteral("拒绝访问")
+                                                       : QStringLiteral("Key 不可用：") + detail,
+                                      codeText),
+                       QString()};
     }
     case 418:
         return Refusal{SourceId::Tianditu, RefusalKind::KeyExhausted,
@@ -40,8 +40,8 @@ std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body) {
     QString detail = jsonText(status.value(QStringLiteral("cndesc")));
     if (detail.isEmpty())
         detail = jsonText(status.value(QStringLiteral("msg")));
-    return Refusal{
-        SourceId::Tianditu, RefusalKind::Refused,
-        reasonWithCode(QStringLiteral("拒绝了请求：") + detail, QStringLiteral("infocode ") + jsonText(infocode)),
-        QString()};
+    return Refusal{SourceId::Tianditu, RefusalKind::Refused,
+                   reasonWithCode(QStringLiteral("拒绝了请求：") + detail,
+                                  QStringLiteral("infocode ") + jsonText(infocode)),
+                   QString()};
 }

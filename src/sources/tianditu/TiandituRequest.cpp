@@ -13,13 +13,14 @@ void TiandituRequest::send(const QString &url, const std::function<void(const Ht
     cancel();
     auto *client = new HttpClient;
     m_client = client;
-    client->getResponseWithRetry(url, HttpProfile::attempts, [this, client, takeIn](const HttpResponse &response) {
-        client->deleteLater();
-        m_client.clear();
-        // An answer that arrives after the stop must not reach intake.
-        if (m_run.state().runActive)
-            m_run.guarded([&] { takeIn(response); });
-    });
+    client->getResponseWithRetry(url, HttpProfile::attempts,
+                                 [this, client, takeIn](const HttpResponse &response) {
+                                     client->deleteLater();
+                                     m_client.clear();
+                                     // An answer that arrives after the stop must not reach intake.
+                                     if (m_run.state().runActive)
+                                         m_run.guarded([&] { takeIn(response); });
+                                 });
 }
 
 void TiandituRequest::cancel() {

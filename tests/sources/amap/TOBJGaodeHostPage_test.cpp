@@ -1,6 +1,6 @@
+#include "sources/ServiceEndpoints.h"
 #include "sources/amap/AmapHostPage.h"
 #include "sources/amap/AmapSettings.h"
-#include "sources/ServiceEndpoints.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "RunHarness.h"
-#include "sources/amap/AmapScripts.h"
-#include "sources/amap/AmapSettings.h"
 #include "sources/ServiceEndpoints.h"
 #include "sources/SourceProfile.h"
+#include "sources/amap/AmapScripts.h"
+#include "sources/amap/AmapSettings.h"
 #include "sources/amap/TOBJGaode.h"
 
 #include <QFile>
@@ -236,8 +236,8 @@ TEST_F(GaodeTest, WatchdogEndsTheSearchAfterThirtyOneStillTicks) {
     EXPECT_EQ(state.currentCity, "广州市");
     EXPECT_EQ(state.sameContentCount, 30);
     // A new accepted listing starts the count again.
-    run.addRowToTable(QStringLiteral("店"), QStringLiteral("13800138000"), QStringLiteral("路"), "广州市", "餐饮 ",
-                      "", "", "");
+    run.addRowToTable(QStringLiteral("店"), QStringLiteral("13800138000"), QStringLiteral("路"), "广州市",
+                      "餐饮 ", "", "", "");
     tick();
     EXPECT_EQ(state.sameContentCount, 0);
     for (int i = 0; i < 30; ++i)

@@ -1,5 +1,5 @@
-#include "PageServer.h"
 #include "../SimulatedRun.h"
+#include "PageServer.h"
 
 #include "ListingGenerator.h"
 #include "SimAreas.h"
