@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev libjs-jquery libcpp-httplib-dev libssl-dev openssl zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth xdotool x11-apps
-  python3 python3-vobject python3-geojson libreoffice-calc-nogui
+  python3 python3-vobject python3-geojson libreoffice-calc-nogui gnumeric
 )
 
 missing=()

@@ -33,35 +33,42 @@ QString phoneCell(const QString &value) {
     return spreadsheet::isPhoneDigits(value) ? QLatin1Char('\t') + value : textCell(value);
 }
 
+QString importCell(const QString &value) {
+    return spreadsheet::isPhoneDigits(value) ? value : textCell(value);
+}
+
 } // namespace csv
 
-namespace {
+CsvListingWriter::CsvListingWriter(const QString &path, std::optional<CoordinateOutput> coordinates,
+                                   CsvForm form)
+    : m_file(path)
+    , m_coordinates(coordinates)
+    , m_form(form) {
+    if (m_form == CsvForm::Spreadsheet)
+        m_file.append(QByteArray("\xEF\xBB\xBF"));
+    m_file.append(csv::line(exportcolumns::headers(m_coordinates)).toUtf8());
+}
 
-// The cells of a row as a spreadsheet should read them: the numbers the
-// export made itself as they are, phones and collected texts guarded.
-QStringList guarded(QStringList cells) {
+// The cells of a row as the form's reader should get them; the numbers the
+// export made itself go out as they are.
+QStringList CsvListingWriter::written(QStringList cells) const {
     for (qsizetype column = 0; column < cells.size(); ++column) {
         const bool madeNumber = column == exportcolumns::Number || column == exportcolumns::Longitude ||
                                 column == exportcolumns::Latitude;
-        if (column == exportcolumns::Mobile || column == exportcolumns::Landline)
+        if (madeNumber)
+            continue;
+        if (m_form == CsvForm::Import)
+            cells[column] = csv::importCell(cells[column]);
+        else if (column == exportcolumns::Mobile || column == exportcolumns::Landline)
             cells[column] = csv::phoneCell(cells[column]);
-        else if (!madeNumber)
+        else
             cells[column] = csv::textCell(cells[column]);
     }
     return cells;
 }
 
-} // namespace
-
-CsvListingWriter::CsvListingWriter(const QString &path, std::optional<CoordinateOutput> coordinates)
-    : m_file(path)
-    , m_coordinates(coordinates) {
-    m_file.append(QByteArray("\xEF\xBB\xBF"));
-    m_file.append(csv::line(exportcolumns::headers(m_coordinates)).toUtf8());
-}
-
 bool CsvListingWriter::write(qint64 number, const StoredListing &listing) {
-    m_file.append(csv::line(guarded(exportcolumns::cells(number, listing, m_coordinates))).toUtf8());
+    m_file.append(csv::line(written(exportcolumns::cells(number, listing, m_coordinates))).toUtf8());
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "export/ExportCoordinates.h"
 #include "export/ExportFile.h"
+#include "export/ListingExport.h"
 #include "export/ListingSink.h"
 
 #include <QString>
@@ -29,18 +30,30 @@ QString textCell(const QString &value);
 // phone text is treated as textCell() treats it.
 QString phoneCell(const QString &value);
 
+// A cell of the import form: the value as stored, except a text that would
+// start a formula, which gets an apostrophe before it as OWASP advises for CSV
+// files. Phone digits ("+86 138 0013 8000", "-1") are left as stored: made of
+// digits, blanks and "+-()" only, they can neither call a function nor read
+// another cell.
+QString importCell(const QString &value);
+
 } // namespace csv
 
-// Comma-separated text in UTF-8 with a byte-order mark, so Excel recognises the
-// encoding, and CR LF line ends; the first line holds the column headers.
+// Comma-separated text in UTF-8 with CR LF line ends; the first line holds the
+// column headers. The spreadsheet form starts with a byte-order mark, so Excel
+// recognises the encoding; the import form has none, so a program that does
+// not expect one reads the first header as it is.
 class CsvListingWriter : public ListingSink {
 public:
-    explicit CsvListingWriter(const QString &path,
-                              std::optional<CoordinateOutput> coordinates = std::nullopt);
+    explicit CsvListingWriter(const QString &path, std::optional<CoordinateOutput> coordinates = std::nullopt,
+                              CsvForm form = CsvForm::Spreadsheet);
     bool write(qint64 number, const StoredListing &listing) override;
     void finish() override;
 
 private:
+    QStringList written(QStringList cells) const;
+
     ExportFile m_file;
     std::optional<CoordinateOutput> m_coordinates;
+    CsvForm m_form;
 };

@@ -3,6 +3,7 @@
 #include "store/ListingStore.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -35,7 +36,67 @@ QDateTime collectionTime(const QString &text) {
     return QDateTime(date, time, Qt::UTC);
 }
 
+qsizetype digitCount(const QString &text) {
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+bool startsWithOneOf(const QString &text, QLatin1String characters) {
+    return !text.isEmpty() && characters.contains(text.front());
+}
+
+// A number that starts with a country code ("+86", "0086") or a trunk 0 is
+// not complete before its national part: 12 digits with the country code, 10
+// with the trunk 0 (area code and local number); a local number has 7 or 8.
+bool isComplete(const QString &number) {
+    const qsizetype digits = digitCount(number);
+    if (number.startsWith(QLatin1Char('+')) || number.startsWith(QLatin1String("00")))
+        return digits >= 12;
+    if (startsWithOneOf(number, QLatin1String("0(")))
+        return digits >= 10;
+    return digits >= 7;
+}
+
+// Whether the blank-separated piece starts a new number after the number so far.
+// People write numbers in groups of at most four digits ("138 0013 8000",
+// "0755 8888 1234"), local numbers of seven or eight after an area code, so a
+// piece of five digits or more is a number of its own unless a country or area
+// code waits for it.
+bool startsNumber(const QString &numberSoFar, const QString &piece) {
+    if (digitCount(numberSoFar) == 0 || digitCount(piece) == 0)
+        return false; // a word such as "(总机)" belongs to its number
+    if (piece.startsWith(QLatin1Char('+')))
+        return true;
+    const bool waitsForRest = startsWithOneOf(numberSoFar, QLatin1String("+0(")) && !isComplete(numberSoFar);
+    if (waitsForRest)
+        return false;
+    if (digitCount(piece) >= 5)
+        return true;
+    // After a whole number, an area code starts the next one; other short
+    // pieces are the rest of the number or its extension.
+    return isComplete(numberSoFar) && startsWithOneOf(piece, QLatin1String("0("));
+}
+
 } // namespace
+
+QStringList phoneNumbers(const QString &field) {
+    // Intake's separators between numbers; a blank is one only where startsNumber() says so.
+    static const QRegularExpression separators(QStringLiteral("[,，;|/]"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QStringList numbers;
+    for (const QString &part : field.split(separators, Qt::SkipEmptyParts)) {
+        QString number;
+        for (const QString &piece : part.split(blanks, Qt::SkipEmptyParts)) {
+            if (!number.isEmpty() && startsNumber(number, piece)) {
+                numbers.append(number);
+                number.clear();
+            }
+            number += (number.isEmpty() ? QString() : QStringLiteral(" ")) + piece;
+        }
+        if (!number.isEmpty())
+            numbers.append(number);
+    }
+    return numbers;
+}
 
 TvContact listingContact(const StoredListing &l, std::optional<CoordinateOutput> coordinates) {
     TvContact contact;
@@ -45,11 +106,9 @@ TvContact listingContact(const StoredListing &l, std::optional<CoordinateOutput>
     contact.FullName = title;
     contact.Company = title;
 
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    for (const QString &mobile : l.mobile.split(blanks, Qt::SkipEmptyParts))
+    for (const QString &mobile : phoneNumbers(l.mobile))
         contact.PhoneNumbers.append(TvPhone{mobile, {ptCell}, ftHome, false});
-    const QString landline = oneLine(l.phone);
-    if (!landline.isEmpty())
+    for (const QString &landline : phoneNumbers(l.phone))
         contact.PhoneNumbers.append(TvPhone{landline, {ptVoice}, ftWork, false});
 
     const QString street = oneLine(l.address);

@@ -25,7 +25,7 @@ std::unique_ptr<ListingSink> makeSink(ExportFormat format, const QString &path, 
                                       const ExportOptions &options) {
     switch (format) {
     case ExportFormat::Csv:
-        return std::make_unique<CsvListingWriter>(path, options.coordinates);
+        return std::make_unique<CsvListingWriter>(path, options.coordinates, options.csvForm);
     case ExportFormat::Xlsx:
         return std::make_unique<XlsxListingWriter>(path, rowCount, options.coordinates);
     case ExportFormat::GeoJson:
@@ -90,10 +90,28 @@ QString exportSuffix(ExportFormat format) {
     return QStringLiteral("vcf");
 }
 
-QString exportDialogFilter(ExportFormat format) {
+QString csvFormName(CsvForm form) {
+    return form == CsvForm::Import ? QStringLiteral("import") : QStringLiteral("spreadsheet");
+}
+
+std::optional<CsvForm> parseCsvForm(const QString &text) {
+    const QString name = text.trimmed().toLower();
+    for (const CsvForm form : {CsvForm::Spreadsheet, CsvForm::Import}) {
+        if (name == csvFormName(form))
+            return form;
+    }
+    return std::nullopt;
+}
+
+QString csvFormTitle(CsvForm form) {
+    return form == CsvForm::Import ? QStringLiteral("CSV（导入其他系统）")
+                                   : QStringLiteral("CSV（Excel/WPS 打开）");
+}
+
+QString exportDialogFilter(ExportFormat format, CsvForm csvForm) {
     switch (format) {
     case ExportFormat::Csv:
-        return QStringLiteral("CSV 文件 (*.csv)");
+        return csvFormTitle(csvForm) + QStringLiteral(" (*.csv)");
     case ExportFormat::Xlsx:
         return QStringLiteral("Excel 工作簿 (*.xlsx)");
     case ExportFormat::GeoJson:

@@ -15,11 +15,26 @@
 
 enum class ExportFormat { Csv, Xlsx, VCard, GeoJson };
 
+// Whom a CSV file is for. A spreadsheet opens a CSV as if it were typed in, so
+// its form guards phone digits with a tab and formula-looking texts with an
+// apostrophe; a program that imports the file reads those marks as part of the
+// values, so its form holds every value as stored and guards only what would
+// start a formula.
+enum class CsvForm { Spreadsheet, Import };
+
+// "spreadsheet" or "import" (the command line's and app.ini's words).
+QString csvFormName(CsvForm form);
+std::optional<CsvForm> parseCsvForm(const QString &text);
+
+// What the user reads: "CSV（Excel/WPS 打开）" or "CSV（导入其他系统）".
+QString csvFormTitle(CsvForm form);
+
 // What an export writes besides the listings' columns.
 struct ExportOptions {
     // Longitude, latitude and datum columns (CSV, workbook) and the vCard GEO in
     // this datum; nothing for the columns as they were.
     std::optional<CoordinateOutput> coordinates;
+    CsvForm csvForm = CsvForm::Spreadsheet;
 };
 
 struct ExportResult {
@@ -35,8 +50,9 @@ std::optional<ExportFormat> exportFormatForPath(const QString &filePath);
 // "csv", "xlsx", "vcf" or "geojson".
 QString exportSuffix(ExportFormat format);
 
-// A save dialog's filter for the format, e.g. "CSV 文件 (*.csv)".
-QString exportDialogFilter(ExportFormat format);
+// A save dialog's filter for the format, e.g. "CSV（导入其他系统） (*.csv)": a CSV
+// names its form.
+QString exportDialogFilter(ExportFormat format, CsvForm csvForm = CsvForm::Spreadsheet);
 
 // Writes every collected listing to filePath in the format its extension names;
 // GeoJSON holds only the listings it can place (see ExportResult::leftOut), and

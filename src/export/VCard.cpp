@@ -62,6 +62,6 @@ void TvCard::SaveToStream(QIODevice &stream) const {
 QString TvCard::SaveToString() const {
     QString text;
     for (const TvContact &contact : vContacts)
-        text += ContactToString(contact) + QLatin1Char('\n');
+        text += ContactToString(contact) + QLatin1String("\r\n");
     return text;
 }

@@ -32,6 +32,6 @@ public:
     // Empties the device, then writes every contact followed by CR LF as UTF-8
     // without a byte-order mark. The device must be open for writing.
     void SaveToStream(QIODevice &stream) const;
-    // Every contact followed by LF.
+    // Every contact followed by CR LF, the line end of its lines.
     QString SaveToString() const;
 };

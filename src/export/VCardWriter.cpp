@@ -6,9 +6,12 @@ using namespace vcardtext;
 
 namespace {
 
-const QLatin1String LF("\n");
+// Every line of every version ends in CR LF (vCard 2.1, RFC 2426, RFC 6350): a
+// reader that ends lines at CR LF only reads LF-ended lines as one.
 const QLatin1String CRLF("\r\n");
 constexpr qsizetype photoPieceLength = 74;
+// Octets a line may hold before its CR LF (RFC 2425 5.8.1, RFC 6350 3.2).
+constexpr qsizetype foldedLineOctets = 75;
 
 // A contact without a version is written in the 3.0 forms, only without VERSION.
 bool is21(TvCardVersion version) {
@@ -21,11 +24,11 @@ bool is40(TvCardVersion version) {
 QString versionLine(TvCardVersion version) {
     switch (version) {
     case vv21:
-        return QStringLiteral("VERSION:2.1") + LF;
+        return QStringLiteral("VERSION:2.1") + CRLF;
     case vv30:
-        return QStringLiteral("VERSION:3.0") + LF;
+        return QStringLiteral("VERSION:3.0") + CRLF;
     case vv40:
-        return QStringLiteral("VERSION:4.0") + LF;
+        return QStringLiteral("VERSION:4.0") + CRLF;
     case vvNone:
         break;
     }
@@ -71,7 +74,7 @@ QString components(const QStringList &parts, TvCardVersion version) {
 QString optionalLine(const char *name, const QString &value) {
     if (value.isEmpty())
         return {};
-    return QLatin1String(name) + QLatin1Char(':') + value + LF;
+    return QLatin1String(name) + QLatin1Char(':') + value + CRLF;
 }
 
 QString nameLines(const TvContact &c) {
@@ -80,10 +83,10 @@ QString nameLines(const TvContact &c) {
         text += QStringLiteral(";SORT-STRING=") + c.SortString;
     text += QLatin1Char(':') +
             components({c.FirstName, c.LastName, c.MiddleName, c.NamePrefix, c.NameSuffix}, c.vCardVersion) +
-            LF;
+            CRLF;
     const QString fullName =
         trimControls(c.FullName).isEmpty() ? c.FirstName + QLatin1Char(' ') + c.LastName : c.FullName;
-    text += QStringLiteral("FN:") + textValue(fullName, c.vCardVersion, true) + LF;
+    text += QStringLiteral("FN:") + textValue(fullName, c.vCardVersion, true) + CRLF;
     return text;
 }
 
@@ -98,24 +101,24 @@ QString identityLines(const TvContact &c) {
     text += optionalLine("SOURCE", escapeCommas(c.Source));
     text += optionalLine("TZ", c.TimeZone);
     if (c.BirthDay.isValid())
-        text += QStringLiteral("BDAY:") + c.BirthDay.toString(QStringLiteral("yyyyMMdd")) + LF;
+        text += QStringLiteral("BDAY:") + c.BirthDay.toString(QStringLiteral("yyyyMMdd")) + CRLF;
     return text;
 }
 
 QString revisionLine(const TvContact &c) {
     const QDateTime when = c.Updated.isValid() ? c.Updated : QDateTime::currentDateTime();
-    return QStringLiteral("REV:") + revisionTime(when) + LF;
+    return QStringLiteral("REV:") + revisionTime(when) + CRLF;
 }
 
 QString noteLine(const TvContact &c) {
     if (c.Note.isEmpty())
         return {};
     if (is21(c.vCardVersion))
-        return QStringLiteral("NOTE;ENCODING=QUOTED-PRINTABLE:") + quotedPrintable(listText(c.Note)) + LF;
+        return QStringLiteral("NOTE;ENCODING=QUOTED-PRINTABLE:") + quotedPrintable(listText(c.Note)) + CRLF;
     QStringList lines;
     for (const QString &line : c.Note)
         lines.append(escapeText(line));
-    return QStringLiteral("NOTE:") + escapedLines(lines) + LF;
+    return QStringLiteral("NOTE:") + escapedLines(lines) + CRLF;
 }
 
 QString geoLine(const TvContact &c) {
@@ -124,7 +127,7 @@ QString geoLine(const TvContact &c) {
         return {};
     const bool v40 = is40(c.vCardVersion);
     return QStringLiteral("GEO:") + (v40 ? QStringLiteral("geo:") : QString()) + geoNumber(geo.Latitude) +
-           (v40 ? QLatin1Char(',') : QLatin1Char(';')) + geoNumber(geo.Longitude) + LF;
+           (v40 ? QLatin1Char(',') : QLatin1Char(';')) + geoNumber(geo.Longitude) + CRLF;
 }
 
 QString sortStringLine(const TvContact &c) {
@@ -144,10 +147,10 @@ QString addressLines(const TvContact &c) {
         text += QLatin1Char(':') +
                 components({a.POBox, a.Number, a.Street, a.City, a.Region, a.PostCode, a.Country},
                            c.vCardVersion) +
-                LF;
+                CRLF;
         if (!is40(c.vCardVersion) && !a.MailingLabel.isEmpty())
             text += QStringLiteral("LABEL;ENCODING=QUOTED-PRINTABLE:") +
-                    quotedPrintable(listText(a.MailingLabel)) + LF;
+                    quotedPrintable(listText(a.MailingLabel)) + CRLF;
     }
     return text;
 }
@@ -172,7 +175,7 @@ QString phoneLines(const TvContact &c) {
         const QString types = phoneTypeList(p.PhoneType);
         if (!types.isEmpty())
             text += (is21(c.vCardVersion) ? QStringLiteral(";") : QStringLiteral(";TYPE=")) + types;
-        text += preferenceParameter(p.Preferred, c.vCardVersion) + QLatin1Char(':') + p.PhoneNumber + LF;
+        text += preferenceParameter(p.Preferred, c.vCardVersion) + QLatin1Char(':') + p.PhoneNumber + CRLF;
     }
     return text;
 }
@@ -183,7 +186,7 @@ QString emailLines(const TvContact &c) {
         text += (is21(c.vCardVersion) ? QStringLiteral("EMAIL;INTERNET")
                                       : QStringLiteral("EMAIL;TYPE=INTERNET")) +
                 preferenceParameter(e.Preferred, c.vCardVersion) +
-                typeParameter(e.EmailType, c.vCardVersion) + QLatin1Char(':') + e.EmailAddress + LF;
+                typeParameter(e.EmailType, c.vCardVersion) + QLatin1Char(':') + e.EmailAddress + CRLF;
     }
     return text;
 }
@@ -192,7 +195,7 @@ QString socialProfileLines(const TvContact &c) {
     QString text;
     for (const TvSocialItem &s : c.SocialProfile)
         text += QStringLiteral("X-SOCIALPROFILE;type=") + s.Service + QStringLiteral(";x-user=") + s.User +
-                QLatin1Char(':') + s.URI + LF;
+                QLatin1Char(':') + s.URI + CRLF;
     return text;
 }
 
@@ -215,14 +218,15 @@ QString linkedPhotoLine(const TvContact &c) {
     const QString type = imageTypeName(c.PhotoType);
     switch (c.vCardVersion) {
     case vv21:
-        return QStringLiteral("PHOTO;VALUE=URL;TYPE=") + type + QLatin1Char(':') + c.PhotoURL + LF;
+        return QStringLiteral("PHOTO;VALUE=URL;TYPE=") + type + QLatin1Char(':') + c.PhotoURL + CRLF;
     case vv40:
-        return QStringLiteral("PHOTO;MEDIATYPE=image/") + type.toLower() + QLatin1Char(':') + c.PhotoURL + LF;
+        return QStringLiteral("PHOTO;MEDIATYPE=image/") + type.toLower() + QLatin1Char(':') + c.PhotoURL +
+               CRLF;
     case vv30:
     case vvNone:
         break;
     }
-    return QStringLiteral("PHOTO;VALUE=uri;TYPE=") + type + QLatin1Char(':') + c.PhotoURL + LF;
+    return QStringLiteral("PHOTO;VALUE=uri;TYPE=") + type + QLatin1Char(':') + c.PhotoURL + CRLF;
 }
 
 QString photoLines(const TvContact &c) {
@@ -234,25 +238,64 @@ QString photoLines(const TvContact &c) {
     QString text = (is21(c.vCardVersion) ? QStringLiteral("PHOTO;ENCODING=b;TYPE=")
                                          : QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=")) +
                    imageTypeName(c.PhotoType) + QLatin1Char(':');
-    if (is40(c.vCardVersion))
-        text += LF;
     text += CRLF;
     for (qsizetype at = 0; at < base64.size(); at += photoPieceLength)
         text += QLatin1Char(' ') + base64.mid(at, photoPieceLength) + CRLF;
     return text;
 }
 
+qsizetype utf8Octets(char32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// A line longer than 75 octets, cut into pieces of at most 75 octets (the
+// blank that starts each further piece included) joined by CR LF and a blank,
+// which readers remove when they unfold. A character is never cut: a UTF-8
+// sequence split across two lines is no text to a reader that decodes before
+// it unfolds.
+QString folded(const QString &line) {
+    QString text;
+    qsizetype octets = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        const char32_t c = pair ? QChar::surrogateToUcs4(line[i], line[i + 1]) : line[i].unicode();
+        if (octets + utf8Octets(c) > foldedLineOctets) {
+            text += CRLF + QLatin1Char(' ');
+            octets = 1;
+        }
+        text += QStringView(line).mid(i, units);
+        octets += utf8Octets(c);
+        i += units;
+    }
+    return text;
+}
+
+// vCard 3.0 and 4.0 fold long lines. vCard 2.1 may fold only where a blank
+// already stands, and its readers disagree on whether that blank stays, so its
+// lines are left whole.
+QString foldedLines(const QString &text, TvCardVersion version) {
+    if (is21(version))
+        return text;
+    QStringList lines = text.split(CRLF);
+    for (QString &line : lines) {
+        if (line.toUtf8().size() > foldedLineOctets)
+            line = folded(line);
+    }
+    return lines.join(CRLF);
+}
+
 } // namespace
 
 QString vcardContactText(const TvContact &c, const QString &prodId) {
-    QString text = QStringLiteral("BEGIN:VCARD") + LF;
+    QString text = QStringLiteral("BEGIN:VCARD") + CRLF;
     text += versionLine(c.vCardVersion);
     text += nameLines(c);
     text += identityLines(c);
     text += revisionLine(c);
     text += optionalLine("PRODID", prodId);
     if (!c.Categories.isEmpty())
-        text += QStringLiteral("CATEGORIES:") + commaList(c.Categories) + LF;
+        text += QStringLiteral("CATEGORIES:") + commaList(c.Categories) + CRLF;
     text += noteLine(c);
     text += geoLine(c);
     text += sortStringLine(c);
@@ -262,5 +305,5 @@ QString vcardContactText(const TvContact &c, const QString &prodId) {
     text += socialProfileLines(c);
     text += photoLines(c);
     text += QStringLiteral("END:VCARD");
-    return text;
+    return foldedLines(text, c.vCardVersion);
 }

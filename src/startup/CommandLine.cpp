@@ -118,9 +118,18 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                        "Mapbar) are left without converted coordinates. Overrides the settings for this "
                        "process."),
         QStringLiteral("as-collected|wgs84|gcj02|bd09"));
+    const QCommandLineOption csvFor(
+        QStringLiteral("csv-for"),
+        QStringLiteral(
+            "The form of CSV exports. spreadsheet (the default) is for Excel, WPS and LibreOffice: "
+            "phone digits start with a tab and a text that would start a formula with an "
+            "apostrophe, so that a double click keeps them text. import is for other programs: "
+            "every value as stored, only a text that would start a formula (other than phone "
+            "digits) starts with an apostrophe. Overrides the settings for this process."),
+        QStringLiteral("spreadsheet|import"));
     parser.addOptions({help,         headless,    source, city,  keyword, exclude,  noLandline,
                        contactOnly,  noCounty,    dedup,  key,   service, simulate, exportFile,
-                       checkSources, retryPauses, resume, clear, report,  coords});
+                       checkSources, retryPauses, resume, clear, report,  coords,   csvFor});
 
     CommandLineParse result;
     // Qt names the program after the running file, and before the application
@@ -197,6 +206,14 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         if (!o.coords) {
             result.error = QStringLiteral("--coords takes as-collected, wgs84, gcj02 or bd09, not \"%1\"")
                                .arg(parser.value(coords));
+            return result;
+        }
+    }
+    if (parser.isSet(csvFor)) {
+        o.csvFor = parseCsvForm(parser.value(csvFor));
+        if (!o.csvFor) {
+            result.error =
+                QStringLiteral("--csv-for takes spreadsheet or import, not \"%1\"").arg(parser.value(csvFor));
             return result;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportCoordinates.h"
+#include "export/ListingExport.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,7 @@ struct CommandLineOptions {
     bool clear = false;             // empty the stored listings before the run
     QString reportFile;             // the run's summary as JSON
     std::optional<CoordinateOutput> coords; // coordinate columns in exports
+    std::optional<CsvForm> csvFor;          // the form of CSV exports
 };
 
 struct CommandLineParse {

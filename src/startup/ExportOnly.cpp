@@ -1,20 +1,27 @@
 #include "startup/ExportOnly.h"
 
+#include "run/StoreOpening.h"
 #include "startup/HeadlessRunner.h"
 #include "store/DBconn.h"
-#include "run/StoreOpening.h"
 
-#include "util/IniSettings.h"
+#include "util/SavedSettings.h"
 
-#include <QDir>
-#include <QSettings>
 #include <exception>
 
-int exportWithoutRun(const QStringList &files, std::optional<CoordinateOutput> coords) {
-    if (!coords) {
-        const QSettings ini(QDir::current().filePath(QStringLiteral("app/app.ini")), QSettings::IniFormat);
-        coords = parseCoordinateOutput(iniText(ini, QStringLiteral("export/coordinates")));
+ExportOptions exportOptionsOrSaved(std::optional<CoordinateOutput> coords, std::optional<CsvForm> csvFor) {
+    if (!coords || !csvFor) {
+        const SavedSettings saved = readSavedSettings();
+        if (!coords)
+            coords = parseCoordinateOutput(saved.coordinates);
+        if (!csvFor)
+            csvFor = parseCsvForm(saved.csvFor);
     }
+    return ExportOptions{coords, csvFor.value_or(CsvForm::Spreadsheet)};
+}
+
+int exportWithoutRun(const QStringList &files, std::optional<CoordinateOutput> coords,
+                     std::optional<CsvForm> csvFor) {
+    const ExportOptions options = exportOptionsOrSaved(coords, csvFor);
     DBconn dbconn(defaultDatabasePath());
     // The same start-up check as the window's: a dwz.db that is there but cannot
     // be used is reported and left exactly as found.
@@ -25,5 +32,5 @@ int exportWithoutRun(const QStringList &files, std::optional<CoordinateOutput> c
                   databaseUnusableText(dbconn.databasePath(), QString::fromUtf8(e.what())));
         return 1;
     }
-    return HeadlessRunner::exportAll(dbconn.databasePath(), files, ExportOptions{coords});
+    return HeadlessRunner::exportAll(dbconn.databasePath(), files, options);
 }

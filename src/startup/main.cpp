@@ -34,7 +34,7 @@ int main(int argc, char **argv) {
     // Export without a run: no window, no browser, no network.
     if (!options.exports.isEmpty() && options.cities.isEmpty() && !options.resume) {
         QCoreApplication app(argc, argv);
-        return exportWithoutRun(options.exports, options.coords);
+        return exportWithoutRun(options.exports, options.coords, options.csvFor);
     }
     const bool windowless = options.headless || options.checkSources;
 
@@ -87,9 +87,7 @@ int main(int argc, char **argv) {
             return app.exec();
         }
         session.view().setResumeAnswer(options.resume);
-        const std::optional<CoordinateOutput> coords =
-            options.coords ? options.coords : parseCoordinateOutput(readSavedSettings().coordinates);
-        HeadlessRunner runner(session, options.exports, ExportOptions{coords});
+        HeadlessRunner runner(session, options.exports, exportOptionsOrSaved(options.coords, options.csvFor));
         runner.setReportFile(options.reportFile);
         runner.setClearFirst(options.clear);
         runner.setResumeOnly(options.resume);
@@ -103,6 +101,8 @@ int main(int argc, char **argv) {
     window.fillInput(input);
     if (options.coords)
         window.settingsDialog().setExportCoordinates(options.coords);
+    if (options.csvFor)
+        window.settingsDialog().setCsvForm(*options.csvFor);
     if (options.simulate)
         window.setWindowTitle(SimulatorProcess::simulationTitle(window.windowTitle()));
     window.show();

@@ -52,8 +52,12 @@ void ExportCommand::exportTo(ExportFormat format) {
         folder = QDir::homePath();
     const QString suggested = QDir(folder).filePath(
         defaultExportFileName(m_window.currentInput().cityText, m_window.currentInput().keywordText, format));
-    const QString filePath = FileDialog::getSaveFileName(&m_window, QStringLiteral("导出"), suggested,
-                                                         exportDialogFilter(format), exportSuffix(format));
+    // The options of the moment the file is chosen, so that the file type the
+    // dialog names is the form written.
+    const ExportOptions options = m_window.exportOptions();
+    const QString filePath =
+        FileDialog::getSaveFileName(&m_window, QStringLiteral("导出"), suggested,
+                                    exportDialogFilter(format, options.csvForm), exportSuffix(format));
     if (filePath.isEmpty())
         return;
     // The button names the format: a name with another extension is refused
@@ -88,7 +92,6 @@ void ExportCommand::exportTo(ExportFormat format) {
             },
             Qt::QueuedConnection);
     };
-    const ExportOptions options = m_window.exportOptions();
     m_worker = QThread::create([result, cancelled, databasePath, filePath, options, showProgress] {
         *result = exportListings(databasePath, filePath, options, cancelled.get(), showProgress);
     });

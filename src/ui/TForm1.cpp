@@ -3,14 +3,14 @@
 #include "browser/HiddenBrowser.h"
 #include "browser/JqliteLibrary.h"
 #include "collect/CapturedRequestList.h"
-#include "run/RunProgress.h"
+#include "collect/InputParsing.h"
 #include "places/DataFolder.h"
 #include "places/DivisionList.h"
 #include "run/RunController.h"
+#include "run/RunProgress.h"
 #include "run/StoreOpening.h"
-#include "collect/InputParsing.h"
-#include "sources/SourceProfile.h"
 #include "sources/KeyPool.h"
+#include "sources/SourceProfile.h"
 #include "store/DBconn.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
@@ -190,7 +190,8 @@ QWidget *TForm1::buildBottomPanel() {
     for (SourceId id : allSources) {
         const int i = sourceNumber(id) - 1;
         const SourceProfile &source = sourceProfile(id);
-        auto *button = place(new QRadioButton(source.label(), panel), source.radioName(), sourceButtonGeometry[i]);
+        auto *button =
+            place(new QRadioButton(source.label(), panel), source.radioName(), sourceButtonGeometry[i]);
         QFont captionFont = button->font();
         captionFont.setPixelSize(11);
         button->setFont(captionFont);
@@ -325,8 +326,7 @@ bool TForm1::askYesNo(const QString &text) {
 
 bool TForm1::askToResume(const QString &text) {
     if (m_headless) {
-        MessageBox::information(this,
-                                text + QStringLiteral(" 否"));
+        MessageBox::information(this, text + QStringLiteral(" 否"));
         return false;
     }
     return MessageBox::question(this, text);
@@ -388,10 +388,12 @@ bool TForm1::FormCreate() {
 }
 
 void TForm1::followOptionChanges() {
-    const auto optionsChanged = [this] { m_controller->setIntakeOptions(intakeOptions()); };
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_checkBox1),
-                                    static_cast<QAbstractButton *>(m_checkBox2),
-                                    static_cast<QAbstractButton *>(m_form5->radioButton4())})
+    const auto optionsChanged = [this] {
+        m_controller->setIntakeOptions(intakeOptions());
+    };
+    for (QAbstractButton *button :
+         {static_cast<QAbstractButton *>(m_checkBox1), static_cast<QAbstractButton *>(m_checkBox2),
+          static_cast<QAbstractButton *>(m_form5->radioButton4())})
         connect(button, &QAbstractButton::toggled, this, optionsChanged);
     connect(m_form5->keyEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
         m_controller->setSourceKeys(SourceId::Tencent, parseKeyList(text));
@@ -489,7 +491,7 @@ int TForm1::checkedSource() const {
 }
 
 ExportOptions TForm1::exportOptions() const {
-    return ExportOptions{m_form5->exportCoordinates()};
+    return ExportOptions{m_form5->exportCoordinates(), m_form5->csvForm()};
 }
 
 void TForm1::showRunning(bool running) {

@@ -148,6 +148,24 @@ void TForm5::buildControls() {
     coordinatesHint->setWordWrap(true);
     coordinatesLayout->addWidget(coordinatesHint);
 
+    auto *csvGroup = new QGroupBox(QStringLiteral("CSV 文件"), this);
+    csvGroup->setObjectName(QStringLiteral("csvGroup"));
+    m_csvFormBox = new QComboBox(csvGroup);
+    m_csvFormBox->setObjectName(QStringLiteral("csvFormBox"));
+    for (const CsvForm form : {CsvForm::Spreadsheet, CsvForm::Import})
+        m_csvFormBox->addItem(csvFormTitle(form), csvFormName(form));
+    auto *csvLayout = new QVBoxLayout(csvGroup);
+    csvLayout->addWidget(m_csvFormBox);
+    auto *csvHint =
+        makeLabel(QStringLiteral("csvHint"),
+                  QStringLiteral("Excel/WPS 打开：电话前加一个制表符，以 = + - @ 开头的文字前加 '，"
+                                 "双击打开时电话不会变成数字或日期。"
+                                 "导入其他系统：每个值与采集结果一致，没有制表符；"
+                                 "只有会被当成公式的文字前加 '（纯号码除外）。"),
+                  csvGroup);
+    csvHint->setWordWrap(true);
+    csvLayout->addWidget(csvHint);
+
     auto *saveBtn = new QPushButton(QStringLiteral("保存"), this);
     saveBtn->setObjectName(QStringLiteral("saveBtn"));
     QFont saveFont = saveBtn->font();
@@ -165,6 +183,7 @@ void TForm5::buildControls() {
     layout->addWidget(tiandituGroup);
     layout->addWidget(group2);
     layout->addWidget(coordinatesGroup);
+    layout->addWidget(csvGroup);
     layout->addWidget(saveBtn, 0, Qt::AlignHCenter);
 }
 
@@ -184,6 +203,7 @@ void TForm5::FormCreate() {
     m_amapSecurityCodeEdit->setText(iniText(ini, QStringLiteral("services/amapSecurityCode")).trimmed());
     m_tiandituKeyEdit->setText(saved.tiandituKeys);
     setExportCoordinates(parseCoordinateOutput(saved.coordinates));
+    setCsvForm(parseCsvForm(saved.csvFor).value_or(CsvForm::Spreadsheet));
 }
 
 std::optional<CoordinateOutput> TForm5::exportCoordinates() const {
@@ -194,6 +214,14 @@ void TForm5::setExportCoordinates(std::optional<CoordinateOutput> coordinates) {
     const int index =
         m_coordinatesBox->findData(coordinates ? coordinateOutputName(*coordinates) : QString());
     m_coordinatesBox->setCurrentIndex(std::max(index, 0));
+}
+
+CsvForm TForm5::csvForm() const {
+    return parseCsvForm(m_csvFormBox->currentData().toString()).value_or(CsvForm::Spreadsheet);
+}
+
+void TForm5::setCsvForm(CsvForm form) {
+    m_csvFormBox->setCurrentIndex(std::max(m_csvFormBox->findData(csvFormName(form)), 0));
 }
 
 void TForm5::setVisible(bool visible) {
@@ -239,6 +267,7 @@ void TForm5::saveBtnClick() {
     set(QStringLiteral("services/amapSecurityCode"), m_amapSecurityCodeEdit->text().trimmed());
     set(QStringLiteral("services/tiandituKeys"), m_tiandituKeyEdit->text().trimmed());
     set(QStringLiteral("export/coordinates"), m_coordinatesBox->currentData().toString());
+    set(QStringLiteral("export/csvFor"), csvFormName(csvForm()));
     if (m_radioButton3->isChecked())
         set(QStringLiteral("A/quchongType"), 1);
     else if (m_radioButton4->isChecked())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportCoordinates.h"
+#include "export/ListingExport.h"
 
 #include <QDialog>
 #include <optional>
@@ -12,7 +13,7 @@ class QRadioButton;
 
 // "TForm5", the settings dialog "参数设置" (names: docs/glossary.md): the Tencent
 // Maps keys (with today's use of each), the AMap key and security code, the
-// Tianditu keys and the de-duplication rule.
+// Tianditu keys, the de-duplication rule and what exports write.
 // It lives as long as the program and is only shown and hidden; the run reads the
 // live values from its controls. app/app.ini under the working folder carries the
 // values from one start to the next and is written only by Save.
@@ -34,6 +35,9 @@ public:
     // "导出坐标": the coordinates exports add; nothing for none.
     std::optional<CoordinateOutput> exportCoordinates() const;
     void setExportCoordinates(std::optional<CoordinateOutput> coordinates);
+    // "CSV 文件": the form "导出到CSV" writes, for a spreadsheet or for an import.
+    CsvForm csvForm() const;
+    void setCsvForm(CsvForm form);
     QString settingsFile() const;
 
     void saveBtnClick();
@@ -58,6 +62,7 @@ private:
     QRadioButton *m_radioButton3 = nullptr;
     QRadioButton *m_radioButton4 = nullptr;
     QComboBox *m_coordinatesBox = nullptr;
+    QComboBox *m_csvFormBox = nullptr;
 };
 
 // The default Tencent key shipped in defaults.ini beside the executable.

@@ -18,5 +18,6 @@ SavedSettings readSavedSettings(const QString &file) {
     settings.tencentKeys = iniText(ini, QStringLiteral("B/qqKey"));
     settings.tiandituKeys = iniText(ini, QStringLiteral("services/tiandituKeys")).trimmed();
     settings.coordinates = iniText(ini, QStringLiteral("export/coordinates"));
+    settings.csvFor = iniText(ini, QStringLiteral("export/csvFor")).trimmed();
     return settings;
 }

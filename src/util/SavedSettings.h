@@ -9,6 +9,7 @@ struct SavedSettings {
     QString tencentKeys;       // [B] qqKey
     QString tiandituKeys;      // [services] tiandituKeys
     QString coordinates;       // [export] coordinates: the coordinate columns of exports, empty for none
+    QString csvFor;            // [export] csvFor: spreadsheet (the default) or import, the CSV's form
 };
 
 // app/app.ini under the working folder.

@@ -34,12 +34,13 @@ TEST(CsvLine, JoinsFieldsWithCommasAndEndsWithCrLf) {
 }
 
 // What a spreadsheet program would make of a cell, and the form that keeps
-// it the collected text.
+// it the collected text; what the import form guards.
 struct SpreadsheetCellCase {
     const char *name;
     QString value;
-    QString text;  // as a text cell
-    QString phone; // as a phone cell
+    QString text;   // as a text cell
+    QString phone;  // as a phone cell
+    QString import; // in the import form, any column
 };
 
 class SpreadsheetCell : public ::testing::TestWithParam<SpreadsheetCellCase> {};
@@ -47,43 +48,47 @@ class SpreadsheetCell : public ::testing::TestWithParam<SpreadsheetCellCase> {};
 TEST_P(SpreadsheetCell, IsGuardedOnlyWhereASpreadsheetWouldChangeIt) {
     EXPECT_EQ(csv::textCell(GetParam().value), GetParam().text);
     EXPECT_EQ(csv::phoneCell(GetParam().value), GetParam().phone);
+    EXPECT_EQ(csv::importCell(GetParam().value), GetParam().import);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpreadsheetCell,
-    ::testing::Values(SpreadsheetCellCase{"Empty", QString(), QString(), QString()},
-                      SpreadsheetCellCase{"Plain", QStringLiteral("川菜馆"), QStringLiteral("川菜馆"),
-                                          QStringLiteral("川菜馆")},
-                      SpreadsheetCellCase{"Formula", QStringLiteral("=1+1"), QStringLiteral("'=1+1"),
-                                          QStringLiteral("'=1+1")},
-                      SpreadsheetCellCase{"At", QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)"),
-                                          QStringLiteral("'@SUM(A1)")},
-                      SpreadsheetCellCase{"TabFirst", QStringLiteral("\t=1"), QStringLiteral("'\t=1"),
-                                          QStringLiteral("'\t=1")},
-                      SpreadsheetCellCase{"ReturnFirst", QStringLiteral("\r=1"), QStringLiteral("'\r=1"),
-                                          QStringLiteral("'\r=1")},
-                      SpreadsheetCellCase{"PlusText", QStringLiteral("+A1"), QStringLiteral("'+A1"),
-                                          QStringLiteral("'+A1")},
-                      SpreadsheetCellCase{"MinusText", QStringLiteral("-A1"), QStringLiteral("'-A1"),
-                                          QStringLiteral("'-A1")},
-                      SpreadsheetCellCase{"NegativeNumber", QStringLiteral("-73.98"),
-                                          QStringLiteral("-73.98"), QStringLiteral("-73.98")},
-                      SpreadsheetCellCase{"NumberPair", QStringLiteral("-73.98,40.75"),
-                                          QStringLiteral("-73.98,40.75"), QStringLiteral("-73.98,40.75")},
-                      SpreadsheetCellCase{"Mobile", QStringLiteral("13800138000"),
-                                          QStringLiteral("13800138000"), QStringLiteral("\t13800138000")},
-                      SpreadsheetCellCase{"LandlineWithoutHyphen", QStringLiteral("02012345678"),
-                                          QStringLiteral("02012345678"), QStringLiteral("\t02012345678")},
-                      SpreadsheetCellCase{"Mobiles", QStringLiteral("13800138000 13900139000"),
-                                          QStringLiteral("13800138000 13900139000"),
-                                          QStringLiteral("\t13800138000 13900139000")},
-                      SpreadsheetCellCase{"CountryCode", QStringLiteral("+86-20-12345678"),
-                                          QStringLiteral("'+86-20-12345678"),
-                                          QStringLiteral("\t+86-20-12345678")},
-                      SpreadsheetCellCase{"AreaCodeInBrackets", QStringLiteral("(020)12345678"),
-                                          QStringLiteral("(020)12345678"), QStringLiteral("\t(020)12345678")},
-                      SpreadsheetCellCase{"Extension", QStringLiteral("020-1234转5"),
-                                          QStringLiteral("020-1234转5"), QStringLiteral("020-1234转5")},
-                      SpreadsheetCellCase{"OnlyPunctuation", QStringLiteral("--"), QStringLiteral("'--"),
-                                          QStringLiteral("'--")}),
+    ::testing::Values(
+        SpreadsheetCellCase{"Empty", QString(), QString(), QString(), QString()},
+        SpreadsheetCellCase{"Plain", QStringLiteral("川菜馆"), QStringLiteral("川菜馆"),
+                            QStringLiteral("川菜馆"), QStringLiteral("川菜馆")},
+        SpreadsheetCellCase{"Formula", QStringLiteral("=1+1"), QStringLiteral("'=1+1"),
+                            QStringLiteral("'=1+1"), QStringLiteral("'=1+1")},
+        SpreadsheetCellCase{"At", QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)"),
+                            QStringLiteral("'@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        SpreadsheetCellCase{"TabFirst", QStringLiteral("\t=1"), QStringLiteral("'\t=1"),
+                            QStringLiteral("'\t=1"), QStringLiteral("'\t=1")},
+        SpreadsheetCellCase{"ReturnFirst", QStringLiteral("\r=1"), QStringLiteral("'\r=1"),
+                            QStringLiteral("'\r=1"), QStringLiteral("'\r=1")},
+        SpreadsheetCellCase{"PlusText", QStringLiteral("+A1"), QStringLiteral("'+A1"), QStringLiteral("'+A1"),
+                            QStringLiteral("'+A1")},
+        SpreadsheetCellCase{"MinusText", QStringLiteral("-A1"), QStringLiteral("'-A1"),
+                            QStringLiteral("'-A1"), QStringLiteral("'-A1")},
+        SpreadsheetCellCase{"NegativeNumber", QStringLiteral("-73.98"), QStringLiteral("-73.98"),
+                            QStringLiteral("-73.98"), QStringLiteral("-73.98")},
+        SpreadsheetCellCase{"NumberPair", QStringLiteral("-73.98,40.75"), QStringLiteral("-73.98,40.75"),
+                            QStringLiteral("-73.98,40.75"), QStringLiteral("-73.98,40.75")},
+        SpreadsheetCellCase{"Mobile", QStringLiteral("13800138000"), QStringLiteral("13800138000"),
+                            QStringLiteral("\t13800138000"), QStringLiteral("13800138000")},
+        SpreadsheetCellCase{"LandlineWithoutHyphen", QStringLiteral("02012345678"),
+                            QStringLiteral("02012345678"), QStringLiteral("\t02012345678"),
+                            QStringLiteral("02012345678")},
+        SpreadsheetCellCase{
+            "Mobiles", QStringLiteral("13800138000 13900139000"), QStringLiteral("13800138000 13900139000"),
+            QStringLiteral("\t13800138000 13900139000"), QStringLiteral("13800138000 13900139000")},
+        SpreadsheetCellCase{"CountryCode", QStringLiteral("+86-20-12345678"),
+                            QStringLiteral("'+86-20-12345678"), QStringLiteral("\t+86-20-12345678"),
+                            QStringLiteral("+86-20-12345678")},
+        SpreadsheetCellCase{"AreaCodeInBrackets", QStringLiteral("(020)12345678"),
+                            QStringLiteral("(020)12345678"), QStringLiteral("\t(020)12345678"),
+                            QStringLiteral("(020)12345678")},
+        SpreadsheetCellCase{"Extension", QStringLiteral("020-1234转5"), QStringLiteral("020-1234转5"),
+                            QStringLiteral("020-1234转5"), QStringLiteral("020-1234转5")},
+        SpreadsheetCellCase{"OnlyPunctuation", QStringLiteral("--"), QStringLiteral("'--"),
+                            QStringLiteral("'--"), QStringLiteral("'--")}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -107,9 +107,13 @@ TEST_P(ListingLineBreaks, StayOnOneCardLine) {
         StoredListing l = listing();
         GetParam().edit(l, broken);
         TvCard card;
-        const QString text = card.ContactToString(listingContact(l));
-        EXPECT_FALSE(text.contains(QLatin1Char('\r'))) << GetParam().name;
-        const QStringList lines = text.split(QLatin1Char('\n'));
+        // Unfolded, as a reader reads it.
+        const QString text = card.ContactToString(listingContact(l)).remove(QStringLiteral("\r\n "));
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (const QString &line : lines) {
+            EXPECT_FALSE(line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))
+                << GetParam().name << ": " << line.toStdString();
+        }
         EXPECT_EQ(lines.count(QStringLiteral("BEGIN:VCARD")), 1) << text.toStdString();
         EXPECT_EQ(lines.count(QStringLiteral("END:VCARD")), 1) << text.toStdString();
         static const QRegularExpression propertyLine(QStringLiteral("^[A-Z][A-Z-]*[;:]"));
@@ -124,15 +128,79 @@ TEST_P(ListingLineBreaks, StayOnOneCardLine) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, ListingLineBreaks,
     ::testing::Values(
-        BrokenLineCase{"Title", [](StoredListing &l, const QString &t) { l.title = t; }, "FN:甲 乙\n"},
+        BrokenLineCase{"Title", [](StoredListing &l, const QString &t) { l.title = t; }, "FN:甲 乙\r\n"},
+        BrokenLineCase{"Mobile", [](StoredListing &l, const QString &t) { l.mobile = t; },
+                       "TEL;TYPE=CELL:甲 乙\r\n"},
         BrokenLineCase{"Landline", [](StoredListing &l, const QString &t) { l.phone = t; },
-                       "TEL;TYPE=VOICE:甲 乙\n"},
+                       "TEL;TYPE=VOICE:甲 乙\r\n"},
         BrokenLineCase{"Address", [](StoredListing &l, const QString &t) { l.address = t; },
                        ";;甲 乙;广州市;"},
         BrokenLineCase{"City", [](StoredListing &l, const QString &t) { l.city = t; }, ";天河路1号;甲 乙;"},
-        BrokenLineCase{"Url", [](StoredListing &l, const QString &t) { l.url = t; }, "URL;WORK:甲 乙\n"},
+        BrokenLineCase{"Url", [](StoredListing &l, const QString &t) { l.url = t; }, "URL;WORK:甲 乙\r\n"},
         BrokenLineCase{"Keyword", [](StoredListing &l, const QString &t) { l.keyword = t; },
                        "关键字：甲 乙\\n"},
         BrokenLineCase{"Source", [](StoredListing &l, const QString &t) { l.datasource = t; },
                        "数据源：甲 乙\\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A phone field cut into the numbers a phone dials: at intake's separators
+// between numbers, and at a blank only where a new number starts.
+struct PhoneFieldCase {
+    const char *name;
+    QString field;
+    QStringList numbers;
+};
+
+class PhoneField : public ::testing::TestWithParam<PhoneFieldCase> {};
+
+TEST_P(PhoneField, SplitsIntoWholeNumbers) {
+    EXPECT_EQ(phoneNumbers(GetParam().field), GetParam().numbers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhoneField,
+    ::testing::Values(
+        PhoneFieldCase{"Empty", QStringLiteral("  "), {}},
+        PhoneFieldCase{"Mobiles",
+                       QStringLiteral("13800138000 13900139000"),
+                       {QStringLiteral("13800138000"), QStringLiteral("13900139000")}},
+        PhoneFieldCase{"CountryCodeAndGroups",
+                       QStringLiteral("+86 138 0013 8000"),
+                       {QStringLiteral("+86 138 0013 8000")}},
+        PhoneFieldCase{"InternationalPrefixAndGroups",
+                       QStringLiteral("0086 138 0013 8000"),
+                       {QStringLiteral("0086 138 0013 8000")}},
+        PhoneFieldCase{"MobileInGroups", QStringLiteral("138 0013 8000"), {QStringLiteral("138 0013 8000")}},
+        PhoneFieldCase{"TwoCountryCodes",
+                       QStringLiteral("+86 755 8888 1234 +86 755 8888 5678"),
+                       {QStringLiteral("+86 755 8888 1234"), QStringLiteral("+86 755 8888 5678")}},
+        PhoneFieldCase{
+            "AreaCodeThenLocalNumber", QStringLiteral("0756 2212345"), {QStringLiteral("0756 2212345")}},
+        PhoneFieldCase{"TwoLandlinesInGroups",
+                       QStringLiteral("0755 8888 1234 010 8888 5678"),
+                       {QStringLiteral("0755 8888 1234"), QStringLiteral("010 8888 5678")}},
+        PhoneFieldCase{"BracketedAreaCodes",
+                       QStringLiteral("(0756) 2212345 (0756) 2212346"),
+                       {QStringLiteral("(0756) 2212345"), QStringLiteral("(0756) 2212346")}},
+        PhoneFieldCase{"MobileThenLandline",
+                       QStringLiteral("13800138000 0755 88881234"),
+                       {QStringLiteral("13800138000"), QStringLiteral("0755 88881234")}},
+        PhoneFieldCase{"ServiceNumbers",
+                       QStringLiteral("95588 95599"),
+                       {QStringLiteral("95588"), QStringLiteral("95599")}},
+        PhoneFieldCase{
+            "ServiceNumberInGroups", QStringLiteral("400 820 8820"), {QStringLiteral("400 820 8820")}},
+        PhoneFieldCase{"ExtensionAfterABlank",
+                       QStringLiteral("0755-88881234 801"),
+                       {QStringLiteral("0755-88881234 801")}},
+        PhoneFieldCase{"WordWithItsNumber",
+                       QStringLiteral("020-12345678 (总机)"),
+                       {QStringLiteral("020-12345678 (总机)")}},
+        PhoneFieldCase{"IntakeSeparators",
+                       QStringLiteral("020-1234567,020-7654321;0755-8888123|95588/95599"),
+                       {QStringLiteral("020-1234567"), QStringLiteral("020-7654321"),
+                        QStringLiteral("0755-8888123"), QStringLiteral("95588"), QStringLiteral("95599")}},
+        PhoneFieldCase{"RunsOfBlanksAndLineBreaks",
+                       QStringLiteral(" 0755   8888\r\n1234 "),
+                       {QStringLiteral("0755 8888 1234")}}),
     [](const auto &info) { return std::string(info.param.name); });

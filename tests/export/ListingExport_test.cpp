@@ -86,6 +86,33 @@ TEST_F(ExportTest, CsvStartsWithByteOrderMarkAndHeaderAndNumbersRowsFromOne) {
     EXPECT_EQ(lines[3], QString());
 }
 
+// The import form: no byte-order mark, every value as stored; only a text that
+// would start a formula gets the apostrophe, phone digits never.
+TEST_F(ExportTest, CsvForImportHoldsTheValuesAsStored) {
+    StoredListing listing = ListingDatabase::numbered(3);
+    listing.title = QStringLiteral("=HYPERLINK(\"http://x\",\"点我\")");
+    listing.mobile = QStringLiteral("+86 138 0013 8000");
+    listing.phone = QStringLiteral("075588881234");
+    db.add(listing);
+    const QString path = db.file(QStringLiteral("out.csv"));
+    ExportOptions options;
+    options.csvForm = CsvForm::Import;
+    ASSERT_TRUE(exportListings(db.path(), path, options).ok());
+    EXPECT_EQ(QString::fromUtf8(readFile(path)),
+              QStringLiteral(
+                  "编号,标题名称,手机,座机,地址,城市,关键字,数据源,坐标,网址\r\n"
+                  "1,\"'=HYPERLINK(\"\"http://x\"\",\"\"点我\"\")\",+86 138 0013 8000,075588881234,"
+                  "广州市天河路3号,广州市,餐饮 ,数据源G,\"113.26,23.13\",https://map.example/poi/3\r\n"));
+}
+
+TEST(ExportDialogFilter, NamesTheCsvForm) {
+    EXPECT_EQ(exportDialogFilter(ExportFormat::Csv), QStringLiteral("CSV（Excel/WPS 打开） (*.csv)"));
+    EXPECT_EQ(exportDialogFilter(ExportFormat::Csv, CsvForm::Import),
+              QStringLiteral("CSV（导入其他系统） (*.csv)"));
+    EXPECT_EQ(exportDialogFilter(ExportFormat::VCard, CsvForm::Import),
+              QStringLiteral("vCard 通讯录 (*.vcf)"));
+}
+
 TEST_F(ExportTest, CoordinatesNeedBothValues) {
     StoredListing onlyX = ListingDatabase::numbered(1);
     onlyX.y.clear();
@@ -103,11 +130,11 @@ TEST_F(ExportTest, VCardHoldsOneContactPerListing) {
     ASSERT_TRUE(exportListings(db.path(), path).ok());
     EXPECT_EQ(
         QString::fromUtf8(readFile(path)),
-        QStringLiteral(
-            "BEGIN:VCARD\nVERSION:3.0\nN:餐厅1;;;;\nFN:餐厅1\nORG:餐厅1\nURL;WORK:https://map.example/poi/1\n"
-            "REV:2026-12-12T15:30:00Z\nNOTE:关键字：餐饮\\n数据源：数据源G\\n\nGEO:23.13;113.26\n"
-            "SORT-STRING:餐厅1\nADR;TYPE=WORK:;;广州市天河路1号;广州市;;;\nTEL;TYPE=CELL:13800000001\n"
-            "TEL;TYPE=CELL:13900000002\nTEL;TYPE=VOICE:020-80000001\nEND:VCARD\r\n"));
+        QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:餐厅1;;;;\r\nFN:餐厅1\r\nORG:餐厅1\r\n"
+                       "URL;WORK:https://map.example/poi/1\r\nREV:2026-12-12T15:30:00Z\r\n"
+                       "NOTE:关键字：餐饮\\n数据源：数据源G\\n\r\nGEO:23.13;113.26\r\nSORT-STRING:餐厅1\r\n"
+                       "ADR;TYPE=WORK:;;广州市天河路1号;广州市;;;\r\nTEL;TYPE=CELL:13800000001\r\n"
+                       "TEL;TYPE=CELL:13900000002\r\nTEL;TYPE=VOICE:020-80000001\r\nEND:VCARD\r\n"));
 }
 
 TEST_F(ExportTest, NothingCollectedIsRefusedWithoutWritingAFile) {

@@ -20,8 +20,8 @@ protected:
     }
 
     static QByteArray contactText(const char *name) {
-        return QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:") + name + ";;;;\nFN:" + name +
-               " \nREV:2018-03-05T09:07:02Z\nEND:VCARD";
+        return QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:") + name + ";;;;\r\nFN:" + name +
+               " \r\nREV:2018-03-05T09:07:02Z\r\nEND:VCARD";
     }
 
     static QByteArray readFile(const QString &path) {
@@ -43,8 +43,8 @@ TEST_F(TwoContactCard, StreamGetsEachContactEndedByCrLf) {
     EXPECT_EQ(buffer.data(), contactText("张三") + "\r\n" + contactText("李四") + "\r\n");
 }
 
-TEST_F(TwoContactCard, StringGetsEachContactEndedByLf) {
-    EXPECT_EQ(card.SaveToString().toUtf8(), contactText("张三") + "\n" + contactText("李四") + "\n");
+TEST_F(TwoContactCard, StringGetsEachContactEndedByCrLf) {
+    EXPECT_EQ(card.SaveToString().toUtf8(), contactText("张三") + "\r\n" + contactText("李四") + "\r\n");
 }
 
 TEST_F(TwoContactCard, FileReplacesOldContentWithUtf8WithoutByteOrderMark) {

@@ -20,7 +20,7 @@ TvContact contactOf(TvCardVersion version) {
 }
 
 QStringList linesOf(const QString &text) {
-    return text.split(QLatin1Char('\n'));
+    return text.split(QStringLiteral("\r\n"));
 }
 
 std::string show(const QString &text) {
@@ -54,13 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
                 c.PhoneNumbers.append(TvPhone{QStringLiteral("13800138000"), {ptCell}});
                 return c;
             },
-            QStringLiteral("BEGIN:VCARD\nVERSION:3.0\nN:张三;;;;\nFN:张三 \nREV:2018-03-05T09:07:02Z\n"
-                           "TEL;TYPE=CELL:13800138000\nEND:VCARD")},
+            QStringLiteral(
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nN:张三;;;;\r\nFN:张三 \r\nREV:2018-03-05T09:07:02Z\r\n"
+                "TEL;TYPE=CELL:13800138000\r\nEND:VCARD")},
         WholeContactCase{
             "EmptyContact", [] { return contactOf(vv30); },
-            QStringLiteral("BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nFN: \nREV:2018-03-05T09:07:02Z\nEND:VCARD")},
-        WholeContactCase{"NoVersionLineWithoutVersion", [] { return contactOf(vvNone); },
-                         QStringLiteral("BEGIN:VCARD\nN:;;;;\nFN: \nREV:2018-03-05T09:07:02Z\nEND:VCARD")},
+            QStringLiteral(
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN: \r\nREV:2018-03-05T09:07:02Z\r\nEND:VCARD")},
+        WholeContactCase{
+            "NoVersionLineWithoutVersion", [] { return contactOf(vvNone); },
+            QStringLiteral("BEGIN:VCARD\r\nN:;;;;\r\nFN: \r\nREV:2018-03-05T09:07:02Z\r\nEND:VCARD")},
         WholeContactCase{
             "EveryPropertyInOrder21",
             [] {
@@ -100,14 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                 c.PhotoText = QStringLiteral("QUJD");
                 return c;
             },
-            QStringLiteral("BEGIN:VCARD\nVERSION:2.1\nN:San;Zhang;M;Dr;Jr\nFN:Zhang\\, San\nUID:u1\n"
-                           "NICKNAME:zs\nORG:A\\,B\nTITLE:Boss\\,Chef\nROLE:Cook\\,Host\n"
-                           "URL;WORK:http://a.example/?x=1,2\nSOURCE:s\\,1\nTZ:+08:00\nBDAY:19900102\n"
-                           "REV:2018-03-05T09:07:02Z\nCATEGORIES:餐饮,\"a b\"\n"
-                           "NOTE;ENCODING=QUOTED-PRINTABLE:x=3D1=0D=0A\nGEO:23.5;113.25\n"
-                           "SORT-STRING:Zhang, San\nADR;WORK:1;2;St;Gz;Gd;510000;CN\nTEL;VOICE:020-1\n"
-                           "EMAIL;INTERNET;HOME:a@b.c\nX-SOCIALPROFILE;type=weibo;x-user=zs:http://w/1\n"
-                           "PHOTO;ENCODING=b;TYPE=JPEG:\r\n QUJD\r\nEND:VCARD")}),
+            QStringLiteral(
+                "BEGIN:VCARD\r\nVERSION:2.1\r\nN:San;Zhang;M;Dr;Jr\r\nFN:Zhang\\, San\r\nUID:u1\r\n"
+                "NICKNAME:zs\r\nORG:A\\,B\r\nTITLE:Boss\\,Chef\r\nROLE:Cook\\,Host\r\n"
+                "URL;WORK:http://a.example/?x=1,2\r\nSOURCE:s\\,1\r\nTZ:+08:00\r\nBDAY:19900102\r\n"
+                "REV:2018-03-05T09:07:02Z\r\nCATEGORIES:餐饮,\"a b\"\r\n"
+                "NOTE;ENCODING=QUOTED-PRINTABLE:x=3D1=0D=0A\r\nGEO:23.5;113.25\r\n"
+                "SORT-STRING:Zhang, San\r\nADR;WORK:1;2;St;Gz;Gd;510000;CN\r\nTEL;VOICE:020-1\r\n"
+                "EMAIL;INTERNET;HOME:a@b.c\r\nX-SOCIALPROFILE;type=weibo;x-user=zs:http://w/1\r\n"
+                "PHOTO;ENCODING=b;TYPE=JPEG:\r\n QUJD\r\nEND:VCARD")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Single lines whose form depends on the version or on the item's options.
@@ -128,7 +132,8 @@ class VCardLineForm : public ::testing::TestWithParam<LineCase> {};
 TEST_P(VCardLineForm, AppearsAsWritten) {
     TvCard card;
     const QString text = card.ContactToString(GetParam().make());
-    EXPECT_TRUE(text.contains(QLatin1Char('\n') + GetParam().expectedLine + QLatin1Char('\n'))) << show(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n") + GetParam().expectedLine + QStringLiteral("\r\n")))
+        << show(text);
     if (!GetParam().absentLine.isEmpty()) {
         EXPECT_FALSE(linesOf(text).contains(GetParam().absentLine)) << show(text);
     }
@@ -270,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](TvContact &c) {
                     c.Addresses.append(address(ftHome, {QStringLiteral("x=1"), QStringLiteral("y")}, true));
                 }),
-            QStringLiteral("ADR;PREF;HOME:;;街;市;;;\nLABEL;ENCODING=QUOTED-PRINTABLE:x=3D1=0D=0Ay=0D=0A")),
+            QStringLiteral("ADR;PREF;HOME:;;街;市;;;\r\nLABEL;ENCODING=QUOTED-PRINTABLE:x=3D1=0D=0Ay=0D=0A")),
         lineCase(
             "AddressLabel40",
             with(
@@ -327,6 +332,47 @@ QString repeated(char c, int count) {
     return QString(count, QLatin1Char(c));
 }
 
+// Lines longer than 75 octets, folded by 3.0 and 4.0 into pieces of at most
+// 75 octets (the leading blank included) that never cut a character.
+struct FoldCase {
+    const char *name;
+    TvCardVersion version;
+    QString fullName;
+    QString fnLines; // the FN line as written, folds included
+};
+
+class VCardFolding : public ::testing::TestWithParam<FoldCase> {};
+
+TEST_P(VCardFolding, CutsLongLinesBetweenCharacters) {
+    TvContact c = contactOf(GetParam().version);
+    c.FullName = GetParam().fullName;
+    const QString text = TvCard().ContactToString(c);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n") + GetParam().fnLines + QStringLiteral("\r\n")))
+        << show(text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VCardFolding,
+    ::testing::Values(
+        FoldCase{"SeventyFiveOctetsStayWhole", vv30, repeated('x', 72),
+                 QStringLiteral("FN:") + repeated('x', 72)},
+        FoldCase{"Ascii30", vv30, repeated('x', 100),
+                 QStringLiteral("FN:") + repeated('x', 72) + QStringLiteral("\r\n ") + repeated('x', 28)},
+        FoldCase{"Ascii40", vv40, repeated('x', 150),
+                 QStringLiteral("FN:") + repeated('x', 72) + QStringLiteral("\r\n ") + repeated('x', 74) +
+                     QStringLiteral("\r\n ") + repeated('x', 4)},
+        // "FN:a" and 23 characters of three octets are 73 octets: a 24th would cut.
+        FoldCase{"ThreeOctetCharacters", vv30, QStringLiteral("a") + QStringLiteral("汉").repeated(30),
+                 QStringLiteral("FN:a") + QStringLiteral("汉").repeated(23) + QStringLiteral("\r\n ") +
+                     QStringLiteral("汉").repeated(7)},
+        FoldCase{"FourOctetCharacters", vv30, QStringLiteral("ab") + QStringLiteral("😀").repeated(20),
+                 QStringLiteral("FN:ab") + QStringLiteral("😀").repeated(17) + QStringLiteral("\r\n ") +
+                     QStringLiteral("😀").repeated(3)},
+        // 2.1 folds only at a blank that stays; its lines are left whole.
+        FoldCase{"Version21StaysWhole", vv21, repeated('x', 100),
+                 QStringLiteral("FN:") + repeated('x', 100)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // 111 bytes give 148 Base64 characters: exactly two pieces.
 QByteArray pngFile() {
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(103, '\0');
@@ -350,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                   vv40,
                   {},
                   QStringLiteral("QUJD"),
-                  QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=JPEG:\n\r\n QUJD\r\n")},
+                  QStringLiteral("PHOTO;ENCODING=BASE64;TYPE=JPEG:\r\n QUJD\r\n")},
         PhotoCase{"PngFileTwoFullPieces",
                   vv30,
                   pngFile(),
@@ -400,7 +446,7 @@ TEST(VCardContact, RevisionIsTheCurrentTimeWhenNeverUpdated) {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const QString text = TvCard().ContactToString(c);
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-    const QRegularExpression rev(QStringLiteral("\nREV:(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)Z\n"));
+    const QRegularExpression rev(QStringLiteral("\r\nREV:(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)Z\r\n"));
     const QRegularExpressionMatch match = rev.match(text);
     ASSERT_TRUE(match.hasMatch()) << show(text);
     const QDateTime written = QDateTime::fromString(match.captured(1), Qt::ISODate);

@@ -18,7 +18,7 @@ TEST(CommandLine, ReadsEveryRunOption) {
                "--key",          "K-1",         "--service", "tianditu=http://127.0.0.1:8080",
                "--export",       "a.csv",       "--export",  "b.XLSX",
                "--clear",        "--report",    "r.json",    "--coords",
-               "GCJ02"});
+               "GCJ02",          "--csv-for",   "Import"});
     ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
     const CommandLineOptions &o = p.options;
     EXPECT_TRUE(o.headless);
@@ -33,6 +33,9 @@ TEST(CommandLine, ReadsEveryRunOption) {
     EXPECT_EQ(o.exports, (QStringList{"a.csv", "b.XLSX"}));
     EXPECT_TRUE(o.clear);
     EXPECT_EQ(o.coords, CoordinateOutput::Gcj02);
+    EXPECT_EQ(o.csvFor, CsvForm::Import);
+    EXPECT_EQ(parse({"--csv-for", "spreadsheet"}).options.csvFor, CsvForm::Spreadsheet);
+    EXPECT_EQ(parse({"--headless"}).options.csvFor, std::nullopt) << "the settings' form unless given";
     EXPECT_EQ(o.reportFile, "r.json");
     EXPECT_FALSE(o.resume);
     EXPECT_TRUE(parse({"--headless", "--resume", "--export", "a.csv"}).options.resume);
@@ -63,6 +66,8 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {"--check-sources", "--headless", "--report", "r.json"},
         {"--headless", "--resume", "--clear"}, // clearing empties what would be taken up
         {"--coords", "utm"},
+        {"--csv-for", "excel"},
+        {"--csv-for"},
         {"--frobnicate"},
         {"stray"},
     };
@@ -86,9 +91,10 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_TRUE(p.helpRequested);
     EXPECT_TRUE(p.helpText.startsWith("Usage: quorvant [options]\nQuorvant collects"))
         << p.helpText.toStdString();
-    for (const char *option : {"--headless", "--source", "--city", "--keyword", "--exclude", "--no-landline",
-                               "--contact-only", "--no-county", "--dedup", "--key", "--service", "--export",
-                               "--check-sources", "--retry-pauses", "--resume", "--clear", "--report"})
+    for (const char *option :
+         {"--headless", "--source", "--city", "--keyword", "--exclude", "--no-landline", "--contact-only",
+          "--no-county", "--dedup", "--key", "--service", "--export", "--check-sources", "--retry-pauses",
+          "--resume", "--clear", "--report", "--coords", "--csv-for"})
         EXPECT_TRUE(p.helpText.contains(QString::fromLatin1(option))) << option;
 }
 

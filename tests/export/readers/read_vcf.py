@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads a vCard file with vobject and prints, per card, its full name, the
 first component of N (where the export puts the title), the organisation, the street and city of the first
-address and the notes, as one JSON list per line."""
+address, the notes and every TEL as [its TYPE parameters joined by ",", its
+value], as one JSON list per line."""
 import json
 import sys
 
@@ -14,6 +15,7 @@ for card in vobject.readComponents(text):
     adr = card.adr.value if hasattr(card, "adr") else None
     org = card.org.value if hasattr(card, "org") else []
     note = card.note.value if hasattr(card, "note") else ""
+    tels = [[",".join(tel.params.get("TYPE", [])), tel.value] for tel in card.contents.get("tel", [])]
     print(json.dumps([card.fn.value, n.family, org[0] if org else "",
-                      adr.street if adr else "", adr.city if adr else "", note],
+                      adr.street if adr else "", adr.city if adr else "", note, tels],
                      ensure_ascii=False))
