@@ -18,6 +18,7 @@
 #include "MapSimulator.h"
 #include "SimSettings.h"
 #include "browser/HiddenBrowser.h"
+#include "collect/CapturedRequestList.h"
 #include "run/RunController.h"
 #include "sources/KeyPool.h"
 #include "sources/ServiceEndpoints.h"
@@ -240,7 +241,9 @@ SourceResult runSource(TForm1 &window, const SourceRun &source, const QString &t
 
     // Late answers settle, then the next source starts from an empty table and grid.
     waitMs(1000);
-    window.clearBtnClick();
+    // Without asking: the bench has nobody to answer the clear button's question.
+    window.controller().clearStoredListings();
+    CapturedRequestList::shared().clear();
 
     std::vector<qint64> sorted;
     sorted.reserve(result.spans.size());
