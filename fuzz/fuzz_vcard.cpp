@@ -112,37 +112,39 @@ bool commasEscaped(const QString &value) {
     return true;
 }
 
-QStringList cardLines(const QString &text) {
-    QString unified = text;
-    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return unified.split(QLatin1Char('\n'));
-}
-
 void checkFrame(const QString &text) {
-    check(text.startsWith(QLatin1String("BEGIN:VCARD\n")) && text.endsWith(QLatin1String("\nEND:VCARD")),
+    check(text.startsWith(QLatin1String("BEGIN:VCARD\r\n")) && text.endsWith(QLatin1String("\r\nEND:VCARD")),
           "card frame broken", text);
 }
 
-// Structure of a card whose values have no line break.
+// Structure of a card whose values have no line break: every line ends in CR
+// LF, 3.0 and 4.0 lines hold at most 75 octets, and the lines unfolded are
+// properties.
 void checkStructure(const TvContact &c, const QString &text) {
+    const QStringList physical = text.split(QLatin1String("\r\n"));
+    QStringList lines; // unfolded
+    for (const QString &line : physical) {
+        check(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')),
+              "a line end without CR LF", line);
+        if (c.vCardVersion != vv21) {
+            check(line.toUtf8().size() <= 75, "a line longer than 75 octets", line);
+        }
+        if (line.startsWith(QLatin1Char(' ')) && !lines.isEmpty()) {
+            lines.last() += line.mid(1);
+        } else {
+            lines.append(line);
+        }
+    }
     static const QRegularExpression propertyLine(QStringLiteral("^[A-Z][A-Z-]*[;:]"));
-    const QStringList lines = cardLines(text);
     QString photoBase64;
-    bool inPhoto = false;
     for (const QString &line : lines) {
-        if (inPhoto && line.startsWith(QLatin1Char(' '))) {
-            check(line.size() <= 75, "photo piece longer than 74 characters", line);
-            photoBase64 += line.mid(1);
-            continue;
-        }
-        if (inPhoto && line.isEmpty()) {
-            continue; // the line end after the PHOTO header
-        }
-        inPhoto = line.startsWith(QLatin1String("PHOTO;ENCODING="));
         if (line.isEmpty()) {
             continue;
         }
         check(propertyLine.match(line).hasMatch(), "a line that is no property", line);
+        if (line.startsWith(QLatin1String("PHOTO;ENCODING="))) {
+            photoBase64 = line.section(QLatin1Char(':'), 1);
+        }
         for (const char *name : {"FN:", "ORG:", "TITLE:", "ROLE:", "SOURCE:"}) {
             if (line.startsWith(QLatin1String(name))) {
                 check(commasEscaped(line.mid(qsizetype(qstrlen(name)))), "unescaped comma", line);

@@ -14,9 +14,10 @@ class QRadioButton;
 // "TForm5", the settings dialog "参数设置" (names: docs/glossary.md): the Tencent
 // Maps keys (with today's use of each), the AMap key and security code, the
 // Tianditu keys, the de-duplication rule and what exports write.
-// It lives as long as the program and is only shown and hidden; the run reads the
-// live values from its controls. app/app.ini under the working folder carries the
-// values from one start to the next and is written only by Save.
+// It lives as long as the program and is only shown and hidden; the main window
+// passes its keys and de-duplication rule on to the run as they change.
+// app/app.ini under the working folder carries the values from one start to the
+// next and is written only by Save.
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
