@@ -50,8 +50,9 @@ void ExportCommand::exportTo(ExportFormat format) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString suggested = QDir(folder).filePath(
-        defaultExportFileName(m_window.currentInput().cityText, m_window.currentInput().keywordText, format));
+    const RunInput input = m_window.currentInput();
+    const QString suggested =
+        QDir(folder).filePath(defaultExportFileName(input.cityText, input.keywordText, format));
     // The options of the moment the file is chosen, so that the file type the
     // dialog names is the form written.
     const ExportOptions options = m_window.exportOptions();

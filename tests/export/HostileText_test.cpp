@@ -61,12 +61,7 @@ protected:
         }
     }
     QString exportTo(const char *name, CsvForm form = CsvForm::Spreadsheet) {
-        const QString file = db.file(QLatin1String(name));
-        ExportOptions options;
-        options.csvForm = form;
-        const ExportResult result = exportListings(db.path(), file, options);
-        EXPECT_TRUE(result.ok()) << result.error.toStdString();
-        return file;
+        return db.exportTo(name, form);
     }
     ListingDatabase db;
 };

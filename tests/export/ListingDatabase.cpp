@@ -3,6 +3,8 @@
 #include "store/DBconn.h"
 #include "store/SQLiteWrapper.h"
 
+#include <gtest/gtest.h>
+
 ListingDatabase::ListingDatabase() {
     DBconn(path()).initDB();
 }
@@ -29,4 +31,13 @@ StoredListing ListingDatabase::numbered(int n) {
                          QStringLiteral("数据源G"),
                          QStringLiteral("113.26"),
                          QStringLiteral("23.13")};
+}
+
+QString ListingDatabase::exportTo(const char *name, CsvForm form) const {
+    const QString target = file(QLatin1String(name));
+    ExportOptions options;
+    options.csvForm = form;
+    const ExportResult result = exportListings(path(), target, options);
+    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    return target;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ListingExport.h"
 #include "store/ListingStore.h"
 
 #include <QString>
@@ -16,6 +17,9 @@ public:
     const QTemporaryDir &dir() const { return m_dir; }
 
     void add(const StoredListing &listing);
+    // Exports the listings to a file of this name in the same folder, in the
+    // format its extension names; the file's path. A failure fails the test.
+    QString exportTo(const char *name, CsvForm form = CsvForm::Spreadsheet) const;
     // A plain listing whose texts all carry n, so rows can be told apart.
     static StoredListing numbered(int n);
 
