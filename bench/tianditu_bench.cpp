@@ -71,7 +71,7 @@ void BM_TickParseAndTakeIn(benchmark::State &state) {
     QElapsedTimer clock;
     clock.start();
     for (auto _ : state) {
-        tian.takeInPage(bodies.at(next++ % bodies.size()));
+        tian.takeInPage(readTiandituPoiPage(bodies.at(next++ % bodies.size())).pois);
         run.store().flush();
     }
     const qint64 elapsed = clock.nsecsElapsed();

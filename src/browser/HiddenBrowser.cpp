@@ -54,6 +54,9 @@ HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWi
     m_profile = new QWebEngineProfile(QStringLiteral("Quorvant"), this);
     m_profile->setPersistentStoragePath(cacheFolder());
     m_profile->setCachePath(cacheFolder());
+    // The AMap API script's address carries the user's key: no answer is kept
+    // on disk, so the key never lands in the cache folder.
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_capture = new SearchRequestCapture(run.state(), captured, this);
     m_profile->setUrlRequestInterceptor(m_capture);
     m_profile->scripts()->insert(appBridgeScript());

@@ -1,5 +1,7 @@
 #include "collect/Refusal.h"
 
+#include "util/SecretText.h"
+
 QString serviceName(SourceId source) {
     // In the order of the source numbers.
     static const char16_t *const names[] = {u"高德地图", u"360地图", u"百度地图", u"搜狗地图",
@@ -23,13 +25,18 @@ QString defaultAdvice(RefusalKind kind) {
         return QStringLiteral("网站页面已改版，请换用其他数据源并等待程序更新");
     case RefusalKind::Unreachable:
         return QStringLiteral("请检查网络连接后继续");
+    case RefusalKind::Unreadable:
+        return QStringLiteral(
+            "请稍后继续；若一直如此，服务的回答格式可能已改变，请换用其他数据源并等待程序更新");
     }
     return QString();
 }
 
 QString refusalMessage(const Refusal &refusal) {
     const QString advice = refusal.advice.isEmpty() ? defaultAdvice(refusal.kind) : refusal.advice;
-    return serviceName(refusal.source) + QLatin1Char(' ') + refusal.reason + QStringLiteral("：") + advice;
+    // The reason may quote Qt's error text, which holds the request's address and key.
+    return SecretText::withoutSecrets(serviceName(refusal.source) + QLatin1Char(' ') + refusal.reason +
+                                      QStringLiteral("：") + advice);
 }
 
 const char *refusalKindName(RefusalKind kind) {
@@ -48,6 +55,8 @@ const char *refusalKindName(RefusalKind kind) {
         return "page changed";
     case RefusalKind::Unreachable:
         return "unreachable";
+    case RefusalKind::Unreadable:
+        return "unreadable answer";
     }
     return "";
 }

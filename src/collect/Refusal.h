@@ -13,7 +13,15 @@ enum class RefusalKind {
     Verification, // a verification page (slider, captcha, login) instead of results
     PageChanged,  // the page lacks what the source's scripts work with
     Unreachable,  // the service could not be reached at all
+    Unreadable,   // an answer came that cannot be read (cut off, not JSON, too large)
 };
+
+// Whether waiting and asking for the same page again may mend it: a passing
+// limit, a network that comes back, an answer cut off on its way.
+inline bool waitingMayMend(RefusalKind kind) {
+    return kind == RefusalKind::TooFrequent || kind == RefusalKind::Unreachable ||
+           kind == RefusalKind::Unreadable;
+}
 
 // A service's refusal as the user is told of it.
 struct Refusal {

@@ -1,6 +1,7 @@
 #include "collect/ResultIntake.h"
 
 #include "collect/ListingTableModel.h"
+#include "collect/ListingValues.h"
 #include "collect/RunState.h"
 #include "store/ListingStore.h"
 #include "util/TextHelpers.h"
@@ -68,19 +69,29 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     if (m_options.contactOnly && trimBlanks(pMobile).isEmpty()) {
         if (!trimBlanks(title).isEmpty())
             m_output.intakeNote(QStringLiteral("过滤没有联系方式数据：") + title);
-        ++m_filteredTotal;
+        filterOut(FilterReason::NoContact);
         return;
     }
     if (pMobile.contains(QStringLiteral("电话"))) {
         removeFirst(pMobile, QStringLiteral("电话:"));
         removeFirst(pMobile, QStringLiteral("电话："));
     }
-    // A phone text in words ("暂无", "无") carries no number.
-    if (containsChinese(pMobile) || trimBlanks(title).isEmpty())
+    // A note beside the numbers ("(微信同号)") goes, the numbers stay; a phone
+    // text in words only ("暂无", "无") carries no number, and the listing goes.
+    if (containsChinese(pMobile)) {
+        pMobile = phoneWithoutNotes(pMobile);
+        if (!holdsPhoneNumber(pMobile)) {
+            filterOut(FilterReason::PhoneInWords);
+            return;
+        }
+    }
+    if (trimBlanks(title).isEmpty()) {
+        filterOut(FilterReason::NoTitle);
         return;
+    }
     for (const QString &word : m_state.excludeList) {
         if (!word.isEmpty() && title.contains(word)) {
-            ++m_filteredTotal;
+            filterOut(FilterReason::ExcludeWord);
             return;
         }
     }
@@ -90,7 +101,7 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
         if (trimBlanks(phones.mobiles).isEmpty()) {
             m_output.intakeNote(QStringLiteral("过滤座机数据：") + title + QLatin1Char(' ') +
                                 phones.landlines);
-            ++m_filteredTotal;
+            filterOut(FilterReason::LandlineOnly);
             return;
         }
         phones.landlines.clear();
@@ -107,6 +118,12 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
         return;
     }
 
+    // Coordinates that are no numbers on the globe are kept as none: an
+    // export must never place a listing at 999 or at 1e308.
+    const CheckedCoordinates position = checkedCoordinates(X, Y);
+    if (position.cleared)
+        ++m_coordinatesCleared;
+
     // The store takes the listing before anyone sees it. When writing fails it
     // still holds it, waiting for the next write: it is shown and counted, and
     // the failure goes on to the caller.
@@ -114,7 +131,7 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     try {
         m_store.insert({QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                         shownTitle, mobiles, landlines, shownAddress, url, zone, industry,
-                        m_state.dataSourceLabel, X, Y});
+                        m_state.dataSourceLabel, position.x, position.y});
     } catch (...) {
         writeFailure = std::current_exception();
     }
@@ -123,13 +140,36 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     ++m_filledRows;
     if (m_grid.gridRowCount() <= m_filledRows)
         m_grid.appendRow();
-    const QString coordinates = (!X.isEmpty() && !Y.isEmpty()) ? X + QLatin1Char(',') + Y : QString();
+    const QString coordinates = (!position.x.isEmpty() && !position.y.isEmpty())
+                                    ? position.x + QLatin1Char(',') + position.y
+                                    : QString();
     m_grid.setRow(m_filledRows, {QString(), QString::number(m_filledRows), shownTitle, mobiles, landlines,
                                  shownAddress, zone, industry, m_state.dataSourceLabel, coordinates, url});
     ++m_acceptedTotal;
     m_output.acceptedCountChanged(++m_shownCount);
     if (writeFailure)
         std::rethrow_exception(writeFailure);
+}
+
+void ResultIntake::filterOut(FilterReason reason) {
+    ++m_filteredTotal;
+    ++m_filteredBy[int(reason)];
+}
+
+QString filterReasonText(FilterReason reason) {
+    switch (reason) {
+    case FilterReason::NoContact:
+        return QStringLiteral("没有联系方式");
+    case FilterReason::LandlineOnly:
+        return QStringLiteral("只有座机");
+    case FilterReason::ExcludeWord:
+        return QStringLiteral("含排除词");
+    case FilterReason::PhoneInWords:
+        return QStringLiteral("电话不含号码");
+    case FilterReason::NoTitle:
+        return QStringLiteral("没有名称");
+    }
+    return QString();
 }
 
 void ResultIntake::clearDataIftoomany() {

@@ -16,6 +16,18 @@ struct IntakeOptions {
     bool operator==(const IntakeOptions &) const = default;
 };
 
+// Why intake leaves a listing out.
+enum class FilterReason {
+    NoContact,    // "不要没有联系方式的数据" and no phone text
+    LandlineOnly, // "不要座机" and no mobile number
+    ExcludeWord,  // the title holds an exclude word
+    PhoneInWords, // the phone text holds no number at all ("暂无")
+    NoTitle,      // the listing has no name
+};
+inline constexpr int filterReasonCount = 5;
+// The reason as the summary names it: "只有座机".
+QString filterReasonText(FilterReason reason);
+
 // Where intake tells what it did: a note for status panel 1 (a listing filtered
 // or dropped as a duplicate), and the count of accepted listings the window's
 // counter shows.
@@ -58,10 +70,15 @@ public:
     // (no contact, landline only, an exclude word), since the program started.
     qint64 duplicateTotal() const { return m_duplicateTotal; }
     qint64 filteredTotal() const { return m_filteredTotal; }
+    qint64 filteredTotal(FilterReason reason) const { return m_filteredBy[int(reason)]; }
+    // Listings kept without their coordinates, which were no numbers on the globe.
+    qint64 coordinatesCleared() const { return m_coordinatesCleared; }
 
     static constexpr int maxGridRows = 5000;
 
 private:
+    void filterOut(FilterReason reason);
+
     RunState &m_state;
     IntakeOutput &m_output;
     IntakeOptions m_options;
@@ -73,6 +90,8 @@ private:
     qint64 m_offeredTotal = 0;
     qint64 m_duplicateTotal = 0;
     qint64 m_filteredTotal = 0;
+    qint64 m_filteredBy[filterReasonCount] = {};
+    qint64 m_coordinatesCleared = 0;
 };
 
 // The mobile numbers found in a phone text and what is left of it (the landline part).

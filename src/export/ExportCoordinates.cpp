@@ -64,7 +64,8 @@ std::optional<GeoDatum> collectedDatum(const QString &sourceLabel) {
 ExportedPoint exportedPoint(const StoredListing &listing, CoordinateOutput output) {
     const std::optional<double> longitude = number(listing.x);
     const std::optional<double> latitude = number(listing.y);
-    if (!longitude || !latitude)
+    // A point off the globe (a store written before values were checked) is no point.
+    if (!longitude || !latitude || std::abs(*longitude) > 180 || std::abs(*latitude) > 90)
         return {};
     const GeoPoint collected{*longitude, *latitude};
     const std::optional<GeoDatum> from = collectedDatum(listing.datasource);

@@ -131,6 +131,8 @@ void RunController::setIntakeOptions(const IntakeOptions &options) {
 }
 
 void RunController::setSourceKeys(SourceId source, const QStringList &keys) {
+    for (const QString &key : keys)
+        SecretText::remember(key);
     m_request.setKeys(source, keys);
 }
 
@@ -207,6 +209,7 @@ void RunController::caijiClick(const RunInput &input) {
         return;
     RunRequest now;
     now.keys = input.keys;
+    now.keysForRunSource = input.keysForRunSource;
     now.pausesAllowedInRow = input.pausesAllowedInRow;
     now.resume = input.resume;
     if (offerResume(now))
@@ -308,6 +311,9 @@ void RunController::prepareRun(const RunRequest &request) {
     clearOrInit();
     const SourceProfile &source = sourceProfile(request.source);
     m_state.excludeList = request.excludeWords;
+    for (const QStringList &keys : request.keys)
+        for (const QString &key : keys)
+            SecretText::remember(key);
     m_state.pausesAllowedInRow = request.pausesAllowedInRow;
     m_state.runStep = RunStep::NavigationPending;
     m_state.dituType = sourceNumber(source.id());
@@ -635,13 +641,15 @@ void RunController::stopRun(const QString &statusText) {
     // search in progress goes back to the work list. Neither may keep the stop
     // from completing: a failure is told, the listings keep waiting in memory.
     const bool hadRun = m_tally.hasSearch();
-    RunSummary summary = m_tally.summary(statusText);
+    RunSummary summary = m_tally.summary(SecretText::withoutSecrets(statusText));
     const QString writeFailure = m_store.tryFlush();
     if (!writeFailure.isNull()) {
         // Listings that could not be written make any ending a failure: the
         // user is told once, and a headless run does not end as done.
         const QString message =
             QStringLiteral("有 %1 条数据尚未写入数据库：%2").arg(m_store.pendingCount()).arg(writeFailure);
+        // The summary counts what the store holds; the waiting ones are named apart.
+        summary.accepted = std::max<qint64>(0, summary.accepted - m_store.pendingCount());
         addMemoLog(message);
         m_view.setStatusText(1, message);
         if (m_lastError.isEmpty()) {

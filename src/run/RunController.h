@@ -9,6 +9,7 @@
 #include "run/RunProgress.h"
 #include "run/RunRequest.h"
 #include "run/RunTally.h"
+#include "run/SecretMaskingView.h"
 #include "sources/RefusalPause.h"
 #include "store/DBconn.h"
 #include "store/ListingStore.h"
@@ -175,7 +176,7 @@ private:
     void abandonStart();
     void showSearchStatus();
 
-    RunView &m_view;
+    SecretMaskingView m_view; // every text shown goes through it
     PageHost &m_page;
     RunState m_state;
     RunRequest m_request;

@@ -21,6 +21,9 @@ struct RunInput {
     IntakeOptions options;
     bool countyLevel = true;
     QHash<int, QStringList> keys; // by source number
+    // Keys given for the run's source, whichever it turns out to be (--key):
+    // a resumed run gives them to its stored source.
+    QStringList keysForRunSource;
     int pausesAllowedInRow = 8;
     ResumeChoice resume = ResumeChoice::Ask;
 };

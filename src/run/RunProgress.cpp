@@ -70,6 +70,14 @@ QString summaryText(const RunSummary &s) {
                      .arg(s.duplicates)
                      .arg(s.filtered)
                      .arg(durationText(s.durationMs)));
+    if (!s.filteredBy.isEmpty()) {
+        QStringList reasons;
+        for (const auto &[reason, count] : s.filteredBy)
+            reasons.append(QStringLiteral("%1 %2").arg(reason).arg(count));
+        lines.append(QStringLiteral("过滤原因：") + reasons.join(QStringLiteral("，")));
+    }
+    if (s.coordinatesCleared > 0)
+        lines.append(QStringLiteral("坐标无效、入库时未保留坐标的数据：%1 条").arg(s.coordinatesCleared));
     if (s.searchesLeft > 0)
         lines.append(QStringLiteral("还有 %1 项未完成，可在下次开始采集时继续").arg(s.searchesLeft));
     if (!s.emptySearches.isEmpty())
@@ -83,6 +91,9 @@ QString summaryText(const RunSummary &s) {
 }
 
 QByteArray summaryJson(const RunSummary &s) {
+    QJsonObject filteredBy;
+    for (const auto &[reason, count] : s.filteredBy)
+        filteredBy.insert(reason, count);
     const QJsonObject o{
         {QStringLiteral("ending"), s.ending},
         {QStringLiteral("completed"), s.completed},
@@ -92,6 +103,8 @@ QByteArray summaryJson(const RunSummary &s) {
         {QStringLiteral("accepted"), s.accepted},
         {QStringLiteral("duplicates"), s.duplicates},
         {QStringLiteral("filtered"), s.filtered},
+        {QStringLiteral("filteredBy"), filteredBy},
+        {QStringLiteral("coordinatesCleared"), s.coordinatesCleared},
         {QStringLiteral("emptySearches"), QJsonArray::fromStringList(s.emptySearches)},
         {QStringLiteral("cappedSearches"), QJsonArray::fromStringList(s.cappedSearches)},
         {QStringLiteral("durationSeconds"), double(s.durationMs) / 1000.0},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -35,8 +37,11 @@ struct RunSummary {
     qint64 accepted = 0;
     qint64 duplicates = 0;
     qint64 filtered = 0;
-    QStringList emptySearches;  // "city district keyword" of searches that found nothing
-    QStringList cappedSearches; // searches that stopped where the service stops paging
+    // Why they were filtered out: reason ("只有座机") and count, the reasons that occurred.
+    QList<QPair<QString, qint64>> filteredBy;
+    qint64 coordinatesCleared = 0; // kept without coordinates that were no numbers on the globe
+    QStringList emptySearches;     // "city district keyword" of searches that found nothing
+    QStringList cappedSearches;    // searches that stopped where the service stops paging
     qint64 durationMs = 0;
     QString ending; // panel 0's text at the end: "已完成", "已停止：…"
     bool completed = false;

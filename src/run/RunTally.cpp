@@ -12,6 +12,9 @@ void RunTally::runStarting() {
     m_acceptedAtRunStart = m_intake.acceptedTotal();
     m_duplicatesAtRunStart = m_intake.duplicateTotal();
     m_filteredAtRunStart = m_intake.filteredTotal();
+    for (int reason = 0; reason < filterReasonCount; ++reason)
+        m_filteredByAtRunStart[reason] = m_intake.filteredTotal(FilterReason(reason));
+    m_coordinatesClearedAtRunStart = m_intake.coordinatesCleared();
     m_runClock.start();
 }
 
@@ -79,6 +82,12 @@ RunSummary RunTally::summary(const QString &ending) const {
     summary.accepted = p.accepted;
     summary.duplicates = p.duplicates;
     summary.filtered = p.filtered;
+    for (int reason = 0; reason < filterReasonCount; ++reason) {
+        const qint64 count = m_intake.filteredTotal(FilterReason(reason)) - m_filteredByAtRunStart[reason];
+        if (count > 0)
+            summary.filteredBy.append({filterReasonText(FilterReason(reason)), count});
+    }
+    summary.coordinatesCleared = m_intake.coordinatesCleared() - m_coordinatesClearedAtRunStart;
     summary.emptySearches = m_emptySearches;
     summary.cappedSearches = m_cappedSearches;
     summary.durationMs = p.elapsedMs;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "collect/ResultIntake.h"
 #include "run/RunProgress.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
-
-class ResultIntake;
 
 // The run's counts: which search of the work list is in progress, how many
 // are done, what intake made of this run's listings, the searches that found
@@ -58,6 +57,8 @@ private:
     qint64 m_acceptedAtRunStart = 0;
     qint64 m_duplicatesAtRunStart = 0;
     qint64 m_filteredAtRunStart = 0;
+    qint64 m_filteredByAtRunStart[filterReasonCount] = {};
+    qint64 m_coordinatesClearedAtRunStart = 0;
     qint64 m_storedAtRunStart = 0;
     QStringList m_emptySearches;
     QStringList m_cappedSearches;

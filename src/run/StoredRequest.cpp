@@ -26,5 +26,9 @@ std::optional<RunRequest> requestFromStored(const RunParameters &stored, const R
     request.excludeWords = stored.excludeWords;
     request.options = {stored.noLandline, stored.contactOnly, stored.dedupByPhone};
     request.countyLevel = stored.countyLevel;
+    // Keys given for "the run's source" belong to the stored source, whatever
+    // source they were guessed for when nothing was known of the stored run.
+    if (!now.keysForRunSource.isEmpty())
+        request.setKeys(*source, now.keysForRunSource);
     return request;
 }

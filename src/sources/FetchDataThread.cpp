@@ -65,6 +65,7 @@ Download FetchDataThread::download(const QString &url) {
             break;
         }
         result.error = response.error;
+        result.tooLarge = response.tooLarge;
     }
     QMutexLocker lock(&m_clientLock);
     m_client = nullptr;
@@ -86,10 +87,18 @@ QString FetchDataThread::fetchPage(const QString &url) {
 
 void FetchDataThread::handOverPage(const Download &download, QString &result) {
     FetchedPage page;
-    if (download.error.isEmpty())
-        page = m_recipe.readPage(download.body);
-    else
+    if (download.tooLarge) {
+        page.unreadable = download.error;
+    } else if (!download.error.isEmpty()) {
         page.unreachable = download.error;
+    } else {
+        try {
+            page = m_recipe.readPage(download.body);
+        } catch (...) {
+            page = FetchedPage();
+            page.unreadable = QStringLiteral("回答的内容无法读取");
+        }
+    }
     if (m_recipe.pageRead) {
         bool accepted = false;
         handOverBlocking(*m_handOff, [&](RunContext &) { accepted = m_recipe.pageRead(m_task, page); });
@@ -106,6 +115,8 @@ void FetchDataThread::handOverPage(const Download &download, QString &result) {
         if (result.isEmpty())
             result = m_row.title;
     }
+    if (m_recipe.pageTakenIn && !m_aborted)
+        handOverBlocking(*m_handOff, [this](RunContext &) { m_recipe.pageTakenIn(m_task); });
 }
 
 void FetchDataThread::deliverRow(RunContext &run) {

@@ -30,12 +30,14 @@ struct FetchedPage {
     int refusalCode = 0;            // the service's own "no" (non-zero), with its message
     QString refusalMessage;
     QString unreachable; // why no answer came at all (the network, an HTTP error); empty when one came
+    QString unreadable;  // why the answer that came cannot be read; empty when it could be
 };
 
 // One page as the network gave it.
 struct Download {
-    QString body;  // empty when no answer came
-    QString error; // why, when no answer came
+    QString body;          // empty when no answer came
+    QString error;         // why, when no answer came
+    bool tooLarge = false; // an answer came, too large to be one of the service's
 };
 
 // What a worker was started for. A request of a driver that labels listings
@@ -50,8 +52,8 @@ struct FetchTask {
 
 // What differs between the services a worker fetches from.
 struct FetchRecipe {
-    // Reads one answer, on the worker thread. May throw: the listings handed
-    // over before stay, the rest of the page is dropped.
+    // Reads one answer, on the worker thread. An answer it cannot read (it
+    // throws) is handed over as unreadable, with no listings.
     std::function<FetchedPage(const QString &body)> readPage;
     // Asks for the pages of the worker's address with worker.fetchPage, on the
     // worker thread; unset, the worker fetches that one page.
@@ -59,6 +61,10 @@ struct FetchRecipe {
     // Unset, or runs on the GUI thread with each answer before its listings are
     // handed over (while the run is active); false hands over none of them.
     std::function<bool(const FetchTask &task, const FetchedPage &page)> pageRead;
+    // Unset, or runs on the GUI thread once every listing of a page that
+    // pageRead accepted has been handed over (while the run is active): only
+    // then is the page taken in.
+    std::function<void(const FetchTask &task)> pageTakenIn;
 };
 
 // A fetch worker ("fetch data thread"): reads pages of a JSON service on a

@@ -24,7 +24,8 @@ void KeyRotation::refresh() {
 }
 
 bool KeyRotation::refused(const QString &key, const Refusal &refusal) {
-    if (refusal.kind == RefusalKind::Unreachable)
+    // No answer, or none that can be read, says nothing about the key.
+    if (refusal.kind == RefusalKind::Unreachable || refusal.kind == RefusalKind::Unreadable)
         return false;
     KeyDayUse &use = m_unrecorded[key];
     ++use.refusals;

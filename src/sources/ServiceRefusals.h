@@ -11,5 +11,9 @@
 // down, the server failed): error says why, for the user.
 Refusal unreachableRefusal(SourceId source, const QString &error);
 
+// An answer came but cannot be read: cut off, not JSON, nested past reading,
+// or larger than any answer of the service. why says which.
+Refusal unreadableRefusal(SourceId source, const QString &why);
+
 // "text（code）", the form every refusal reason takes.
 QString reasonWithCode(const QString &text, const QString &code);

@@ -58,6 +58,7 @@ RunInput inputFromOptions(const CommandLineOptions &options) {
     if (!options.key.isEmpty()) {
         const SourceId keyed = input.source == SourceId::Tianditu ? SourceId::Tianditu : SourceId::Tencent;
         input.keys.insert(sourceNumber(keyed), parseKeyList(options.key));
+        input.keysForRunSource = parseKeyList(options.key);
     }
     if (options.retryPauses)
         input.pausesAllowedInRow = *options.retryPauses;

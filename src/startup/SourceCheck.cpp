@@ -19,6 +19,7 @@ SourceCheckOutcome outcomeOfRefusal(const Refusal &refusal) {
         outcome.detail.clear();
         break;
     case RefusalKind::PageChanged:
+    case RefusalKind::Unreadable:
         outcome.kind = Kind::PageChanged;
         break;
     case RefusalKind::Unreachable:

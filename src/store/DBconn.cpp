@@ -45,6 +45,20 @@ void checkColumns(TSQLiteDatabase &db, const QString &table, const QStringList &
             QStringLiteral("表 %1 缺少列 %2").arg(table, missing.join(QStringLiteral(", "))).toStdString());
 }
 
+// A view, an index or a trigger under the name of one of our tables is
+// another program's file: it is refused before anything is written, the
+// journal mode included.
+void checkNamesAreTables(TSQLiteDatabase &db) {
+    TSQLiteTable found = db.getTable(
+        QStringLiteral("SELECT name, type FROM sqlite_master WHERE type <> 'table' AND lower(name) IN "
+                       "('ditudata', 'keywordmeta', 'deepsearch', 'runparameters', 'keyusage')"));
+    if (!found.eof())
+        throw SQLiteException(
+            QStringLiteral("%1 不是数据表（是 %2）")
+                .arg(found.fieldAsString(QStringLiteral("name")), found.fieldAsString(QStringLiteral("type")))
+                .toStdString());
+}
+
 // The columns the program reads and writes.
 const QStringList ditudataColumns = {
     QStringLiteral("create_time"), QStringLiteral("title"), QStringLiteral("mobile"),
@@ -60,6 +74,7 @@ const QStringList keywordMetaColumns = {QStringLiteral("id"), QStringLiteral("di
 void DBconn::initDB() {
     TSQLiteDatabase db(m_path);
     checkIntegrity(db);
+    checkNamesAreTables(db);
     const bool hasDitudata = db.tableExists(QStringLiteral("ditudata"));
     const bool hasKeywordMeta = db.tableExists(QStringLiteral("keywordMeta"));
     if (hasDitudata)

@@ -38,6 +38,8 @@ QNetworkRequest profileRequest(const QString &url, const QString &referer, int t
 
 // Why a request was cut off by us, kept on the reply for its response.
 constexpr char cutOffProperty[] = "quorvantCutOff";
+// Set when the cut was for the answer's size: an answer, not a network fault.
+constexpr char tooLargeProperty[] = "quorvantTooLarge";
 
 // How much the network thread takes in ahead of reading.
 constexpr qint64 readBufferBytes = 64 * 1024;
@@ -48,6 +50,7 @@ HttpResponse responseOf(QNetworkReply *reply, QByteArray bytes) {
     if (!cutOff.isEmpty()) {
         // Whatever arrived is dropped: the answer is incomplete or unwanted.
         response.error = cutOff;
+        response.tooLarge = reply->property(tooLargeProperty).toBool();
         return response;
     }
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -120,6 +123,7 @@ void HttpClient::get(const QString &url, ResponseCallback done) {
         const QVariant promised = reply->header(QNetworkRequest::ContentLengthHeader);
         if (body.size() > maxBytes || (promised.isValid() && promised.toLongLong() > maxBytes)) {
             body.clear();
+            reply->setProperty(tooLargeProperty, true);
             cutOff(tooLarge);
         }
     });

@@ -13,10 +13,11 @@ class QNetworkReply;
 
 // The outcome of one GET.
 struct HttpResponse {
-    bool ok = false; // transfer complete and a 2xx status
-    int status = 0;  // HTTP status, 0 when no answer arrived
-    QString body;    // decoded as UTF-8, also of an error status; empty when no answer arrived
-    QString error;   // why it failed, for diagnostics only
+    bool ok = false;       // transfer complete and a 2xx status
+    int status = 0;        // HTTP status, 0 when no answer arrived
+    QString body;          // decoded as UTF-8, also of an error status; empty when no answer arrived
+    QString error;         // why it failed, for diagnostics only
+    bool tooLarge = false; // an answer came, larger than any the service gives
 };
 
 // A GET client with the fixed header profile of the JSON sources: no redirects

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -87,24 +88,26 @@ TEST_F(ResultIntakeTest, PhoneLabelsAreTakenOut) {
     EXPECT_EQ(grid.cell(2, 9), QString()) << "no coordinates without both values";
 }
 
-TEST_F(ResultIntakeTest, FiltersDropWithTheirMessages) {
+// Every listing left out is counted, with its reason: the user's options, and
+// listings that carry nothing to keep (no name, a phone text without a number).
+TEST_F(ResultIntakeTest, FiltersDropWithTheirMessagesAndCountEveryListingLeftOut) {
     struct Case {
         bool contactOnly, noLandline;
         QString title, phone, exclude;
-        bool accepted;
+        std::optional<FilterReason> reason; // none: accepted
         QString status1;
     };
     const Case cases[] = {
-        {false, false, "暂无店", "暂无", "", false, ""},
-        {false, false, "", M, "", false, ""},
-        {true, false, "无号码店", " ", "", false, "过滤没有联系方式数据：无号码店"},
-        {true, false, "标签店", "电话:", "", true, ""},
-        {true, true, "标签店2", "电话:", "", false, "过滤座机数据：标签店2 "},
-        {false, true, "座机店", L, "", false, "过滤座机数据：座机店 " + L},
-        {false, true, "双号店", M + " " + L, "", true, ""},
-        {false, false, "某某店", M, "店", false, ""},
-        {false, false, "某某馆", N, "店 ", true, ""}, // an empty exclude word matches nothing
-        {false, false, "空号店", "", "", true, ""},
+        {false, false, "暂无店", "暂无", "", FilterReason::PhoneInWords, ""},
+        {false, false, "", M, "", FilterReason::NoTitle, ""},
+        {true, false, "无号码店", " ", "", FilterReason::NoContact, "过滤没有联系方式数据：无号码店"},
+        {true, false, "标签店", "电话:", "", std::nullopt, ""},
+        {true, true, "标签店2", "电话:", "", FilterReason::LandlineOnly, "过滤座机数据：标签店2 "},
+        {false, true, "座机店", L, "", FilterReason::LandlineOnly, "过滤座机数据：座机店 " + L},
+        {false, true, "双号店", M + " " + L, "", std::nullopt, ""},
+        {false, false, "某某店", M, "店", FilterReason::ExcludeWord, ""},
+        {false, false, "某某馆", N, "店 ", std::nullopt, ""}, // an empty exclude word matches nothing
+        {false, false, "空号店", "", "", std::nullopt, ""},
     };
     for (const Case &c : cases) {
         options.contactOnly = c.contactOnly;
@@ -115,17 +118,72 @@ TEST_F(ResultIntakeTest, FiltersDropWithTheirMessages) {
         view.panels[1].clear();
         const QString before = view.counter;
         const qint64 filteredBefore = intake.filteredTotal();
+        const qint64 reasonBefore = c.reason ? intake.filteredTotal(*c.reason) : 0;
         add(c.title, c.phone, c.title); // the address differs per case so nothing is a duplicate
-        EXPECT_EQ(view.counter != before, c.accepted) << c.title.toStdString();
+        EXPECT_EQ(view.counter != before, !c.reason) << c.title.toStdString();
         EXPECT_EQ(view.panels[1], c.status1) << c.title.toStdString();
-        // What the user's options drop is counted as filtered; junk is not.
-        const bool byOption = !c.status1.isEmpty() || (!c.exclude.isEmpty() && !c.accepted);
-        EXPECT_EQ(intake.filteredTotal() - filteredBefore, byOption ? 1 : 0) << c.title.toStdString();
+        EXPECT_EQ(intake.filteredTotal() - filteredBefore, c.reason ? 1 : 0) << c.title.toStdString();
+        if (c.reason) {
+            EXPECT_EQ(intake.filteredTotal(*c.reason) - reasonBefore, 1) << c.title.toStdString();
+        }
     }
+    EXPECT_EQ(intake.offeredTotal(),
+              intake.acceptedTotal() + intake.filteredTotal() + intake.duplicateTotal());
     // With the no-landline option only the mobile number is kept.
     ASSERT_EQ(grid.cell(2, 2), QStringLiteral("双号店"));
     EXPECT_EQ(grid.cell(2, 3), M);
     EXPECT_EQ(grid.cell(2, 4), QString());
+}
+
+// A note beside the numbers is no reason to lose the lead: the numbers stay,
+// the words go.
+TEST_F(ResultIntakeTest, NumbersBesideAChineseNoteAreKept) {
+    struct Case {
+        QString phone, mobiles, landlines;
+    };
+    const Case cases[] = {
+        {"17782449046(微信同号)", "17782449046", ""},
+        {M + "（手机）;" + L, M, L},
+        {L + " 转 8", "", L + " 8"},
+        {"手机" + M + "/座机" + L, M, L},
+    };
+    for (const Case &c : cases) {
+        add(QStringLiteral("店") + c.phone, c.phone);
+        const int row = intake.filledRows();
+        EXPECT_EQ(grid.cell(row, 2), QStringLiteral("店") + c.phone) << c.phone.toStdString();
+        EXPECT_EQ(grid.cell(row, 3), c.mobiles) << c.phone.toStdString();
+        EXPECT_EQ(grid.cell(row, 4), c.landlines) << c.phone.toStdString();
+    }
+    EXPECT_EQ(intake.filteredTotal(), 0);
+}
+
+// Coordinates that are no numbers on the globe are kept as none and counted;
+// the listing itself is kept.
+TEST_F(ResultIntakeTest, CoordinatesOffTheGlobeAreNotKept) {
+    struct Case {
+        QString x, y;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"113.264385", "23.129112", true}, {" -73.5 ", "45", true}, {"abc", "23.1", false},
+        {"=1+1", "23.1", false},           {"999", "23.1", false},  {"113.2", "1e308", false},
+        {"113.2", "nan", false},           {"113.2", "", false},
+    };
+    qint64 cleared = 0;
+    for (const Case &c : cases) {
+        intake.addRowToTable(QStringLiteral("点") + c.x + c.y, M, QStringLiteral("路"),
+                             QStringLiteral("广州市"), QStringLiteral("餐饮 "), c.x, c.y, QString());
+        const int row = intake.filledRows();
+        EXPECT_EQ(grid.cell(row, 9), c.kept ? c.x.trimmed() + ',' + c.y.trimmed() : QString())
+            << c.x.toStdString() << ' ' << c.y.toStdString();
+        cleared += c.kept ? 0 : 1;
+        EXPECT_EQ(intake.coordinatesCleared(), cleared);
+    }
+    store.flush();
+    TSQLiteDatabase db(path);
+    EXPECT_EQ(db.getTable(QStringLiteral("SELECT count(*) AS n FROM ditudata WHERE x = '' AND y = ''"))
+                  .fieldAsInteger(QStringLiteral("n")),
+              cleared);
 }
 
 TEST_F(ResultIntakeTest, WholeRecordRuleDropsOnlyExactRepeats) {

@@ -6,9 +6,12 @@
 #include "store/SQLiteWrapper.h"
 #include "util/FileHelpers.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,8 +53,13 @@ TEST_F(RunResumeTest, AStoppedRunIsTakenUpWhereItStoppedWithItsOwnParameters) {
     again.keywordText = QStringLiteral("酒店");
     again.resumeAnswer = true;
     RunController resumed(again, page, path);
-    resumed.caijiClick(again.input());
+    // Keys given for "the run's source" (--key) go to the stored source, not
+    // to the one the boxes would have.
+    RunInput input = again.input();
+    input.keysForRunSource = QStringList{QStringLiteral("RESUMED-RUN-KEY-01")};
+    resumed.caijiClick(input);
     resumed.timer().stop();
+    EXPECT_EQ(resumed.sourceKeys(), QStringList{QStringLiteral("RESUMED-RUN-KEY-01")});
     ASSERT_EQ(again.questions.size(), 1);
     EXPECT_EQ(again.questions[0],
               "上次的采集还有 3 项未完成（数据源G，城市北京市、上海市），继续上次的采集吗？");
@@ -154,6 +162,7 @@ TEST_F(RunResumeTest, AStopWithListingsThatCannotBeWrittenIsNoCleanEnd) {
         << view.panels[0].toStdString();
     ASSERT_TRUE(view.summary);
     EXPECT_FALSE(view.summary->completed);
+    EXPECT_EQ(view.summary->accepted, 0) << "the summary counts what the store holds, not what waits";
     EXPECT_FALSE(run.lastError().isEmpty());
 }
 
@@ -190,6 +199,35 @@ TEST_F(RunResumeTest, ASecondProgramOnTheSameFileCannotStartOrClearDuringARun) {
     other.caijiClick(otherView.input()); // declines taking up the stopped run
     EXPECT_TRUE(otherView.stopEnabled) << otherView.messages.join('|').toStdString();
     other.stopBtnClick();
+}
+
+// The lock belongs to the file, not to the path's spelling: a second program
+// that reaches the same database another way is refused all the same.
+TEST_F(RunResumeTest, ASecondProgramReachingTheFileAnotherWayIsRefused) {
+    start(7, "北京市", "餐饮");
+    ASSERT_TRUE(QFile::exists(path));
+    const QFileInfo file(path);
+    QDir().mkpath(file.absolutePath() + QStringLiteral("/other"));
+    const QString symlink = file.absolutePath() + QStringLiteral("/other/link.db");
+    const QString hardLink = file.absolutePath() + QStringLiteral("/other/hard.db");
+    ASSERT_TRUE(QFile::link(path, symlink));
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(hardLink).constData()), 0);
+    const QString otherSpelling = file.absolutePath() + QStringLiteral("/other/../") + file.fileName();
+    for (const QString &reached : {symlink, hardLink, otherSpelling}) {
+        FakeRunView otherView;
+        otherView.source = 7;
+        otherView.cityText = QStringLiteral("上海市");
+        otherView.keywordText = QStringLiteral("装修");
+        RunController other(otherView, page, reached);
+        other.caijiClick(otherView.input());
+        EXPECT_FALSE(otherView.stopEnabled) << reached.toStdString();
+        EXPECT_TRUE(otherView.messages.value(0).startsWith("另一个 Quorvant 正在使用同一个数据库文件"))
+            << reached.toStdString();
+        EXPECT_FALSE(other.clearStoredListings()) << reached.toStdString();
+    }
+    EXPECT_EQ(queuedEntries(path), QStringList()) << "the first run's list is untouched";
+    EXPECT_EQ(run.state().currentCity, "北京市");
+    run.stopBtnClick();
 }
 
 TEST_F(RunResumeTest, ProgressCountsThisRunAndTheSummaryListsEmptySearches) {

@@ -6,6 +6,7 @@
 
 #include "ListingGenerator.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QSignalSpy>
@@ -81,6 +82,14 @@ TEST_F(AmapRunTest, TwoCitiesCollectEveryListingAndTheRunEnds) {
     for (int row = 1; row <= run.intake().filledRows(); ++row)
         EXPECT_EQ(run.grid().cell(row, 10), links.value(run.grid().cell(row, 2)));
     EXPECT_FALSE(sim.requestLog().join('\n').contains(QStringLiteral("/v3/config/district")));
+    // The API script's address carries the key: the engine keeps no copy of it on disk.
+    QDirIterator files(workspace.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(file.readAll().contains("mapsim-key")) << file.fileName().toStdString();
+        }
+    }
 }
 
 TEST_F(AmapRunTest, BigCityIsSearchedAreaByArea) {

@@ -112,16 +112,16 @@ TEST(TencentRun, ASecondKeyCompletesTheRun) {
 struct TencentFaultCase {
     const char *fault; // harms every request after the first, unless counted
     int kept;          // listings that reach the database
-    bool stops;        // the run stops because the service cannot be reached
+    const char *stop;  // the start of the stop's reason, or nothing when the run ends
 };
 
 class TencentFaultTest : public ::testing::TestWithParam<TencentFaultCase> {};
 
-// Page 1 comes through, then the service breaks. An answer that is broken
-// (malformed, empty) is taken for what it is and the run ends. No answer at all
-// is waited for and asked again; a break that mends loses nothing, one that
-// lasts stops the run with the reason, keeping page 1. Slow pages are waited
-// for: the run does not end before they have answered.
+// Page 1 comes through, then the service breaks. No answer at all, or one that
+// cannot be read, is waited for and asked again; a break that mends loses
+// nothing, one that lasts stops the run with the reason, keeping page 1. An
+// empty page is taken for what it is. Slow pages are waited for: the run does
+// not end before they have answered.
 TEST_P(TencentFaultTest, KeepsWhatItTookAndEndsOrStopsWithTheReason) {
     const TencentFaultCase c = GetParam();
     SimServer sim({QStringLiteral("--key=") + simKey, QStringLiteral("--total=45"),
@@ -131,22 +131,26 @@ TEST_P(TencentFaultTest, KeepsWhatItTookAndEndsOrStopsWithTheReason) {
     const QStringList stored = headless.run(tencentArguments(sim, simKey, {QStringLiteral("餐饮")})
                                             << QStringLiteral("--retry-pauses=2"));
     EXPECT_TRUE(headless.exitedNormally);
-    EXPECT_EQ(headless.exitCode, c.stops ? 3 : 0) << qPrintable(headless.output);
-    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), c.stops ? 0 : 1);
-    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已停止：腾讯地图 无法访问（")), c.stops ? 1 : 0)
-        << qPrintable(headless.output);
+    EXPECT_EQ(headless.exitCode, *c.stop ? 3 : 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), *c.stop ? 0 : 1);
+    if (*c.stop) {
+        EXPECT_EQ(headless.lines(QStringLiteral("[0] 已停止：腾讯地图 ") + QString::fromUtf8(c.stop)), 1)
+            << qPrintable(headless.output);
+    }
     EXPECT_EQ(stored, expectedRows({{QStringLiteral("餐饮"), c.kept}}, headless.dir.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TencentFaultTest,
-    ::testing::Values(TencentFaultCase{"http500", 20, true}, TencentFaultCase{"http500:2", 45, false},
-                      TencentFaultCase{"malformed", 20, false}, TencentFaultCase{"drop", 20, true},
-                      TencentFaultCase{"empty", 20, false}, TencentFaultCase{"delay:1500", 45, false}),
-    [](const auto &info) {
-        std::string name = info.param.fault;
-        std::replace(name.begin(), name.end(), ':', '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, TencentFaultTest,
+                         ::testing::Values(TencentFaultCase{"http500", 20, "无法访问（"},
+                                           TencentFaultCase{"http500:2", 45, ""},
+                                           TencentFaultCase{"malformed", 20, "返回的回答无法解析（"},
+                                           TencentFaultCase{"drop", 20, "无法访问（"},
+                                           TencentFaultCase{"empty", 20, ""},
+                                           TencentFaultCase{"delay:1500", 45, ""}),
+                         [](const auto &info) {
+                             std::string name = info.param.fault;
+                             std::replace(name.begin(), name.end(), ':', '_');
+                             return name;
+                         });
 
 } // namespace

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Listings on one page of the keyless search.
+constexpr int keylessPageSize = 300;
+
 // What intake keeps of the simulator's listings for these pairs, in run order.
 QStringList expectedRows(const QList<QPair<QString, QString>> &pairs, int total, const QString &scratch) {
     QList<OfferedListing> offered;
@@ -36,7 +39,7 @@ QStringList tiandituArguments(const SimServer &sim, const QStringList &cities, c
     return arguments;
 }
 
-TEST(TiandituRun, TwoCitiesTwoKeywordsCollectWhatIntakeAcceptsAndEndThroughTheWatchdog) {
+TEST(TiandituRun, TwoCitiesTwoKeywordsCollectWhatIntakeAcceptsAndEndOnTheServicesAnswer) {
     constexpr int total = 7;
     SimServer sim({QStringLiteral("--total=%1").arg(total)});
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
@@ -48,7 +51,7 @@ TEST(TiandituRun, TwoCitiesTwoKeywordsCollectWhatIntakeAcceptsAndEndThroughTheWa
     EXPECT_TRUE(headless.exitedNormally);
     EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
     EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
-    EXPECT_EQ(headless.lines(QStringLiteral("find it dead")), 4);
+    EXPECT_EQ(sim.requestLog().size(), 4) << "one page a search: a page that is not full is the last";
     EXPECT_EQ(stored, expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")},
                                     {QStringLiteral("广州市"), QStringLiteral("装修")},
                                     {QStringLiteral("深圳市"), QStringLiteral("餐饮")},
@@ -58,7 +61,7 @@ TEST(TiandituRun, TwoCitiesTwoKeywordsCollectWhatIntakeAcceptsAndEndThroughTheWa
         "/data/qpoi?postStr=%7B%22yingjiType%22:0,%22sourceType%22:0,%22keyWord%22:"
         "%22%E5%B9%BF%E5%B7%9E%E5%B8%82%20%20%E9%A4%90%E9%A5%AE%20%22,%22level%22:10,"
         "%22mapBound%22:%22110.87265,21.82071,114.38828,22.27131%22,%22queryType%22:1,"
-        "%22start%22:600,%22count%22:300,%22queryTerminal%22:10000%7D&type=query"));
+        "%22start%22:0,%22count%22:300,%22queryTerminal%22:10000%7D&type=query"));
 }
 
 TEST(TiandituRun, AKilledRunTakenUpWithResumeCollectsEachListingOnce) {
@@ -111,6 +114,32 @@ TEST(TiandituRun, AKilledRunTakenUpWithResumeCollectsEachListingOnce) {
     EXPECT_EQ(headless.lines(QStringLiteral("没有未完成的采集可以继续")), 1);
 }
 
+// Killed in the middle of a search of five pages and taken up again: the
+// search starts over, pages through the listings it stored before and
+// collects the rest.
+TEST(TiandituRun, ASearchKilledInItsMiddleIsCompletedByTheResume) {
+    constexpr int total = 1300;
+    SimServer sim({QStringLiteral("--total=%1").arg(total), QStringLiteral("--fault=tianditu=delay:300")});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    headless.killWhen = [](const QString &output) {
+        return output.count(QStringLiteral("pois count 300")) >= 2;
+    };
+    headless.run(tiandituArguments(sim, {QStringLiteral("广州市")}, {QStringLiteral("餐饮")}));
+    ASSERT_TRUE(headless.killed) << qPrintable(headless.output);
+    headless.killWhen = nullptr;
+    const QStringList stored =
+        headless.run({QStringLiteral("--resume"), QStringLiteral("--service=tianditu=") + sim.baseUrl()});
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    QStringList expected =
+        expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, total, headless.dir.path());
+    QStringList got = stored;
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_EQ(got, expected);
+}
+
 TEST(TiandituRun, ClearEmptiesTheStoreBeforeTheRun) {
     constexpr int total = 7;
     SimServer sim({QStringLiteral("--total=%1").arg(total)});
@@ -131,18 +160,19 @@ TEST(TiandituRun, ClearEmptiesTheStoreBeforeTheRun) {
 
 struct TiandituFaultCase {
     const char *fault; // harms every request after the first, unless counted
-    bool stops;        // the run stops because the service cannot be reached
+    const char *stop;  // the start of the stop's reason, or nothing when the run ends
+    int kept;          // listings of the search's 450 that reach the database
 };
 
 class TiandituFaultTest : public ::testing::TestWithParam<TiandituFaultCase> {};
 
-// The first page comes through, then the service breaks. A broken answer ends
-// the search as one without listings; no answer at all is asked for again after
-// a pause, and a break that lasts stops the run with the reason. What came
-// through is kept either way.
+// The first page comes through, then the service breaks. No answer, or one
+// that cannot be read, is asked for again after a pause, and a break that
+// lasts stops the run with the reason; an empty page is the last page. What
+// came through is kept either way.
 TEST_P(TiandituFaultTest, KeepsWhatItTookAndEndsOrStopsWithTheReason) {
     const TiandituFaultCase c = GetParam();
-    constexpr int total = 7;
+    constexpr int total = 450;
     SimServer sim({QStringLiteral("--total=%1").arg(total),
                    QStringLiteral("--fault=tianditu=%1@1").arg(QLatin1String(c.fault))});
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
@@ -151,43 +181,47 @@ TEST_P(TiandituFaultTest, KeepsWhatItTookAndEndsOrStopsWithTheReason) {
         headless.run(tiandituArguments(sim, {QStringLiteral("广州市")}, {QStringLiteral("餐饮")})
                      << QStringLiteral("--retry-pauses=2"));
     EXPECT_TRUE(headless.exitedNormally);
-    EXPECT_EQ(headless.exitCode, c.stops ? 3 : 0) << qPrintable(headless.output);
-    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), c.stops ? 0 : 1);
-    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已停止：天地图 无法访问（")), c.stops ? 1 : 0)
-        << qPrintable(headless.output);
+    EXPECT_EQ(headless.exitCode, *c.stop ? 3 : 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), *c.stop ? 0 : 1);
+    if (*c.stop) {
+        EXPECT_EQ(headless.lines(QStringLiteral("[0] 已停止：天地图 ") + QString::fromUtf8(c.stop)), 1)
+            << qPrintable(headless.output);
+    }
     EXPECT_GE(sim.requestLog().size(), 2);
-    EXPECT_EQ(stored,
-              expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, total, headless.dir.path()));
+    EXPECT_EQ(stored, expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, c.kept,
+                                   headless.dir.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TiandituFaultTest,
-                         ::testing::Values(TiandituFaultCase{"http500", true},
-                                           TiandituFaultCase{"http500:2", false},
-                                           TiandituFaultCase{"malformed", false},
-                                           TiandituFaultCase{"drop", true}, TiandituFaultCase{"empty", false},
-                                           TiandituFaultCase{"delay:2500", false}),
+                         ::testing::Values(TiandituFaultCase{"http500", "无法访问（", 300},
+                                           TiandituFaultCase{"http500:2", "", 450},
+                                           TiandituFaultCase{"malformed", "返回的回答无法解析（", 300},
+                                           TiandituFaultCase{"drop", "无法访问（", 300},
+                                           TiandituFaultCase{"empty", "", 300},
+                                           TiandituFaultCase{"delay:2500", "", 450}),
                          [](const auto &info) {
                              std::string name = info.param.fault;
                              std::replace(name.begin(), name.end(), ':', '_');
                              return name;
                          });
 
-// The first page comes through, then the key is refused: the run keeps that
-// page, stops with the reason and exits 3.
-TEST(TiandituRun, ARefusedKeyStopsWithExitStatus3AndKeepsWhatItTook) {
-    constexpr int total = 7;
+// The first page comes through, then the service refuses: the run keeps that
+// page, stops with the reason (no word of a key, as none was given) and exits 3.
+TEST(TiandituRun, ARefusalStopsWithExitStatus3AndKeepsWhatItTook) {
+    constexpr int total = 450;
     SimServer sim({QStringLiteral("--total=%1").arg(total), QStringLiteral("--fault=tianditu=http403@1")});
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
     HeadlessRun headless;
     const QStringList stored =
         headless.run(tiandituArguments(sim, {QStringLiteral("广州市")}, {QStringLiteral("餐饮")}));
     EXPECT_EQ(headless.exitCode, 3) << qPrintable(headless.output);
-    EXPECT_EQ(headless.lines(QStringLiteral("提示：天地图 Key 不可用：非法key（HTTP 403，代码 301001）")), 1)
+    EXPECT_EQ(headless.lines(QStringLiteral("提示：天地图 拒绝访问（HTTP 403）")), 1)
         << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("Key ")), 0) << qPrintable(headless.output);
     EXPECT_EQ(headless.lines(QStringLiteral("已完成")), 0);
     EXPECT_EQ(sim.requestLog().size(), 2);
-    EXPECT_EQ(stored,
-              expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, total, headless.dir.path()));
+    EXPECT_EQ(stored, expectedRows({{QStringLiteral("广州市"), QStringLiteral("餐饮")}}, keylessPageSize,
+                                   headless.dir.path()));
 }
 
 // With --key, source G uses the documented search: a city goes district by

@@ -56,6 +56,11 @@ TEST(DatabaseCheck, UnusableFilesRaiseAndAreLeftAsTheyWere) {
          otherLayout("b.db", {"CREATE TABLE ditudata(id INTEGER PRIMARY KEY, name TEXT, tel TEXT)",
                               "INSERT INTO ditudata(name, tel) VALUES('x', '1')"}),
          "ditudata"},
+        {"ditudata as a view",
+         otherLayout("c.db", {"CREATE TABLE listings(title, mobile, phone, qq, address, url, city, keyword, "
+                              "datasource, x, y, create_time)",
+                              "CREATE VIEW ditudata AS SELECT * FROM listings"}),
+         "ditudata"},
     };
     for (const auto &c : cases) {
         const QString path = dir.filePath(QStringLiteral("dwz.db"));

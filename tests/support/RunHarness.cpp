@@ -5,8 +5,10 @@
 #include "sources/ServiceEndpoints.h"
 #include "util/FileHelpers.h"
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 
 void HarnessPage::navigate(const QString &url) {
@@ -75,7 +77,15 @@ void RunHarness::start(SourceId source, const QString &cities, const QString &ke
 }
 
 bool RunHarness::waitForEnd(int timeoutMs) {
-    return QTest::qWaitFor([this] { return !view.stopEnabled; }, timeoutMs);
+    // An event loop of its own, not a polling wait: a worker's hand-overs are
+    // served the moment they come, as in the program, not every 10 ms.
+    if (!view.stopEnabled)
+        return true;
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    QObject::connect(&run, &RunController::runStopped, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !view.stopEnabled;
 }
 
 QStringList RunHarness::stored() {

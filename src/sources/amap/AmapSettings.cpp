@@ -1,6 +1,7 @@
 #include "sources/amap/AmapSettings.h"
 
 #include "util/IniSettings.h"
+#include "util/SecretText.h"
 
 #include <QDir>
 #include <QSettings>
@@ -32,12 +33,16 @@ namespace AmapSettings {
 
 QString amapKey() {
     const QString &set = overrides().key;
-    return set.isEmpty() ? fromFile("amapKey") : set;
+    const QString key = set.isEmpty() ? fromFile("amapKey") : set;
+    SecretText::remember(key);
+    return key;
 }
 
 QString amapSecurityCode() {
     const QString &set = overrides().securityCode;
-    return set.isEmpty() ? fromFile("amapSecurityCode") : set;
+    const QString code = set.isEmpty() ? fromFile("amapSecurityCode") : set;
+    SecretText::remember(code);
+    return code;
 }
 
 void setOverride(const QString &key, const QString &securityCode) {

@@ -22,12 +22,16 @@ TOBJTengxunAPI::TOBJTengxunAPI(RunContext &run)
     recipe.pageRead = [this](const FetchTask &task, const FetchedPage &page) {
         return pageRead(task, page);
     };
+    recipe.pageTakenIn = [this](const FetchTask &task) {
+        m_inFlight.remove(task.id);
+    };
     m_workers.setRecipe(std::move(recipe));
 }
 
 void TOBJTengxunAPI::runStarting() {
     m_keys.start();
     m_total = 0;
+    m_answered = false;
     m_inFlight.clear();
     m_askAgain.clear();
     m_pause.reset();
@@ -64,6 +68,10 @@ void TOBJTengxunAPI::tick() {
 
 void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyword, const QString &key) {
     RunState &state = m_run.state();
+    // A page on its way, or being taken in, is no stall: the request's own
+    // time limits bound it, and its listings must not be cut off.
+    if (searchHasOpenRequests())
+        state.sameContentCount = 0;
     // When the watchdog has just moved on, the pair to ask for is the new one,
     // not the one this tick was called with.
     const bool movedOn = m_run.commonDetectDead(watchdogLimit);
@@ -77,7 +85,10 @@ void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyw
     if (state.runStep != TencentStep::Paging)
         return;
     const int total = m_total;
-    if (total > 0 && total <= pageSize) {
+    if (m_answered && total <= 0) {
+        // The service said it has nothing for the query.
+        completeSearch();
+    } else if (total > 0 && total <= pageSize) {
         completeSearch();
     } else if (total > pageSize) {
         trigerThread(pairCity, pairKeyword, key);
@@ -138,19 +149,25 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
     if (found == m_inFlight.cend())
         return false;
     const Request request = *found;
-    m_inFlight.erase(found);
-    if (page.refusalCode != 0) {
-        refused(request, tencentRefusal(page.refusalCode, page.refusalMessage));
-        return false;
-    }
-    if (!page.unreachable.isEmpty()) {
-        refused(request, unreachableRefusal(SourceId::Tencent, page.unreachable));
+    std::optional<Refusal> refusal;
+    if (page.refusalCode != 0)
+        refusal = tencentRefusal(page.refusalCode, page.refusalMessage);
+    else if (!page.unreachable.isEmpty())
+        refusal = unreachableRefusal(SourceId::Tencent, page.unreachable);
+    else if (!page.unreadable.isEmpty())
+        refusal = unreadableRefusal(SourceId::Tencent, page.unreadable);
+    if (refusal) {
+        m_inFlight.erase(found);
+        refused(request, *refusal);
         return false;
     }
     m_pause.succeeded();
     // Only the first answer of the current search that carries a total sets it.
-    if (request.search == m_search && page.total && m_total <= 0)
+    if (request.search == m_search && page.total && m_total <= 0) {
         m_total = *page.total;
+        m_answered = true;
+    }
+    // The request stays open until its listings are all taken in (pageTakenIn).
     return true;
 }
 
@@ -158,10 +175,8 @@ void TOBJTengxunAPI::refused(Request request, const Refusal &refusal) {
     addMemoLog(QStringLiteral("tengxun refused page ") + QString::number(request.page) +
                QStringLiteral(": ") + refusalMessage(refusal));
     // The same page again: after a pause, or with the next key.
-    const bool waitAndRetry =
-        refusal.kind == RefusalKind::TooFrequent || refusal.kind == RefusalKind::Unreachable;
     if (m_keys.refused(request.key, refusal) ||
-        (waitAndRetry && pauseAfterRefusal(m_pause, m_run, refusal))) {
+        (waitingMayMend(refusal.kind) && pauseAfterRefusal(m_pause, m_run, refusal))) {
         m_askAgain.append(request);
         return;
     }

@@ -15,8 +15,11 @@ struct FetchTask;
 // "TOBJ Tengxun API": the driver of the Tencent Maps WebService place search
 // (腾讯地图, source E). The first page of a search reports the total; from it the
 // driver starts one fetch worker per further page, one a tick, up to 10 pages of
-// 20, and ends the search once every page has answered. Without a total (no
-// results, a failed request) the run's watchdog ends it.
+// 20, and ends the search once every page has answered and every listing of it
+// has been taken in. A total of 0 (or status 347) ends it as a search without
+// results. An answer that cannot be read, like one that does not come, pauses
+// the source and asks again; the run's watchdog only ends a search that has no
+// request open.
 //
 // The settings may hold several keys: a key the service refuses for the day
 // is passed over for the next one, and the refused page is asked for again. A
@@ -39,6 +42,7 @@ public:
     void searchStarting() override {
         ++m_search;
         m_total = 0;
+        m_answered = false;
     }
     // Pages still loading when the run stops are of no use any more.
     void stop() override;
@@ -86,6 +90,7 @@ private:
 
     int m_pageIndex = 0;
     int m_total = 0;
+    bool m_answered = false; // the current search's total has come, 0 included
     int m_search = 0;
     int m_lastRequestId = 0;
     QHash<int, Request> m_inFlight;

@@ -12,8 +12,10 @@ FetchedPage readTencentPage(const QString &body) {
         page.refusalMessage = answer.message;
         return page;
     }
-    if (!answer.accepted)
+    if (!answer.accepted) {
+        page.unreadable = answer.unreadable;
         return page;
+    }
     page.total = answer.count;
     for (const TencentPlace &place : answer.places)
         page.listings.append({place.title, place.tel, place.address, place.x, place.y});
@@ -23,5 +25,5 @@ FetchedPage readTencentPage(const QString &body) {
 } // namespace
 
 FetchRecipe tencentFetchRecipe() {
-    return {readTencentPage, nullptr, nullptr};
+    return {readTencentPage, nullptr, nullptr, nullptr};
 }

@@ -13,8 +13,17 @@ namespace {
 // Shortest general form with up to 15 significant digits; always a point, as
 // the coordinates column joins the two values with a comma.
 QString coordinateText(const QJsonValue &value) {
+    if (value.isString()) {
+        // Some answers quote their numbers; anything else is left for intake to refuse.
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        return ok ? QString::number(number, 'g', 15) : value.toString();
+    }
     return QString::number(value.toDouble(0), 'g', 15);
 }
+
+// The status of an answer that has no results for the query.
+constexpr int noResultsStatus = 347;
 
 } // namespace
 
@@ -32,18 +41,33 @@ QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QS
 
 TencentPage parseTencentPage(const QString &body) {
     TencentPage page;
-    const QJsonObject answer = QJsonDocument::fromJson(body.toUtf8()).object();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
+    const QJsonObject answer = document.object();
     // Every answer carries a status; only 0 ("query ok") brings places.
     const QJsonValue status = answer.value(QStringLiteral("status"));
+    if (status.isDouble() && status.toInt() == noResultsStatus) {
+        page.accepted = true;
+        page.count = 0;
+        return page;
+    }
     if (status.isDouble() && status.toInt() != 0) {
         page.status = status.toInt();
         page.message = jsonText(answer.value(QStringLiteral("message")));
         return page;
     }
-    if (!body.contains(QStringLiteral("query ok")))
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        page.unreadable = QStringLiteral("不是完整的 JSON：") + error.errorString();
         return page;
-    if (!answer.contains(QStringLiteral("data")))
+    }
+    if (!body.contains(QStringLiteral("query ok"))) {
+        page.unreadable = QStringLiteral("没有“query ok”");
         return page;
+    }
+    if (!answer.value(QStringLiteral("data")).isArray()) {
+        page.unreadable = QStringLiteral("没有 data 列表");
+        return page;
+    }
     page.accepted = true;
     const QJsonValue count = answer.value(QStringLiteral("count"));
     if (!count.isUndefined())

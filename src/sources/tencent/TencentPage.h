@@ -19,7 +19,8 @@ struct TencentPage {
     // The service's status when it is not 0 (the service said no), with its message.
     int status = 0;
     QString message;
-    bool accepted = false;    // "query ok", JSON and a "data" member
+    bool accepted = false;    // "query ok", JSON and a "data" member, or status 347 (no results)
+    QString unreadable;       // why an answer with status 0 cannot be read
     std::optional<int> count; // the service's total for the query, when given
     QList<TencentPlace> places;
 };
@@ -30,7 +31,9 @@ QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QS
                          const QString &key, int pageIndex);
 
 // Reads one answer; null elements of "data" are left out. An answer whose
-// status is not 0 is a refusal: status and message, nothing else.
+// status is not 0 is a refusal: status and message, nothing else; but 347
+// ("查询无结果") is the service's word for no results, an accepted empty page.
+// Coordinates given as numbers or as decimal texts are read alike.
 TencentPage parseTencentPage(const QString &body);
 
 // text with every occurrence of the key parameter's value replaced by ***, for

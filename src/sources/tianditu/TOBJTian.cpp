@@ -15,7 +15,6 @@ TOBJTian::TOBJTian(RunContext &run)
 
 void TOBJTian::runStarting() {
     m_pause.reset();
-    m_lastAccepted = -1;
     searchStarting();
 }
 
@@ -30,12 +29,6 @@ void TOBJTian::processDitu() {
     RunState &state = m_run.state();
     addMemoLog(QString::number(state.dituType) + QStringLiteral("tianPageIndex:") +
                QString::number(m_pageIndex));
-    // A refused page added nothing, yet it is no page without listings: the
-    // watchdog leaves it out.
-    if (m_skipWatchdogCheck)
-        m_skipWatchdogCheck = false;
-    else if (MyDetectDead(watchdogLimit))
-        return;
     if (m_pageIndex >= maxPagesWithoutKey) {
         addMemoLog(QStringLiteral("tianditu: page limit reached"));
         state.sameContentCount = 0;
@@ -59,31 +52,39 @@ void TOBJTian::bd_processData(const QString &purl) {
 }
 
 void TOBJTian::takeInResponse(int page, const HttpResponse &response) {
-    std::optional<Refusal> refusal = tiandituRefusal(response.status, response.body);
+    std::optional<Refusal> refusal = tiandituRefusal(response.status, response.body, false);
+    TiandituPoiPage answer;
+    if (!refusal && response.tooLarge)
+        refusal = unreadableRefusal(SourceId::Tianditu, response.error);
     // No answer, or a server error that the retry did not mend.
     if (!refusal && !response.ok)
         refusal = unreachableRefusal(SourceId::Tianditu, response.error);
     if (!refusal) {
+        answer = readTiandituPoiPage(response.body);
+        if (!answer.unreadable.isEmpty())
+            refusal = unreadableRefusal(SourceId::Tianditu, answer.unreadable);
+    }
+    if (!refusal) {
         m_pause.succeeded();
-        takeInPage(response.body);
+        takeInPage(answer.pois);
+        // A page short of a full one is the last: the service has no more.
+        // A full page is followed by the next, whether or not its listings
+        // were new, so that a search stored in part before goes on to the rest.
+        if (answer.pois.size() < pageSize)
+            m_run.commonCompletedQuery();
         return;
     }
     addMemoLog(QStringLiteral("tianditu refused page ") + QString::number(page) + QStringLiteral(": ") +
                refusalMessage(*refusal));
-    const bool waitAndRetry =
-        refusal->kind == RefusalKind::TooFrequent || refusal->kind == RefusalKind::Unreachable;
-    if (waitAndRetry && pauseAfterRefusal(m_pause, m_run, *refusal)) {
-        // The same page once the pause is over; the refused page does not count
-        // as a page without listings.
+    if (waitingMayMend(refusal->kind) && pauseAfterRefusal(m_pause, m_run, *refusal)) {
+        // The same page once the pause is over.
         m_pageIndex = page;
-        m_skipWatchdogCheck = true;
         return;
     }
     m_run.stopRefused(*refusal);
 }
 
-void TOBJTian::takeInPage(const QString &body) {
-    const QList<TiandituPoi> pois = parseTiandituPois(body);
+void TOBJTian::takeInPage(const QList<TiandituPoi> &pois) {
     if (pois.isEmpty())
         return;
     addMemoLog(QStringLiteral("pois count ") + QString::number(pois.size()));
@@ -93,20 +94,4 @@ void TOBJTian::takeInPage(const QString &body) {
         m_run.addRowToTable(poi.name, poi.phone, poi.address, state.currentCity, industry, poi.longitude,
                             poi.latitude, QString());
     }
-}
-
-bool TOBJTian::MyDetectDead(int dcLimit) {
-    RunState &state = m_run.state();
-    const qint64 accepted = m_run.listingsAccepted();
-    if (accepted == m_lastAccepted)
-        ++state.sameContentCount;
-    else
-        state.sameContentCount = 0;
-    m_lastAccepted = accepted;
-    if (state.sameContentCount <= dcLimit)
-        return false;
-    addMemoLog(QStringLiteral("find it dead step=") + QString::number(state.runStep));
-    state.sameContentCount = 0;
-    m_run.commonCompletedQuery();
-    return true;
 }

@@ -101,18 +101,19 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
         return;
     }
     std::optional<Refusal> refusal = tiandituRefusal(response.status, response.body);
+    if (!refusal && response.tooLarge)
+        refusal = unreadableRefusal(SourceId::Tianditu, response.error);
     if (!refusal && !response.ok)
         refusal = unreachableRefusal(SourceId::Tianditu, response.error);
     // A cut-off answer is no answer: its page is asked for again, not skipped.
     if (!refusal && !answer.valid)
-        refusal = unreachableRefusal(SourceId::Tianditu, QStringLiteral("答复不完整"));
+        refusal = unreadableRefusal(SourceId::Tianditu, QStringLiteral("答复不完整"));
     if (refusal) {
         addMemoLog(QStringLiteral("tianditu refused ") + area.code + QStringLiteral(" page ") +
                    QString::number(area.page) + QStringLiteral(": ") + refusalMessage(*refusal));
         // The same page again: after a pause, or with the next key.
-        const bool waitAndRetry =
-            refusal->kind == RefusalKind::TooFrequent || refusal->kind == RefusalKind::Unreachable;
-        if (m_keys.refused(key, *refusal) || (waitAndRetry && pauseAfterRefusal(m_pause, m_run, *refusal)))
+        if (m_keys.refused(key, *refusal) ||
+            (waitingMayMend(refusal->kind) && pauseAfterRefusal(m_pause, m_run, *refusal)))
             return;
         m_keys.record();
         m_run.stopRefused(*refusal);

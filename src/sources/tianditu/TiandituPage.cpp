@@ -66,10 +66,10 @@ bool splitLonLat(const QString &lonlat, QString *longitude, QString *latitude) {
     return true;
 }
 
-QList<TiandituPoi> parseTiandituPois(const QString &body) {
-    const QJsonValue pois = QJsonDocument::fromJson(body.toUtf8()).object().value(QStringLiteral("pois"));
+namespace {
+
+QList<TiandituPoi> poisOf(const QJsonArray &elements) {
     QList<TiandituPoi> result;
-    const QJsonArray elements = pois.toArray();
     result.reserve(elements.size());
     for (const QJsonValue &element : elements) {
         if (element.isNull())
@@ -85,4 +85,27 @@ QList<TiandituPoi> parseTiandituPois(const QString &body) {
         result.append(poi);
     }
     return result;
+}
+
+} // namespace
+
+TiandituPoiPage readTiandituPoiPage(const QString &body) {
+    TiandituPoiPage page;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        page.unreadable = QStringLiteral("不是完整的 JSON：") + error.errorString();
+        return page;
+    }
+    const QJsonValue pois = document.object().value(QStringLiteral("pois"));
+    if (!pois.isUndefined() && !pois.isNull() && !pois.isArray()) {
+        page.unreadable = QStringLiteral("pois 不是列表");
+        return page;
+    }
+    page.pois = poisOf(pois.toArray());
+    return page;
+}
+
+QList<TiandituPoi> parseTiandituPois(const QString &body) {
+    return poisOf(QJsonDocument::fromJson(body.toUtf8()).object().value(QStringLiteral("pois")).toArray());
 }

@@ -22,6 +22,15 @@ QString tiandituQueryUrl(const QString &baseUrl, const QString &searchText, int 
 // list when the text is not JSON or has no non-empty "pois" array.
 QList<TiandituPoi> parseTiandituPois(const QString &body);
 
+// One answer of the keyless search: its pois, or why it cannot be read (not
+// a JSON object, cut off, nested past reading, a "pois" that is no list). An
+// object without "pois" is read as a page without listings.
+struct TiandituPoiPage {
+    QString unreadable; // empty when the answer could be read
+    QList<TiandituPoi> pois;
+};
+TiandituPoiPage readTiandituPoiPage(const QString &body);
+
 // Longitude and latitude from "lng,lat", or from "lng lat", where a double
 // blank counts as one, once. False (and nothing set) unless exactly two pieces
 // result.

@@ -6,11 +6,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body) {
+std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body, bool withKey) {
     const QJsonObject answer = QJsonDocument::fromJson(body.toUtf8()).object();
     const QString httpCode = QStringLiteral("HTTP ") + QString::number(httpStatus);
     switch (httpStatus) {
     case 403: {
+        // Without a key there is no key to check: the service refuses this address.
+        if (!withKey)
+            return Refusal{SourceId::Tianditu, RefusalKind::Refused,
+                           reasonWithCode(QStringLiteral("拒绝访问"), httpCode), QString()};
         // An illegal key, a key of the wrong type, a key without this service.
         QString detail = jsonText(answer.value(QStringLiteral("msg")));
         const QJsonValue code = answer.value(QStringLiteral("code"));
@@ -24,7 +28,8 @@ std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body) {
     }
     case 418:
         return Refusal{SourceId::Tianditu, RefusalKind::KeyExhausted,
-                       reasonWithCode(QStringLiteral("访问受限或超出当日限额"), httpCode), QString()};
+                       reasonWithCode(QStringLiteral("访问受限或超出当日限额"), httpCode),
+                       withKey ? QString() : QStringLiteral("请明天继续，或换用其他数据源")};
     case 429:
         return Refusal{SourceId::Tianditu, RefusalKind::TooFrequent,
                        reasonWithCode(QStringLiteral("请求过于频繁"), httpCode), QString()};

@@ -1,4 +1,5 @@
 #include "../SimulatedRun.h"
+#include "PageServer.h"
 
 #include "CityTable.h"
 #include "ListingGenerator.h"
@@ -55,6 +56,39 @@ TEST(TencentAnswer, RefusesAnswersWithoutQueryOkOrData) {
         parseTencentPage(QStringLiteral(R"({"message":"query ok","count":0,"data":[]})"));
     EXPECT_TRUE(empty.accepted);
     EXPECT_EQ(empty.count, 0);
+}
+
+// Status 347 is the service's "查询无结果": no results, not a refusal. An
+// answer that cannot be read says why, so that it is never taken for an empty page.
+TEST(TencentAnswer, NoResultsIsAnEmptyPageAndAnUnreadableAnswerSaysWhy) {
+    const TencentPage none = parseTencentPage(QStringLiteral(R"({"status":347,"message":"查询无结果"})"));
+    EXPECT_TRUE(none.accepted);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.count, 0);
+    const QString deep = QStringLiteral(R"({"status":0,"message":"query ok","count":1,"data":[)") +
+                         QString(3000, u'[') + QString(3000, u']') + QStringLiteral("]}");
+    for (const QString &body : {QStringLiteral(R"({"status":0,"message":"query ok","count":5,"data":[)"),
+                                QStringLiteral(R"({"status":0,"message":"query ok","count":5})"),
+                                QStringLiteral(R"({"status":0,"message":"ok","count":5,"data":[]})"),
+                                QStringLiteral("<html>502 Bad Gateway</html>"), deep}) {
+        const TencentPage page = parseTencentPage(body);
+        EXPECT_FALSE(page.accepted) << body.left(80).toStdString();
+        EXPECT_FALSE(page.unreadable.isEmpty()) << body.left(80).toStdString();
+    }
+}
+
+// Coordinates written as texts are the same numbers; garbage stays garbage for
+// intake to refuse, never a 0 that puts the listing off the coast of Africa.
+TEST(TencentAnswer, ReadsCoordinatesWrittenAsTexts) {
+    const TencentPage page =
+        parseTencentPage(QStringLiteral(R"({"status":0,"message":"query ok","count":2,"data":[)"
+                                        R"({"title":"甲","location":{"lat":"23.129112","lng":"113.264385"}},)"
+                                        R"({"title":"乙","location":{"lat":"北纬","lng":"=1+1"}}]})"));
+    ASSERT_EQ(page.places.size(), 2);
+    EXPECT_EQ(page.places[0].x, "113.264385");
+    EXPECT_EQ(page.places[0].y, "23.129112");
+    EXPECT_EQ(page.places[1].x, "=1+1");
+    EXPECT_EQ(page.places[1].y, "北纬");
 }
 
 TEST(TencentAnswer, DiagnosticLinesMaskTheKey) {
@@ -333,6 +367,72 @@ TEST(TOBJTengxunAPI, GoingAwayMidRequestNeitherHangsNorHandsOver) {
     EXPECT_LT(clock.elapsed(), 1500);
     QTest::qWait(200);
     EXPECT_EQ(t.view.counter, "0");
+}
+
+// An answer that takes 7 s comes well within the request's own limits: it is
+// waited for, not taken for a search without results.
+TEST(TOBJTengxunAPI, ASlowAnswerIsWaitedFor) {
+    TencentRun t({QStringLiteral("--total=5"), QStringLiteral("--fault=tencent=delay:7000")});
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    t.run.timer().start();
+    ASSERT_TRUE(t.waitForEnd(30000));
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    EXPECT_EQ(t.stored(), acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 5),
+                                              QStringLiteral("数据源E"), t.dir.path()));
+}
+
+// A page is taken in to its last listing before the search ends, however long
+// the hand-over takes and however many ticks come meanwhile.
+TEST(TOBJTengxunAPI, ALargePageIsTakenInToItsEnd) {
+    constexpr int listings = 20000;
+    QByteArray body = R"({"status":0,"message":"query ok","count":5,"data":[)";
+    for (int i = 0; i < listings; ++i) {
+        if (i > 0)
+            body += ',';
+        body += QStringLiteral(R"({"title":"店%1","tel":"1%2","address":"路%1号",)"
+                               R"("location":{"lat":23.1,"lng":113.2}})")
+                    .arg(i)
+                    .arg(3800000000LL + i, 10, 10, QLatin1Char('0'))
+                    .toUtf8();
+    }
+    body += "]}";
+    PageServer server("/ws/place/v1/search", [&body](const httplib::Request &, httplib::Response &response) {
+        response.set_content(body.constData(), size_t(body.size()), "application/json");
+    });
+    TencentRun t({});
+    t.pointServiceAt(QStringLiteral("tencent"), server.url(QString()));
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    t.run.timer().start();
+    ASSERT_TRUE(t.waitForEnd(120000));
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    EXPECT_EQ(t.stored().size(), listings);
+}
+
+// An answer that cannot be read is asked for again after a pause; when it
+// stays unreadable the run stops and says so, and the search stays to resume.
+TEST(TencentRefusal, AnUnreadableAnswerStopsTheRunAndKeepsTheSearch) {
+    TencentRun t({QStringLiteral("--total=45"), QStringLiteral("--fault=tencent=malformed")});
+    t.view.pausesAllowedInRow = 1;
+    t.start(wholeCity, QStringLiteral("餐饮"));
+    t.tickUntilStoppedPaced(40, 200);
+    EXPECT_TRUE(t.view.panels[0].startsWith(QStringLiteral("已停止：腾讯地图 返回的回答无法解析（")))
+        << t.view.panels[0].toStdString();
+    EXPECT_EQ(t.requestCount(), 2) << "asked once more after the pause";
+    EXPECT_EQ(t.pendingSearches(), QStringList{wholeCity + QStringLiteral("@@@@@@餐饮")});
+}
+
+// Status 347 is no results: the search ends at once, listed among those
+// without results, and the run goes on.
+TEST(TencentRefusal, NoResultsEndsTheSearchNotTheRun) {
+    const QString none = QStringLiteral("NO-RESULTS-KEY-0347");
+    TencentRun t({QStringLiteral("--key-status=") + none + QStringLiteral("=347")});
+    t.view.key = none;
+    t.start(wholeCity, QStringLiteral("餐饮\n装修"));
+    EXPECT_LE(t.tickUntilStopped(30), 4) << "two ticks a search, no watchdog wait";
+    EXPECT_EQ(t.requestCount(), 2);
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    ASSERT_TRUE(t.view.summary);
+    EXPECT_EQ(t.view.summary->emptySearches.size(), 2);
 }
 
 } // namespace

@@ -93,11 +93,22 @@ TEST(TOBJTian, AsksForPageTwoOfGuangzhouCatering) {
     EXPECT_EQ(t.tian.tianPageIndex(), 3);
 }
 
-class TianWatchdogTest : public ::testing::TestWithParam<int> {};
+// What intake is offered of the first `count` listings of a Guangzhou catering search.
+QList<OfferedListing> guangzhouCatering(int count) {
+    QList<OfferedListing> offered;
+    for (int i = 0; i < count; ++i) {
+        const SimListing l = simListing({QStringLiteral("广州市"), QString(), QStringLiteral("餐饮")}, i);
+        offered.append({l.name, l.phone, l.address, QStringLiteral("广州市"), QStringLiteral("餐饮 "),
+                        coordinateText(l.longitude), coordinateText(l.latitude)});
+    }
+    return offered;
+}
 
-// Pages that add nothing end the pair after three unchanged checks; the tick that
-// ends it asks for nothing; everything intake accepts is kept.
-TEST_P(TianWatchdogTest, EndsThePairOnceTheCountStopsGrowing) {
+class TianPagingTest : public ::testing::TestWithParam<int> {};
+
+// The first page that is not full is the last: the search ends on its answer,
+// with no further request and no wait; everything intake accepts is kept.
+TEST_P(TianPagingTest, EndsTheSearchOnThePageThatIsNotFull) {
     const int total = GetParam();
     TianRun t({QStringLiteral("--total=%1").arg(total)});
     t.start(QStringLiteral("广州市"), QStringLiteral("餐饮"));
@@ -106,21 +117,32 @@ TEST_P(TianWatchdogTest, EndsThePairOnceTheCountStopsGrowing) {
         t.tick();
         ++ticks;
     }
-    const int pagesWithListings = (total + TOBJTian::pageSize - 1) / TOBJTian::pageSize;
-    EXPECT_EQ(t.requestCount(), pagesWithListings + 3);
-    EXPECT_EQ(ticks, pagesWithListings + 4);
+    EXPECT_EQ(t.requestCount(), total / TOBJTian::pageSize + 1);
+    EXPECT_EQ(ticks, t.requestCount());
     EXPECT_EQ(t.view.panels[0], "已完成");
-
-    QList<OfferedListing> offered;
-    for (int i = 0; i < total; ++i) {
-        const SimListing l = simListing({QStringLiteral("广州市"), QString(), QStringLiteral("餐饮")}, i);
-        offered.append({l.name, l.phone, l.address, QStringLiteral("广州市"), QStringLiteral("餐饮 "),
-                        coordinateText(l.longitude), coordinateText(l.latitude)});
-    }
-    EXPECT_EQ(t.stored(), acceptedListingRows(offered, QStringLiteral("数据源G"), t.dir.path()));
+    EXPECT_EQ(t.stored(),
+              acceptedListingRows(guangzhouCatering(total), QStringLiteral("数据源G"), t.dir.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Totals, TianWatchdogTest, ::testing::Values(0, 5, 650));
+INSTANTIATE_TEST_SUITE_P(Totals, TianPagingTest, ::testing::Values(0, 5, 600, 650));
+
+// A city collected before (its first pages all in the store already) is paged
+// on to the listings that are new: pages of duplicates are not the end.
+TEST(TOBJTian, PagesOfStoredListingsAreNotTheEnd) {
+    TianRun t({QStringLiteral("--total=600")});
+    t.start(QStringLiteral("广州市"), QStringLiteral("餐饮"));
+    while (t.running())
+        t.tick();
+    ASSERT_EQ(t.stored().size(),
+              acceptedListingRows(guangzhouCatering(600), QStringLiteral("数据源G"), t.dir.path()).size());
+    t.sim.configure(QStringLiteral("total"), QStringLiteral("1300"));
+    t.start(QStringLiteral("广州市"), QStringLiteral("餐饮"));
+    for (int ticks = 0; t.running() && ticks < 20; ++ticks)
+        t.tick();
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    EXPECT_EQ(t.stored(),
+              acceptedListingRows(guangzhouCatering(1300), QStringLiteral("数据源G"), t.dir.path()));
+}
 
 TEST(TOBJTian, ATickWhileTheRequestIsInFlightDoesNothing) {
     TianRun t({QStringLiteral("--fault=tianditu=delay:700")});
@@ -195,11 +217,10 @@ TEST_P(TianRefusalTest, StopsOnTheFirstRefusalWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, TianRefusalTest,
     ::testing::Values(
-        TianRefusalCase{"illegalKey", "http403",
-                        "天地图 Key 不可用：非法key（HTTP 403，代码 301001）：请在参数设置中检查 Key "
-                        "及其权限，或添加其他 Key"},
+        // Without a key, no message sends the user to check one.
+        TianRefusalCase{"forbidden", "http403", "天地图 拒绝访问（HTTP 403）：请稍后再试，或换用其他数据源"},
         TianRefusalCase{"blocked", "http418",
-                        "天地图 访问受限或超出当日限额（HTTP 418）：请明天继续，或在参数设置中添加其他 Key"},
+                        "天地图 访问受限或超出当日限额（HTTP 418）：请明天继续，或换用其他数据源"},
         TianRefusalCase{"infocode", "infocode:2004",
                         "天地图 拒绝了请求：mapsim: infocode 2004, wording unknown（infocode 2004）："}),
     [](const auto &info) { return std::string(info.param.name); });
