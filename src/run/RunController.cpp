@@ -178,7 +178,7 @@ bool RunController::acquireRunLock() {
     return false;
 }
 
-bool RunController::offerResume(const RunRequest &now) {
+bool RunController::offerResume(const RunRequest &now, const QStringList &keysForRunSource) {
     if (isRunning() || now.resume == ResumeChoice::Afresh)
         return false;
     int left = 0;
@@ -191,7 +191,8 @@ bool RunController::offerResume(const RunRequest &now) {
     if (left == 0)
         return false;
     const std::optional<RunParameters> parameters = loadRunParameters(m_dbconn.databasePath());
-    const std::optional<RunRequest> stored = parameters ? requestFromStored(*parameters, now) : std::nullopt;
+    const std::optional<RunRequest> stored =
+        parameters ? requestFromStored(*parameters, now, keysForRunSource) : std::nullopt;
     if (!stored)
         return false;
     const QString question = QStringLiteral("上次的采集还有 %1 项未完成（%2，城市%3），继续上次的采集吗？")
@@ -209,10 +210,9 @@ void RunController::caijiClick(const RunInput &input) {
         return;
     RunRequest now;
     now.keys = input.keys;
-    now.keysForRunSource = input.keysForRunSource;
     now.pausesAllowedInRow = input.pausesAllowedInRow;
     now.resume = input.resume;
-    if (offerResume(now))
+    if (offerResume(now, input.keysForRunSource))
         return;
     m_view.setBrowserPanelVisible(false);
     m_view.setStatusText(0, QStringLiteral("初始化城市"));

@@ -47,7 +47,9 @@ public:
     void start(const RunRequest &request);
     // Offers to take up the run the store holds unfinished, with the keys and
     // pauses of now; true when it has been taken up (or refused to start).
-    bool offerResume(const RunRequest &now);
+    // keysForRunSource: keys given for whichever source the run has (--key),
+    // which go to the stored run's source.
+    bool offerResume(const RunRequest &now, const QStringList &keysForRunSource = {});
     // The stop button; also the end of a run whose work list is done.
     void stopBtnClick();
     // A tick of the run timer: the current source's per-tick operation.

@@ -81,7 +81,6 @@ RunInputResult requestFromInput(const RunInput &input) {
     request.options = input.options;
     request.countyLevel = input.countyLevel;
     request.keys = input.keys;
-    request.keysForRunSource = input.keysForRunSource;
     request.pausesAllowedInRow = input.pausesAllowedInRow;
     request.resume = input.resume;
     result.request = request;

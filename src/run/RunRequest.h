@@ -27,7 +27,6 @@ struct RunRequest {
     IntakeOptions options;
     bool countyLevel = true;      // "采集到县级": districts and counties, not only districts
     QHash<int, QStringList> keys; // by source number
-    QStringList keysForRunSource; // see RunInput; taken up by a resumed run
     int pausesAllowedInRow = 8;
     ResumeChoice resume = ResumeChoice::Ask;
 

@@ -15,7 +15,8 @@ RunParameters storedForm(const RunRequest &request, int searchTotal) {
             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
 }
 
-std::optional<RunRequest> requestFromStored(const RunParameters &stored, const RunRequest &now) {
+std::optional<RunRequest> requestFromStored(const RunParameters &stored, const RunRequest &now,
+                                            const QStringList &keysForRunSource) {
     const std::optional<SourceId> source = sourceFromNumber(stored.source);
     if (!source)
         return std::nullopt;
@@ -28,7 +29,7 @@ std::optional<RunRequest> requestFromStored(const RunParameters &stored, const R
     request.countyLevel = stored.countyLevel;
     // Keys given for "the run's source" belong to the stored source, whatever
     // source they were guessed for when nothing was known of the stored run.
-    if (!now.keysForRunSource.isEmpty())
-        request.setKeys(*source, now.keysForRunSource);
+    if (!keysForRunSource.isEmpty())
+        request.setKeys(*source, keysForRunSource);
     return request;
 }

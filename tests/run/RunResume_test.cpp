@@ -179,31 +179,9 @@ TEST_F(RunResumeTest, EveryStartMessageComesBeforeTheTimer) {
     EXPECT_TRUE(run.timer().isActive());
 }
 
-TEST_F(RunResumeTest, ASecondProgramOnTheSameFileCannotStartOrClearDuringARun) {
-    start(7, "北京市", "餐饮");
-    FakeRunView otherView;
-    otherView.source = 7;
-    otherView.cityText = QStringLiteral("上海市");
-    otherView.keywordText = QStringLiteral("装修");
-    RunController other(otherView, page, path);
-    other.caijiClick(otherView.input());
-    EXPECT_FALSE(otherView.stopEnabled);
-    ASSERT_EQ(otherView.messages.size(), 1);
-    EXPECT_TRUE(otherView.messages[0].startsWith("另一个 Quorvant 正在使用同一个数据库文件"));
-    EXPECT_FALSE(other.clearStoredListings());
-    EXPECT_EQ(queuedEntries(path), QStringList()) << "the first run's list is untouched";
-    EXPECT_EQ(run.state().currentCity, "北京市");
-
-    run.stopBtnClick();
-    otherView.messages.clear();
-    other.caijiClick(otherView.input()); // declines taking up the stopped run
-    EXPECT_TRUE(otherView.stopEnabled) << otherView.messages.join('|').toStdString();
-    other.stopBtnClick();
-}
-
 // The lock belongs to the file, not to the path's spelling: a second program
-// that reaches the same database another way is refused all the same.
-TEST_F(RunResumeTest, ASecondProgramReachingTheFileAnotherWayIsRefused) {
+// is refused however it reaches the database.
+TEST_F(RunResumeTest, ASecondProgramOnTheSameFileCannotStartOrClearDuringARun) {
     start(7, "北京市", "餐饮");
     ASSERT_TRUE(QFile::exists(path));
     const QFileInfo file(path);
@@ -213,21 +191,32 @@ TEST_F(RunResumeTest, ASecondProgramReachingTheFileAnotherWayIsRefused) {
     ASSERT_TRUE(QFile::link(path, symlink));
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(hardLink).constData()), 0);
     const QString otherSpelling = file.absolutePath() + QStringLiteral("/other/../") + file.fileName();
-    for (const QString &reached : {symlink, hardLink, otherSpelling}) {
-        FakeRunView otherView;
+    const auto otherBoxes = [](FakeRunView &otherView) {
         otherView.source = 7;
         otherView.cityText = QStringLiteral("上海市");
         otherView.keywordText = QStringLiteral("装修");
+    };
+    for (const QString &reached : {path, symlink, hardLink, otherSpelling}) {
+        FakeRunView otherView;
+        otherBoxes(otherView);
         RunController other(otherView, page, reached);
         other.caijiClick(otherView.input());
         EXPECT_FALSE(otherView.stopEnabled) << reached.toStdString();
-        EXPECT_TRUE(otherView.messages.value(0).startsWith("另一个 Quorvant 正在使用同一个数据库文件"))
+        ASSERT_EQ(otherView.messages.size(), 1) << reached.toStdString();
+        EXPECT_TRUE(otherView.messages[0].startsWith("另一个 Quorvant 正在使用同一个数据库文件"))
             << reached.toStdString();
         EXPECT_FALSE(other.clearStoredListings()) << reached.toStdString();
     }
     EXPECT_EQ(queuedEntries(path), QStringList()) << "the first run's list is untouched";
     EXPECT_EQ(run.state().currentCity, "北京市");
+
     run.stopBtnClick();
+    FakeRunView otherView;
+    otherBoxes(otherView);
+    RunController other(otherView, page, hardLink);
+    other.caijiClick(otherView.input()); // declines taking up the stopped run
+    EXPECT_TRUE(otherView.stopEnabled) << otherView.messages.join('|').toStdString();
+    other.stopBtnClick();
 }
 
 TEST_F(RunResumeTest, ProgressCountsThisRunAndTheSummaryListsEmptySearches) {

@@ -61,13 +61,18 @@ protected:
         QElapsedTimer waited;
         waited.start();
         while (window->controller().isRunning() && waited.elapsed() < timeoutMs) {
-            for (const char *label : {"searchLabel", "storedLabel"}) {
-                QStringList &seen = label[1] == 'e' ? searchTexts : storedTexts;
-                const QString now = text(label);
-                if (!now.isEmpty() && (seen.isEmpty() || seen.last() != now))
-                    seen.append(now);
-            }
+            lookAtTheLabels();
             QTest::qWait(50);
+        }
+        // A last look at the stored count: the run may end between two looks.
+        lookAtTheLabels({"storedLabel"});
+    }
+    void lookAtTheLabels(std::initializer_list<const char *> labels = {"searchLabel", "storedLabel"}) {
+        for (const char *label : labels) {
+            QStringList &seen = label[1] == 'e' ? searchTexts : storedTexts;
+            const QString now = text(label);
+            if (!now.isEmpty() && (seen.isEmpty() || seen.last() != now))
+                seen.append(now);
         }
     }
 
