@@ -108,6 +108,19 @@ TEST_F(AmapRunTest, BigCityIsSearchedAreaByArea) {
     EXPECT_TRUE(log.contains(QStringLiteral("/v3/place/around?")));
 }
 
+// An error of the moment is no city without listings: the page is asked for
+// again after a pause, and every listing still arrives.
+TEST_F(AmapRunTest, AnErrorOfTheMomentLosesNothing) {
+    ASSERT_EQ(sim.configure(QStringLiteral("fault"), QStringLiteral("amap=error:GATEWAY_TIMEOUT:1@1")),
+              QString());
+    ASSERT_TRUE(collect(QStringLiteral("南京市"), QStringLiteral("餐饮"), 300));
+    EXPECT_EQ(view.panels[0], "已完成") << sim.requestLog().join('\n').toStdString();
+    EXPECT_EQ(storedListingRows(workspace.databasePath()),
+              expectedRows({{QStringLiteral("南京市"), QString(), QStringLiteral("餐饮")}}));
+    EXPECT_TRUE(sim.requestLog().join('\n').count(QStringLiteral("page=1&")) >= 2)
+        << "the refused page was asked for again";
+}
+
 struct AmapRefusalCase {
     const char *fault;
     const char *message; // the start of what the user is told

@@ -42,10 +42,12 @@ protected:
         return QJsonDocument::fromJson(match.captured(1).toUtf8()).object();
     }
 
-    QJsonObject citySearch(const QString &city, const QString &keyword, int page) {
-        return call(QStringLiteral("/v3/place/text"), QStringLiteral("keywords=%1&city=%2&page=%3&offset=50")
-                                                          .arg(encoded(keyword), encoded(city))
-                                                          .arg(page));
+    QJsonObject citySearch(const QString &city, const QString &keyword, int page, bool cityLimited = true) {
+        return call(QStringLiteral("/v3/place/text"),
+                    QStringLiteral("keywords=%1&city=%2&page=%3&offset=50&citylimit=%4")
+                        .arg(encoded(keyword), encoded(city))
+                        .arg(page)
+                        .arg(cityLimited ? QStringLiteral("true") : QStringLiteral("false")));
     }
 
     static inline std::unique_ptr<MapSimProcess> simulator;
@@ -88,6 +90,17 @@ TEST_F(MapSimAmapTest, CitySearchPagesThroughTheListings) {
     }
     EXPECT_EQ(ids.size(), listed);
     EXPECT_EQ(citySearch("南京市", "装修", 1)["count"].toString(), "0");
+}
+
+// As the service does, a text search that is not held to its city answers
+// from other cities too.
+TEST_F(MapSimAmapTest, WithoutCityLimitOtherCitiesAnswerToo) {
+    QStringList cities;
+    for (const QJsonValue &value : citySearch("南京市", "餐饮", 1, false)["pois"].toArray())
+        cities.append(value.toObject()["cityname"].toString());
+    ASSERT_EQ(cities.size(), 50);
+    EXPECT_EQ(cities.count("南京市"), 40);
+    EXPECT_EQ(cities.count("镇江市"), 10);
 }
 
 TEST_F(MapSimAmapTest, BigCitiesReportEightHundredOrMore) {

@@ -66,12 +66,13 @@ const char script[] = R"JS((function () {
         this.pageSize = options.pageSize || 10;
         this.pageIndex = options.pageIndex || 1;
         this.city = options.city || '';
+        this.citylimit = !!options.citylimit;
         this.extensions = options.extensions || 'base';
     }
     PlaceSearch.prototype.setPageIndex = function (index) { this.pageIndex = index; };
     PlaceSearch.prototype.setCity = function (city) { this.city = city; };
     PlaceSearch.prototype.search = function (keyword, callback) {
-        jsonp('/v3/place/text', { keywords: keyword, city: this.city, page: this.pageIndex,
+        jsonp('/v3/place/text', { keywords: keyword, city: this.city, citylimit: this.citylimit, page: this.pageIndex,
                                    offset: this.pageSize, extensions: this.extensions },
               function (data) { placeAnswer(data, callback); });
     };

@@ -70,6 +70,16 @@ QJsonObject poiObject(const SimListing &listing) {
     };
 }
 
+// Without citylimit the service answers from other cities too: here every
+// fifth place lies in a city next door.
+SimListing placeFor(const SimQuery &query, int index, bool cityLimited) {
+    if (cityLimited || query.city.isEmpty() || index % 5 != 4)
+        return simListing(query, index);
+    const QString nextDoor =
+        query.city == QLatin1String("镇江市") ? QStringLiteral("扬州市") : QStringLiteral("镇江市");
+    return simListing({nextDoor, QString(), query.keyword}, index);
+}
+
 QJsonObject placeAnswer(const SimQuery &query, int count, int total, const SimRequest &request,
                         bool emptyResults) {
     const int page = std::max(1, request.param(QStringLiteral("page")).toInt());
@@ -77,8 +87,11 @@ QJsonObject placeAnswer(const SimQuery &query, int count, int total, const SimRe
     QJsonArray pois;
     if (!emptyResults) {
         const int first = (page - 1) * offset;
+        // The nearby search keeps to its circle; only the text search knows citylimit.
+        const bool cityLimited = request.path != QLatin1String("/v3/place/text") ||
+                                 request.param(QStringLiteral("citylimit")) == QLatin1String("true");
         for (int index = first; index < std::min(total, first + offset); ++index)
-            pois.append(poiObject(simListing(query, index)));
+            pois.append(poiObject(placeFor(query, index, cityLimited)));
     }
     return {
         {QStringLiteral("status"), QStringLiteral("1")},

@@ -87,6 +87,8 @@ SimFaults consumeCountedFault(SimFaults &faults) {
     const SimFaults current = faults;
     if (faults.http500 && faults.http500Left > 0 && --faults.http500Left == 0)
         faults.http500 = false;
+    if (faults.refusal.any() && faults.refusal.left > 0 && --faults.refusal.left == 0)
+        faults.refusal = SimRefusal();
     return current;
 }
 

@@ -60,7 +60,10 @@ std::optional<QString> applyRefusal(SimFaults &fault, const QString &service, co
         refusal.httpStatus = 418;
     } else if (mode.startsWith(QLatin1String("error:"))) {
         error = onlyFor({QStringLiteral("amap")});
-        refusal.info = mode.mid(6);
+        refusal.info = mode.mid(6).section(u':', 0, 0);
+        if (mode.mid(6).contains(u':') &&
+            (!readCount(mode.mid(6).section(u':', 1), &refusal.left) || refusal.left == 0))
+            error = QStringLiteral("--fault amap: no count in \"%1\"").arg(mode);
         if (error.isEmpty() && SimRefusals::amapInfocode(refusal.info).isEmpty())
             error = QStringLiteral("--fault amap: no AMap info \"%1\"").arg(refusal.info);
     } else if (mode == QLatin1String("keyscript")) {
@@ -265,7 +268,8 @@ QString SimSettings::usage() {
                           "                                     http403 (illegal key), http403:CODE\n"
                           "                                     (301001, 18: wrong key type), http418,\n"
                           "                                     http429, infocode:N\n"
-                          "                           amap      error:INFO (INVALID_USER_KEY,\n"
+                          "                           amap      error:INFO[:N] (:N the next N only;\n"
+                          "                                     INVALID_USER_KEY,\n"
                           "                                     DAILY_QUERY_OVER_LIMIT, ...), keyscript\n"
                           "                                     (the API script does not load)\n"
                           "                           baidu, sogou, so360, mapbar: http403, http429,\n"

@@ -12,6 +12,7 @@ struct SimRefusal {
     QString info;           // amap error:INFO
     bool apiScript = false; // amap keyscript: the API script does not load
     bool verify = false;    // page services: sent to a verification page until it is passed
+    int left = 0;           // amap error:INFO:N: only this many more requests are refused; 0 means all
 
     bool any() const { return httpStatus != 0 || code != 0 || !info.isEmpty() || apiScript || verify; }
 };

@@ -18,11 +18,22 @@ Refusal amapRefusal(const QString &info) {
         QStringLiteral("USER_KEY_RECYCLED"),     QStringLiteral("INSUFFICIENT_PRIVILEGES"),
         QStringLiteral("SERVICE_NOT_AVAILABLE"), QStringLiteral("NO_EFFECTIVE_INTERFACE"),
         QStringLiteral("USERKEY_RECYCLED"),      QStringLiteral("SERVICE_NOT_EXIST")};
+    // Errors of the moment (the service's gateway, an engine that did not
+    // answer, the network between): asking again later may well get the page.
+    static const QStringList passing = {QStringLiteral("GATEWAY_TIMEOUT"),
+                                        QStringLiteral("UNKNOWN_ERROR"),
+                                        QStringLiteral("ENGINE_RESPONSE_DATA_ERROR"),
+                                        QStringLiteral("SERVER_IS_BUSY"),
+                                        QStringLiteral("NETWORK_ERROR"),
+                                        QStringLiteral("TIMEOUT")};
     const QString code = info.trimmed();
     if (code == QLatin1String(amapScriptNotLoaded))
         return {SourceId::Amap, RefusalKind::Unreachable,
                 reasonWithCode(QStringLiteral("JS API 脚本未能加载"), code),
                 QStringLiteral("请检查网络连接，以及高德 Key 是否为 Web端（JS API）Key")};
+    if (passing.contains(code))
+        return {SourceId::Amap, RefusalKind::Unreachable,
+                reasonWithCode(QStringLiteral("服务暂时出错"), code), QString()};
     if (tooFrequent.contains(code))
         return {SourceId::Amap, RefusalKind::TooFrequent,
                 reasonWithCode(QStringLiteral("请求过于频繁"), code), QString()};

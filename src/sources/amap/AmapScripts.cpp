@@ -29,6 +29,14 @@ QString reportError(int step, const char *phase, int pageIndex) {
            QString::number(pageIndex) + QStringLiteral("\");}");
 }
 
+// Only a listing of the searched city is taken: "南京" and "南京市" are one
+// city, a listing without a city name is given the benefit of the doubt.
+QString sameCity(const QString &city) {
+    const QString c = jsStringContent(city);
+    return QStringLiteral("if(!poi.cityname||poi.cityname.indexOf('") + c + QStringLiteral("')==0||'") + c +
+           QStringLiteral("'.indexOf(poi.cityname)==0)");
+}
+
 } // namespace
 
 QString amapCitySearchScript(int pageIndex, const QString &city, const QString &keyword,
@@ -36,13 +44,13 @@ QString amapCitySearchScript(int pageIndex, const QString &city, const QString &
     return QStringLiteral("AMap.service([\"AMap.PlaceSearch\"], function() {") +
            QStringLiteral("var placeSearch = new AMap.PlaceSearch({ ") +
            QStringLiteral("pageSize: 50,pageIndex: ") + QString::number(pageIndex) +
-           QStringLiteral(",extensions:\"all\",city:'") + jsStringContent(city) + QStringLiteral("'});") +
-           QStringLiteral("placeSearch.search('") + jsStringContent(keyword) +
+           QStringLiteral(",extensions:\"all\",citylimit:true,city:'") + jsStringContent(city) +
+           QStringLiteral("'});") + QStringLiteral("placeSearch.search('") + jsStringContent(keyword) +
            QStringLiteral("', function(status, result) {") +
            QStringLiteral(" if(result.info==\"OK\" && result.poiList.count>0&& result.poiList.count<800){") +
            QStringLiteral("for(var i=0; i<result.poiList.pois.length; i++){") +
-           QStringLiteral("var poi=result.poiList.pois[i];") + poiAddress() + setDataRow(webBase) +
-           QStringLiteral("}}") +
+           QStringLiteral("var poi=result.poiList.pois[i];") + sameCity(city) + QStringLiteral("{") +
+           poiAddress() + setDataRow(webBase) + QStringLiteral("}}}") +
            QStringLiteral("else if(result.info==\"OK\" && result.poiList.count>=800){") +
            appUpdateStep(AmapStep::AreasWanted) + QStringLiteral(";}") +
            reportError(AmapStep::SearchDone, amapCityPhase, pageIndex) + QStringLiteral("else{") +

@@ -33,18 +33,19 @@ void TOBJGaode::runStarting() {
     m_search.amapPageIndex = 0;
     m_lastWatchedStep = 0;
     m_lastAccepted = -1;
+    m_offeredAtLastTick = m_run.listingsOffered();
     m_pause.reset();
 }
 
 void TOBJGaode::refusalReported(const QString &info, const QString &where) {
+    // Every error is a failure, never an empty page: one of the moment pauses
+    // and asks for the page again, any other stops the run with its text.
     const Refusal refusal = amapRefusal(info);
-    // Any other error (the network, a time-out) is what it was before: the
-    // script has already ended the page's phase.
-    if (refusal.kind == RefusalKind::Refused) {
-        addMemoLog(QStringLiteral("amap error ") + info + QStringLiteral(" at ") + where);
-        return;
-    }
-    if (refusal.kind == RefusalKind::TooFrequent && pauseAfterRefusal(m_pause, m_run, refusal)) {
+    addMemoLog(QStringLiteral("amap error ") + info + QStringLiteral(" at ") + where);
+    // An API script that did not load is not asked for again: the page would
+    // have to be loaded anew, and a wrong key type keeps it from loading.
+    const bool mayMend = waitingMayMend(refusal.kind) && info.trimmed() != QLatin1String(amapScriptNotLoaded);
+    if (mayMend && pauseAfterRefusal(m_pause, m_run, refusal)) {
         // After the pause the refused page is asked for again: the script has
         // moved the step on as for an empty answer, which is undone here.
         RunState &state = m_run.state();
@@ -91,6 +92,11 @@ void TOBJGaode::tickOnce() {
     // A pause after "too frequent" is no stall: the watchdog waits with it.
     if (m_pause.active())
         return;
+    // Listings came through since the last tick: the refusals are no longer in a row.
+    const qint64 offered = m_run.listingsOffered();
+    if (offered != m_offeredAtLastTick)
+        m_pause.succeeded();
+    m_offeredAtLastTick = offered;
     detectDead();
     if (RunStep::isStarting(state.runStep)) {
         // The next page goes out whether or not the previous one has answered.

@@ -62,4 +62,5 @@ private:
     // What the watchdog saw at its last look.
     qint32 m_lastWatchedStep = 0;
     qint64 m_lastAccepted = -1;
+    qint64 m_offeredAtLastTick = 0; // listings handed to intake, at the last tick
 };

@@ -48,13 +48,15 @@ TEST(AmapScripts, CitySearchIsTheFixedScript) {
         QStringLiteral(
             "AMap.service([\"AMap.PlaceSearch\"], function() {var placeSearch = new AMap.PlaceSearch({ "
             "pageSize: "
-            "50,pageIndex: 3,extensions:\"all\",city:'广州市'});placeSearch.search('餐饮', function(status, "
+            "50,pageIndex: 3,extensions:\"all\",citylimit:true,city:'广州市'});placeSearch.search('餐饮', "
+            "function(status, "
             "result) { if(result.info==\"OK\" && result.poiList.count>0&& result.poiList.count<800){for(var "
             "i=0; "
-            "i<result.poiList.pois.length; i++){var poi=result.poiList.pois[i];var "
+            "i<result.poiList.pois.length; i++){var poi=result.poiList.pois[i];"
+            "if(!poi.cityname||poi.cityname.indexOf('广州市')==0||'广州市'.indexOf(poi.cityname)==0){var "
             "addr=poi.adname+poi.address;if(addr&&addr.lastIndexOf(poi.cityname)<0){addr=poi.cityname+addr;};"
             "app.setDataRow(poi.name, poi.tel, addr,\"https://www.amap.com/place/\"+poi.id "
-            ",poi.location.lng+\"\",poi.location.lat+\"\");  }}else if(result.info==\"OK\" && "
+            ",poi.location.lng+\"\",poi.location.lat+\"\");  }}}else if(result.info==\"OK\" && "
             "result.poiList.count>=800){app.updateStep(\"5\");}"
             "else if(status==\"error\"){app.updateStep(\"20\");app.reportRefusal(result+\"\",\"city:3\");}"
             "else{app.updateStep(\"20\");} });});"));
@@ -119,8 +121,8 @@ TEST_F(GaodeTest, CitySearchAsksForTheNextPageOnEveryTick) {
 }
 
 // "Too frequent" undoes what the script did with the refused page and asks for
-// it again after the pause; a network error stays what it was (the page's phase
-// ends); a refused key stops the run.
+// it again after the pause, and so does an error of the moment; a refused key
+// stops the run.
 TEST_F(GaodeTest, AnErrorAnswerIsAPauseAnEndOrAStopByItsInfo) {
     ServiceEndpoints::instance().setOverride("amapWeb", "http://127.0.0.1:9");
     for (int i = 0; i < 3; ++i)
@@ -137,15 +139,34 @@ TEST_F(GaodeTest, AnErrorAnswerIsAPauseAnEndOrAStopByItsInfo) {
     ASSERT_EQ(page.scripts.size(), 1);
     EXPECT_EQ(page.scripts[0], amapCitySearchScript(2, "广州市", "餐饮", "http://127.0.0.1:9"));
 
+    // An error of the moment is no empty page either: page 3 again after a pause.
     run.state().runStep = 20;
-    run.refusalReported(QStringLiteral("NETWORK_ERROR"), QStringLiteral("city:3"));
-    EXPECT_EQ(run.state().runStep, 20);
+    run.refusalReported(QStringLiteral("GATEWAY_TIMEOUT"), QStringLiteral("city:3"));
+    EXPECT_EQ(run.state().runStep, 1);
     EXPECT_TRUE(running());
+    page.scripts.clear();
+    QTest::qWait(2100);
+    tick();
+    ASSERT_EQ(page.scripts.size(), 1);
+    EXPECT_EQ(page.scripts[0], amapCitySearchScript(3, "广州市", "餐饮", "http://127.0.0.1:9"));
 
     run.refusalReported(QStringLiteral("INVALID_USER_KEY"), QStringLiteral("city:3"));
     EXPECT_FALSE(running());
     EXPECT_TRUE(view.panels[0].startsWith(
         QStringLiteral("已停止：高德地图 Key 或安全密钥不可用（INVALID_USER_KEY）")))
+        << view.panels[0].toStdString();
+    ServiceEndpoints::instance().clearOverrides();
+}
+
+// An error the program does not know is never taken for a page without
+// results: the run stops with the service's own text, the search kept.
+TEST_F(GaodeTest, AnUnknownErrorStopsTheRunWithItsText) {
+    ServiceEndpoints::instance().setOverride("amapWeb", "http://127.0.0.1:9");
+    tick();
+    run.state().runStep = 20;
+    run.refusalReported(QStringLiteral("NOT_SUPPORT_HTTPS"), QStringLiteral("city:1"));
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(view.panels[0].startsWith(QStringLiteral("已停止：高德地图 拒绝了请求（NOT_SUPPORT_HTTPS）")))
         << view.panels[0].toStdString();
     ServiceEndpoints::instance().clearOverrides();
 }
