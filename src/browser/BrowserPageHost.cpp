@@ -26,3 +26,8 @@ void BrowserPageHost::closeBrowserWindow() {
     if (m_browser)
         m_browser->closeBrowserWindow();
 }
+
+void BrowserPageHost::probe(const std::function<void()> &answered) {
+    if (m_browser)
+        m_browser->probe(answered);
+}

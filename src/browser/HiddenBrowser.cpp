@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
@@ -157,6 +158,14 @@ void HiddenBrowser::loadAmapHostPage(const QUrl &address) {
 
 void HiddenBrowser::executeScript(const QString &script) {
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+}
+
+void HiddenBrowser::probe(const std::function<void()> &answered) {
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                          [self = QPointer<HiddenBrowser>(this), answered](const QVariant &) {
+                              if (self)
+                                  answered();
+                          });
 }
 
 void HiddenBrowser::executeHostPageScript(const QString &script) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <functional>
 
 class AppBridge;
 class QWebChannel;
@@ -41,6 +42,9 @@ public:
     // the page's scripts, and they cannot see it. Returns at once. Scripts run in
     // the order they were given; their errors stay in the page.
     void executeScript(const QString &script);
+    // Runs an empty script of ours; answered is called when it has run, which a
+    // frozen page never does. The call is dropped once the browser is gone.
+    void probe(const std::function<void()> &answered);
     // Runs a script among the AMap host page's own scripts, where the map API
     // lives; on any other page it is dropped.
     void executeHostPageScript(const QString &script);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // The script a finished page load asks for, by source.
 enum class LoadEndScript {
@@ -28,4 +29,8 @@ public:
     virtual QString readJqlite() = 0;
     // Blanks the page of a stopped run.
     virtual void closeBrowserWindow() { navigate(QStringLiteral("about:blank")); }
+    // Asks the page for a sign of life: answered runs once the page has run a
+    // script of ours, never while it is frozen (a script of its own that does
+    // not end). A page without a browser behind it answers at once.
+    virtual void probe(const std::function<void()> &answered) { answered(); }
 };

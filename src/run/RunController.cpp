@@ -7,6 +7,7 @@
 #include "run/RunView.h"
 #include "run/StoredRequest.h"
 #include "run/WorkList.h"
+#include "sources/ServiceRefusals.h"
 #include "sources/SourceDriver.h"
 #include "sources/SourceProfile.h"
 #include "store/RunRecord.h"
@@ -19,6 +20,11 @@
 namespace {
 const QString runningCaption = QStringLiteral("正在采集");
 constexpr int idleTicksBeforeFire = 12;
+// A page that has run none of our scripts for this long (and for three ticks at
+// least) when the watchdog fires is frozen, not empty.
+constexpr qint64 frozenAfterMs = 5000;
+// Searches in a row on a frozen page before the run stops.
+constexpr int frozenSearchesBeforeStop = 2;
 
 // The cities of a stored run, shortened for a question.
 QString citiesPreview(const QStringList &cities) {
@@ -332,6 +338,8 @@ void RunController::prepareRun(const RunRequest &request) {
 }
 
 void RunController::launchRun() {
+    m_pageAnswer.start();
+    m_frozenInRow = 0;
     const qint64 stored = countStoredListings();
     m_tally.setStoredAtStart(stored);
     if (stored > 0)
@@ -418,8 +426,40 @@ void RunController::Timer1Timer() {
         restartSearch();
         return;
     }
-    if (SourceDriver *current = driver())
+    if (SourceDriver *current = driver()) {
+        // A sign of life from the page every tick: a frozen page gives none.
+        if (current->readsThePage() && m_page.browserExists())
+            m_page.probe([this] { m_pageAnswer.restart(); });
         current->tick();
+    }
+}
+
+bool RunController::pageFrozen() const {
+    const SourceDriver *current = m_driver.get();
+    if (!current || !current->readsThePage() || !m_page.browserExists() || !m_pageAnswer.isValid())
+        return false;
+    const qint64 silence = std::max<qint64>(frozenAfterMs, 3 * qint64(m_timer.interval()));
+    return m_pageAnswer.elapsed() > silence;
+}
+
+void RunController::searchOnFrozenPage() {
+    const QString label = currentSearchLabel();
+    addMemoLog(QStringLiteral("page frozen during ") + label);
+    const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
+    if (++m_frozenInRow >= frozenSearchesBeforeStop || !source) {
+        // The search was never done: it stays in the work list for a later run.
+        stopRefused(
+            {source.value_or(SourceId::Amap), RefusalKind::Unreachable,
+             reasonWithCode(QStringLiteral("页面没有响应"), QStringLiteral("搜索“%1”期间 %2 秒没有任何回答")
+                                                                .arg(label)
+                                                                .arg(m_pageAnswer.elapsed() / 1000)),
+             QStringLiteral("请稍后再试，或换用其他数据源")});
+        return;
+    }
+    // The page is loaded afresh and the same search asked again.
+    m_view.setStatusText(1, QStringLiteral("页面没有响应，重新打开页面：") + label);
+    m_pageAnswer.restart();
+    restartSearch();
 }
 
 bool RunController::commonDetectDead(int dcLimit) {
@@ -442,6 +482,11 @@ bool RunController::commonDetectDead(int dcLimit) {
     addMemoLog(QStringLiteral("find it dead step=") + QString::number(m_state.runStep));
     m_state.sameContentCount = 0;
     m_state.idleStepCount = 0;
+    // A page that answers nothing at all has not found nothing: it is frozen.
+    if (pageFrozen()) {
+        searchOnFrozenPage();
+        return true;
+    }
     // A source that recovers from a stall itself (Sogou) keeps its search.
     SourceDriver *current = driver();
     if (!current || !current->recoversFromStalls())
@@ -468,6 +513,7 @@ const QStringList &RunController::divisionLines() {
 }
 
 void RunController::commonCompletedQuery() {
+    m_frozenInRow = 0;
     if (m_tally.hasSearch()) {
         const qint64 accepted = m_tally.acceptedThisSearch();
         // Counted before the report, which shows the totals.

@@ -14,6 +14,7 @@
 #include "store/DBconn.h"
 #include "store/ListingStore.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -175,6 +176,11 @@ private:
     void stopRun(const QString &statusText);
     // The current search again from its start page, after a pause.
     void restartSearch();
+    // Whether the page has run none of our scripts for a while (see frozenAfterMs).
+    bool pageFrozen() const;
+    // The watchdog fired on a frozen page: the search again on a fresh page, or
+    // after the second time in a row, the run stops with the search kept.
+    void searchOnFrozenPage();
     void abandonStart();
     void showSearchStatus();
 
@@ -200,6 +206,8 @@ private:
     // A web page answered "too frequent": ticks wait out the pause.
     RefusalPause m_pagePause;
     bool m_restartAfterPause = false;
+    QElapsedTimer m_pageAnswer; // since the page last ran a script of ours
+    int m_frozenInRow = 0;
 
     // Last: a driver's workers may still hand over while it goes.
     std::unique_ptr<SourceDriver> m_driver;

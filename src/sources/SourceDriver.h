@@ -50,6 +50,9 @@ public:
     // True for a source that deals with a stall itself: the shared watchdog then
     // only reports the stall instead of ending the search.
     virtual bool recoversFromStalls() const { return false; }
+    // Whether the source reads the service's page in the embedded browser; the
+    // JSON sources fetch their answers themselves.
+    virtual bool readsThePage() const { return true; }
     // Takes out what the service's page adds around a listing's texts (labels,
     // links) before intake sees them.
     virtual void tidyListing(QString &title, QString &address) const {

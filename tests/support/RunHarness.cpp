@@ -11,6 +11,13 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
+void HarnessPage::probe(const std::function<void()> &answered) {
+    if (browser)
+        browser->probe(answered);
+    else
+        FakePage::probe(answered);
+}
+
 void HarnessPage::navigate(const QString &url) {
     if (browser) {
         browser->navigate(url);

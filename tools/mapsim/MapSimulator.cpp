@@ -107,6 +107,14 @@ QByteArray withScriptError(const QByteArray &body, const QByteArray &contentType
     return head >= 0 ? page.insert(head + 6, script) : page.prepend(script);
 }
 
+// A page that loads as usual and then freezes its browser: a script of its own
+// that never ends, so that no other script of the page ever runs again.
+QByteArray withFreeze(const QByteArray &body, const QByteArray &contentType) {
+    if (!contentType.contains("html"))
+        return body;
+    return body + "<script>setTimeout(function(){for(;;){}},300);</script>";
+}
+
 // The embedded browser, or one of the program's own HTTP clients.
 QString clientOf(const httplib::Request &request) {
     return QString::fromStdString(request.get_header_value("User-Agent"))
@@ -264,6 +272,8 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
         answer.body.truncate(answer.body.size() / 2);
     if (faults.scriptError)
         answer.body = withScriptError(answer.body, answer.contentType);
+    if (faults.freeze)
+        answer.body = withFreeze(answer.body, answer.contentType);
     if (!faults.any() && answer.status == 200)
         noteServed(service->name(), clientOf(request), served.entries());
     if (!answer.location.isEmpty())

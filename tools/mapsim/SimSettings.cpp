@@ -134,6 +134,8 @@ QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
         fault.emptyResults = true;
     } else if (mode == QLatin1String("throw")) {
         fault.scriptError = true;
+    } else if (mode == QLatin1String("freeze")) {
+        fault.freeze = true;
     } else if (mode == QLatin1String("none")) {
         fault = SimFaults();
     } else if (const std::optional<QString> error = applyRefusal(fault, service, mode)) {
@@ -261,7 +263,8 @@ QString SimSettings::usage() {
                           "                         trickle:MS (one byte every MS), huge:MB (MB of\n"
                           "                         blanks first, no length), malformed, drop, empty,\n"
                           "                         throw (pages and scripts\n"
-                          "                         throw), none, or a refusal of the service's own:\n"
+                          "                         throw), freeze (pages load, then never run a\n"
+                          "                         script again), none, or a refusal of the service's own:\n"
                           "                           tencent   status:N (110 111 112 113 120 121 160\n"
                           "                                     161 190 199 300 301 306 310 311 ...)\n"
                           "                           tianditu, tiandituApi\n"

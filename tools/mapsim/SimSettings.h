@@ -28,6 +28,7 @@ struct SimFaults {
     bool malformedJson = false; // the answer is cut off halfway
     bool emptyResults = false;  // the result arrays are empty, counts stay
     bool scriptError = false;   // pages and scripts throw before they do anything
+    bool freeze = false;        // pages load, then a script of theirs never ends
     bool changedPage = false;   // pages lack the elements they used to have
     int trickleMs = 0;          // the answer comes one byte every this many milliseconds
     int hugeMegabytes = 0;      // the answer comes after this many megabytes of blanks, without a length
@@ -38,7 +39,7 @@ struct SimFaults {
 
     bool any() const {
         return delayMs > 0 || dropConnection || http500 || malformedJson || emptyResults || scriptError ||
-               changedPage || trickleMs > 0 || hugeMegabytes > 0 || refusal.any();
+               freeze || changedPage || trickleMs > 0 || hugeMegabytes > 0 || refusal.any();
     }
 };
 

@@ -35,6 +35,7 @@ public:
     explicit TOBJTengxunAPI(RunContext &run);
 
     SourceId id() const override { return SourceId::Tencent; }
+    bool readsThePage() const override { return false; }
     // With the current city and keyword and the first usable key of the run's
     // keys, read at every tick.
     void tick() override;

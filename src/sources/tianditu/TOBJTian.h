@@ -29,6 +29,7 @@ public:
     explicit TOBJTian(RunContext &run);
 
     SourceId id() const override { return SourceId::Tianditu; }
+    bool readsThePage() const override { return false; }
     void tick() override { processDitu(); }
     void searchStarting() override;
     void runStarting() override;

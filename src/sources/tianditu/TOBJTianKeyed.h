@@ -22,6 +22,7 @@ public:
     explicit TOBJTianKeyed(RunContext &run);
 
     SourceId id() const override { return SourceId::Tianditu; }
+    bool readsThePage() const override { return false; }
     void tick() override { searchWithKeys(); }
     void runStarting() override;
     void searchStarting() override;
