@@ -119,6 +119,9 @@ void RunController::intakeNote(const QString &text) {
 
 void RunController::acceptedCountChanged(qint64 count) {
     m_view.showAcceptedCount(count);
+    // The stored count and this run's totals move with the counter, not a tick later.
+    if (isRunning())
+        showProgress();
 }
 
 QStringList RunController::sourceKeys() const {

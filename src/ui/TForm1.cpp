@@ -73,7 +73,9 @@ const Geometry sourceButtonGeometry[] = {
 };
 
 const int gridColumnWidths[] = {-1, 50, 200, 150, 150, 150, 90, 90, 50, 1, -1};
-constexpr int addressColumn = 5;
+// The columns that take a larger window's extra width, and their shares of it:
+// title, mobile, landline and address, the texts that get cut.
+const std::pair<int, int> growingColumns[] = {{2, 3}, {3, 2}, {4, 2}, {5, 4}};
 constexpr int sourceColumn = 8;
 
 } // namespace
@@ -415,9 +417,9 @@ void TForm1::InitDataQQTable() {
         m_columnWidths.append(m_grid->columnWidth(column));
     restoreColumnWidths();
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        // The address column's own width is what the user gave it less the window's extra room.
+        // A column's own width is what the user gave it less its share of the window's extra room.
         if (!m_fittingColumns && column < m_columnWidths.size() && !m_grid->isColumnHidden(column))
-            m_columnWidths[column] = column == addressColumn ? std::max(20, width - m_addressExtra) : width;
+            m_columnWidths[column] = std::max(20, width - m_columnExtra.value(column));
     });
 }
 
@@ -448,10 +450,22 @@ void TForm1::saveColumnWidths() const {
 
 void TForm1::fillGridWidth() {
     // At the designed width every column keeps its width; the room a larger
-    // window adds goes to the address column, the longest text.
-    m_addressExtra = std::max(0, m_grid->width() - clientWidth);
+    // window adds is shared among the columns whose texts get cut.
+    const int extra = std::max(0, m_grid->width() - clientWidth);
+    int shares = 0;
+    for (const auto &[column, share] : growingColumns)
+        shares += share;
     m_fittingColumns = true;
-    m_grid->setColumnWidth(addressColumn, m_columnWidths[addressColumn] + m_addressExtra);
+    int given = 0;
+    for (const auto &[column, share] : growingColumns) {
+        // The last column takes what rounding left over.
+        const int part = column == growingColumns[std::size(growingColumns) - 1].first
+                             ? extra - given
+                             : extra * share / shares;
+        given += part;
+        m_columnExtra[column] = part;
+        m_grid->setColumnWidth(column, m_columnWidths[column] + part);
+    }
     m_fittingColumns = false;
 }
 
@@ -514,8 +528,9 @@ void TForm1::loadStoredListings() {
         m_storedLoader->deleteLater();
         m_storedLoader = nullptr;
         // A clearing or a run's first listing came first: the grid is theirs.
-        if (generation == m_storeGeneration)
-            m_controller->intake().showStoredListings(*rows);
+        // The newest listings, at the bottom, are the ones in sight.
+        if (generation == m_storeGeneration && m_controller->intake().showStoredListings(*rows))
+            m_grid->scrollToBottom();
         Q_EMIT storedListingsLoaded();
     });
     m_storedLoader->start();

@@ -5,6 +5,7 @@
 #include "run/RunInput.h"
 #include "run/RunView.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 
@@ -170,7 +171,7 @@ private:
     // Widths the user gave the columns; the address column never gets narrower.
     QList<int> m_columnWidths;
     bool m_fittingColumns = false;
-    int m_addressExtra = 0;
+    QHash<int, int> m_columnExtra; // each growing column's share of a larger window's room
     QThread *m_storedLoader = nullptr;
     // Raised by every clearing: a load that started before it shows nothing.
     int m_storeGeneration = 0;

@@ -243,7 +243,19 @@ TEST_F(WindowLifeTest, TheWindowGrowsAndTheGridAndBrowserPanelTakeTheRoom) {
     EXPECT_EQ(caiji->geometry(), caijiAtDesign);
     EXPECT_EQ(grid->width(), 1920);
     EXPECT_EQ(grid->height(), 1040 - TForm1::bannerHeight - TForm1::bottomPanelHeight);
-    EXPECT_EQ(grid->columnWidth(5), 150 + 1920 - 1109);
+    // The extra width goes to the columns whose texts get cut, all of it.
+    int widthAtDesign = 0;
+    int width = 0;
+    const int designed[] = {0, 50, 200, 150, 150, 150, 90, 90};
+    for (int c = 1; c <= 7; ++c) {
+        widthAtDesign += designed[c];
+        width += grid->columnWidth(c);
+        if (c >= 2 && c <= 5)
+            EXPECT_GT(grid->columnWidth(c), designed[c]) << c;
+        else
+            EXPECT_EQ(grid->columnWidth(c), designed[c]) << c;
+    }
+    EXPECT_EQ(width - widthAtDesign, 1920 - 1109);
     EXPECT_EQ(child<QWidget>("Panel2")->geometry(), grid->geometry());
     auto *bar = child<QProgressBar>("runProgress");
     EXPECT_EQ(bar->geometry().right(), 1920 - 8 - 1);
@@ -251,7 +263,8 @@ TEST_F(WindowLifeTest, TheWindowGrowsAndTheGridAndBrowserPanelTakeTheRoom) {
 
     window->resize(1109, 628);
     QTest::qWait(50);
-    EXPECT_EQ(grid->columnWidth(5), 150);
+    for (int c = 2; c <= 5; ++c)
+        EXPECT_EQ(grid->columnWidth(c), c == 2 ? 200 : 150) << c;
     EXPECT_EQ(bar->geometry().right(), 1109 - 8 - 1);
 }
 
