@@ -678,11 +678,14 @@ void TForm1::showMessage(const QString &text) {
 }
 
 void TForm1::showSettingsDialog(const QString &why) {
+    if (m_headless) {
+        MessageBox::information(this, why);
+        return;
+    }
     // Said first, so that the dialog does not open without a word.
     MessageBox::information(this,
                             why + QStringLiteral("。请在打开的“参数设置”中填写 Key，保存后再点“开始采集”。"));
-    if (!m_headless)
-        openSettingsDialog();
+    openSettingsDialog();
 }
 
 void TForm1::openSettingsDialog() {
