@@ -77,6 +77,8 @@ const int gridColumnWidths[] = {-1, 50, 200, 150, 150, 150, 90, 90, 50, 1, -1};
 // title, mobile, landline and address, the texts that get cut.
 const std::pair<int, int> growingColumns[] = {{2, 3}, {3, 2}, {4, 2}, {5, 4}};
 constexpr int sourceColumn = 8;
+// One pixel wide: it carries the coordinates for the exports, not for the eye.
+constexpr int coordinatesColumn = 9;
 
 } // namespace
 
@@ -433,7 +435,8 @@ void TForm1::restoreColumnWidths() {
     for (int column = 1; column < std::min<int>(stored.size(), m_columnWidths.size()); ++column) {
         bool ok = false;
         const int width = stored[column].toInt(&ok);
-        if (ok && width >= 20 && width <= 2000 && !m_grid->isColumnHidden(column) && column != 9) {
+        if (ok && width >= 20 && width <= 2000 && !m_grid->isColumnHidden(column) &&
+            column != coordinatesColumn) {
             m_columnWidths[column] = width;
             m_grid->setColumnWidth(column, width);
         }
@@ -609,6 +612,8 @@ void TForm1::clearBtnClick() {
         return;
     }
     if (m_controller->progress().storedCount == 0 && m_controller->intake().filledRows() == 0) {
+        // Nothing the user can see goes; the Baidu capture still does, as with any clearing.
+        CapturedRequestList::shared().clear();
         MessageBox::information(this, QStringLiteral("库中没有数据，不需要清空。"));
         return;
     }
