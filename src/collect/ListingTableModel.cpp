@@ -67,3 +67,9 @@ void ListingTableModel::resetToEmpty() {
     m_rows = QVector<Row>(1);
     endResetModel();
 }
+
+void ListingTableModel::replaceRows(const QVector<Row> &rows) {
+    beginResetModel();
+    m_rows = rows.isEmpty() ? QVector<Row>(1) : rows;
+    endResetModel();
+}

@@ -25,6 +25,8 @@ public:
     void appendRow();
     void setRow(int gridRow, const Row &cells);
     QString cell(int gridRow, int column) const;
+    // Puts rows in place of every listing row, at once (the stored listings at start-up).
+    void replaceRows(const QVector<Row> &rows);
     // Empties every listing row and leaves the header and one empty row.
     void resetToEmpty();
 

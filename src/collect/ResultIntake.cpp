@@ -185,3 +185,19 @@ void ResultIntake::clearGrid() {
     m_shownCount = 0;
     m_output.acceptedCountChanged(0);
 }
+
+bool ResultIntake::showStoredListings(const QVector<StoredListing> &listings) {
+    if (m_filledRows > 0)
+        return false;
+    QVector<ListingTableModel::Row> rows;
+    rows.reserve(listings.size());
+    for (const StoredListing &l : listings) {
+        const QString coordinates =
+            (!l.x.isEmpty() && !l.y.isEmpty()) ? l.x + QLatin1Char(',') + l.y : QString();
+        rows.append({QString(), QString::number(rows.size() + 1), l.title, l.mobile, l.phone, l.address,
+                     l.city, l.keyword, l.datasource, coordinates, l.url});
+    }
+    m_grid.replaceRows(rows);
+    m_filledRows = int(rows.size());
+    return true;
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 class ListingStore;
+struct StoredListing;
 class ListingTableModel;
 struct RunState;
 
@@ -55,6 +57,11 @@ public:
     // Empties the grid once it holds more than 5000 rows, header included. The
     // listings stay in ditudata.
     void clearDataIftoomany();
+
+    // Shows listings kept by earlier runs, oldest first, numbered from 1, when the
+    // grid holds no listing yet; false when it already does. The counter is left
+    // alone: it counts what was accepted since the last clearing.
+    bool showStoredListings(const QVector<StoredListing> &listings);
 
     // Empties the grid and the counter (the clear button).
     void clearGrid();

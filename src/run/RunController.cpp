@@ -3,6 +3,7 @@
 #include "collect/PageHost.h"
 #include "collect/RunSteps.h"
 #include "places/DivisionList.h"
+#include "places/KnownPlaces.h"
 #include "run/PageVerdict.h"
 #include "run/RunView.h"
 #include "run/StoredRequest.h"
@@ -124,6 +125,9 @@ void RunController::intakeNote(const QString &text) {
 
 void RunController::acceptedCountChanged(qint64 count) {
     m_view.showAcceptedCount(count);
+    // The stored count and this run's totals move with the counter, not a tick later.
+    if (isRunning())
+        showProgress();
 }
 
 QStringList RunController::sourceKeys() const {
@@ -232,7 +236,25 @@ void RunController::caijiClick(const RunInput &input) {
     }
     RunRequest request = *parsed.request;
     request.resume = ResumeChoice::Afresh;
+    if (!confirmTypedPlaces(request, input))
+        return;
     start(request);
+}
+
+bool RunController::confirmTypedPlaces(const RunRequest &request, const RunInput &input) {
+    // Only what was typed: the city dialog offers known cities alone.
+    QStringList typed;
+    for (const QString &city : request.cities) {
+        if (!input.tickedCities.contains(city) && !input.tickedCityNames.contains(city))
+            typed.append(city);
+    }
+    const QStringList unknown = unknownPlaces(typed, divisionLines());
+    if (unknown.isEmpty())
+        return true;
+    if (m_view.askToContinue(unknownPlacesQuestion(unknown)))
+        return true;
+    m_view.setStatusText(0, QString());
+    return false;
 }
 
 void RunController::start(const RunRequest &request) {
@@ -281,8 +303,13 @@ void RunController::startRun(const RunRequest &request) {
     saveRunParameters(m_dbconn.databasePath(), storedForm(request, total));
     const SourceProfile &source = sourceProfile(request.source);
     if (const std::optional<QString> warning = source.startWarning(
-            total, request.keysOf(request.source), [this](const QString &key) { return keyUseToday(key); }))
-        m_view.showMessage(*warning);
+            total, request.keysOf(request.source), [this](const QString &key) { return keyUseToday(key); });
+        warning && !m_view.askToContinue(*warning)) {
+        // Not started after all: no work list is left to be offered again.
+        m_dbconn.clearKeyword();
+        abandonStart();
+        return;
+    }
     launchRun();
 }
 
@@ -345,7 +372,7 @@ void RunController::launchRun() {
     if (stored > 0)
         m_view.setStatusText(1, storedCountText(stored) + QStringLiteral("，与库中数据重复的将跳过（去重）"));
     if (!takeNextSearch()) {
-        stopBtnClick();
+        finishRun();
         return;
     }
     showSearchStatus();
@@ -543,7 +570,7 @@ void RunController::commonCompletedQuery() {
     }
     if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty()) {
         m_state.runStep = RunStep::RunEnded;
-        stopBtnClick();
+        finishRun();
     }
 }
 
@@ -612,6 +639,8 @@ void RunController::pageChecked(const PageCheck &check) {
 }
 
 KeyDayUse RunController::keyUseToday(const QString &key) {
+    if (m_simulated)
+        return KeyDayUse();
     try {
         return KeyUsageBook(m_dbconn.databasePath()).today(m_state.dituType, key);
     } catch (const std::exception &e) {
@@ -621,6 +650,8 @@ KeyDayUse RunController::keyUseToday(const QString &key) {
 }
 
 void RunController::recordKeyUse(const QString &key, const KeyDayUse &added) {
+    if (m_simulated)
+        return;
     try {
         // The counts share the file with the listings: pending listings go first.
         m_store.flush();
@@ -663,6 +694,11 @@ void RunController::restartSearch() {
 }
 
 void RunController::stopBtnClick() {
+    // Searches are left undone: not to be taken for a finished run.
+    stopRun(QStringLiteral("已停止"));
+}
+
+void RunController::finishRun() {
     stopRun(QStringLiteral("已完成"));
 }
 

@@ -119,6 +119,9 @@ public:
     // and runs on that source keep it.
     void setDriver(std::unique_ptr<SourceDriver> driver);
 
+    // A run against the simulator: keys count nothing in the store's key book.
+    void setSimulated(bool simulated) { m_simulated = simulated; }
+
     // The division list that expands cities into districts; cityarea.txt in the
     // data folder unless set.
     void setDivisionFile(const QString &path) { m_divisionFile = path; }
@@ -159,6 +162,9 @@ private:
     void intakeNote(const QString &text) override;
     void acceptedCountChanged(qint64 count) override;
 
+    // Asks about typed cities that the division list does not know (a keyword
+    // in the city box); false when the user would rather correct them.
+    bool confirmTypedPlaces(const RunRequest &request, const RunInput &input);
     void startRun(const RunRequest &request);
     void resumeRun(const RunRequest &request, int storedSearchTotal);
     // What the source needs before any run with it: false, with the user told,
@@ -172,6 +178,8 @@ private:
     // Shows the first search and sets the run going.
     void launchRun();
     void showProgress();
+    // The work list is done: the run ends as finished.
+    void finishRun();
     // Ends the run; statusText is what panel 0 shows afterwards.
     void stopRun(const QString &statusText);
     // The current search again from its start page, after a pause.
@@ -208,6 +216,7 @@ private:
     bool m_restartAfterPause = false;
     QElapsedTimer m_pageAnswer; // since the page last ran a script of ours
     int m_frozenInRow = 0;
+    bool m_simulated = false;
 
     // Last: a driver's workers may still hand over while it goes.
     std::unique_ptr<SourceDriver> m_driver;

@@ -7,12 +7,14 @@
 namespace {
 constexpr qint64 minuteMs = 60 * 1000;
 constexpr qint64 minimumRateWindowMs = 10 * 1000;
+constexpr qint64 shortestRateWindowMs = 3 * 1000;
 } // namespace
 
 int RunProgress::perMinute() const {
-    if (elapsedMs < minimumRateWindowMs)
-        return 0;
-    return int(accepted * minuteMs / elapsedMs);
+    // A few listings in the first second would make a rate nobody reaches.
+    if (elapsedMs < minimumRateWindowMs && (accepted == 0 || elapsedMs < shortestRateWindowMs))
+        return -1;
+    return int(accepted * minuteMs / std::max<qint64>(1, elapsedMs));
 }
 
 qint64 RunProgress::remainingMs() const {
@@ -35,11 +37,10 @@ QString searchProgressText(const RunProgress &p) {
 }
 
 QString runTotalsText(const RunProgress &p) {
-    QString text = QStringLiteral("本次入库 %1 · 去重 %2 · 过滤 %3 · %4 条/分")
-                       .arg(p.accepted)
-                       .arg(p.duplicates)
-                       .arg(p.filtered)
-                       .arg(p.perMinute());
+    QString text =
+        QStringLiteral("本次入库 %1 · 去重 %2 · 过滤 %3").arg(p.accepted).arg(p.duplicates).arg(p.filtered);
+    if (const int rate = p.perMinute(); rate >= 0)
+        text += QStringLiteral(" · %1 条/分").arg(rate);
     const qint64 left = p.remainingMs();
     if (left >= 0)
         text += QStringLiteral(" · 剩余约 ") + durationText(left);
@@ -63,9 +64,13 @@ QString durationText(qint64 ms) {
 
 QString summaryText(const RunSummary &s) {
     QStringList lines;
-    lines.append(QStringLiteral("本次采集：完成搜索 %1/%2，入库 %3 条（去重 %4，过滤 %5），用时 %6")
-                     .arg(s.searchesDone)
-                     .arg(s.searchTotal)
+    // A resumed run also names its own share of the done searches.
+    QString done = QStringLiteral("%1/%2").arg(s.searchesDone).arg(s.searchTotal);
+    if (s.searchesThisRun != s.searchesDone)
+        done += QStringLiteral("（本次 %1）").arg(s.searchesThisRun);
+    const QString ending = s.ending.isEmpty() ? QString() : s.ending + QStringLiteral("。");
+    lines.append(QStringLiteral("%1完成搜索 %2，入库 %3 条（去重 %4，过滤 %5），用时 %6")
+                     .arg(ending, done)
                      .arg(s.accepted)
                      .arg(s.duplicates)
                      .arg(s.filtered)
@@ -98,6 +103,7 @@ QByteArray summaryJson(const RunSummary &s) {
         {QStringLiteral("ending"), s.ending},
         {QStringLiteral("completed"), s.completed},
         {QStringLiteral("searchesDone"), s.searchesDone},
+        {QStringLiteral("searchesThisRun"), s.searchesThisRun},
         {QStringLiteral("searchTotal"), s.searchTotal},
         {QStringLiteral("searchesLeft"), s.searchesLeft},
         {QStringLiteral("accepted"), s.accepted},

@@ -23,7 +23,7 @@ struct RunProgress {
     qint64 elapsedMs = 0;
     qint64 storedCount = 0; // listings in ditudata, this run's included
 
-    // Accepted listings per minute; 0 in the first seconds.
+    // Accepted listings per minute; -1 while there is nothing to measure yet.
     int perMinute() const;
     // Time left, estimated from the searches done in this run; -1 while none is done.
     qint64 remainingMs() const;
@@ -31,7 +31,8 @@ struct RunProgress {
 
 // How a run ended, for the summary.
 struct RunSummary {
-    int searchesDone = 0;
+    int searchesDone = 0; // of the whole work list, those before a resumption included
+    int searchesThisRun = 0;
     int searchTotal = 0;
     int searchesLeft = 0; // still in the work list, for a later resumption
     qint64 accepted = 0;

@@ -77,7 +77,9 @@ RunProgress RunTally::progress(const QString &city, const QString &district, con
 RunSummary RunTally::summary(const QString &ending) const {
     RunSummary summary;
     const RunProgress p = progress({}, {}, {});
-    summary.searchesDone = m_searchesDone;
+    // The whole work list's done searches, as the bar counts them.
+    summary.searchesDone = m_searchesBefore + m_searchesDone;
+    summary.searchesThisRun = m_searchesDone;
     summary.searchTotal = m_searchTotal;
     summary.accepted = p.accepted;
     summary.duplicates = p.duplicates;

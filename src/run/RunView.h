@@ -26,6 +26,13 @@ public:
     virtual void showMessage(const QString &text) = 0;
     // A yes/no question; true for yes. Without a person to ask, no.
     virtual bool askYesNo(const QString &text) = 0;
+    // A warning before a run that a person may want to heed (a quota the work
+    // list would exceed, a city nobody knows): true to go on. Without a person
+    // to ask, the warning is shown and the run goes on.
+    virtual bool askToContinue(const QString &text) {
+        showMessage(text);
+        return true;
+    }
     // Whether to take up the last run that left searches undone. Without a
     // person to ask, the answer the command line gave (--resume).
     virtual bool askToResume(const QString &text) = 0;

@@ -1,5 +1,6 @@
 #include "startup/Application.h"
 
+#include "ui/QtTranslations.h"
 #include "util/Version.h"
 
 #include <QApplication>
@@ -17,5 +18,6 @@ void prepareApplication(bool headless) {
 
 void configureApplication() {
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorvant"));
+    // No display name: Qt would append it to every title ("提示 — Quorvant").
+    installQtTranslations();
 }

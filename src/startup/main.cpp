@@ -86,6 +86,7 @@ int main(int argc, char **argv) {
             check.start();
             return app.exec();
         }
+        session.run().setSimulated(options.simulate);
         session.view().setResumeAnswer(options.resume);
         HeadlessRunner runner(session, options.exports, exportOptionsOrSaved(options.coords, options.csvFor));
         runner.setReportFile(options.reportFile);
@@ -96,6 +97,7 @@ int main(int argc, char **argv) {
     }
 
     TForm1 window;
+    window.setSimulated(options.simulate);
     if (!window.FormCreate())
         return 1;
     window.fillInput(input);

@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 MessageBox::Hook &hook() {
@@ -18,7 +19,19 @@ MessageBox::QuestionHook &questionHook() {
 void showPlain(QWidget *parent, QMessageBox::Icon icon, const QString &caption, const QString &text) {
     QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.exec();
+}
+
+// Two buttons named in Chinese whatever translations Qt has; the second is the default.
+bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &yes,
+         const QString &no) {
+    QMessageBox box(icon, QStringLiteral("提示"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(yes);
+    box.button(QMessageBox::No)->setText(no);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 } // namespace
 
@@ -49,9 +62,11 @@ void MessageBox::setQuestionHook(QuestionHook h) {
 bool MessageBox::question(QWidget *parent, const QString &text) {
     if (questionHook())
         return questionHook()(text);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return ask(parent, QMessageBox::Question, text, QStringLiteral("是"), QStringLiteral("否"));
+}
+
+bool MessageBox::confirm(QWidget *parent, const QString &text) {
+    if (questionHook())
+        return questionHook()(text);
+    return ask(parent, QMessageBox::Warning, text, QStringLiteral("继续"), QStringLiteral("取消"));
 }

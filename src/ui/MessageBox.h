@@ -21,8 +21,11 @@ void setQuestionHook(QuestionHook hook);
 void information(QWidget *parent, const QString &text);
 // An error box with the caption "错误".
 void critical(QWidget *parent, const QString &text);
-// A question with the caption "提示" and the buttons Yes and No (No is the
-// default); true for Yes.
+// A question with the caption "提示" and the buttons "是" and "否" ("否" is the
+// default); true for "是".
 bool question(QWidget *parent, const QString &text);
+// A warning with the caption "提示" and the buttons "继续" and "取消" ("取消" is
+// the default); true for "继续". Tests answer it through the question hook.
+bool confirm(QWidget *parent, const QString &text);
 
 } // namespace MessageBox

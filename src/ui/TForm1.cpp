@@ -12,6 +12,7 @@
 #include "sources/KeyPool.h"
 #include "sources/SourceProfile.h"
 #include "store/DBconn.h"
+#include "store/RecentListings.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
 #include "ui/MessageBox.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +37,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,6 +73,12 @@ const Geometry sourceButtonGeometry[] = {
 };
 
 const int gridColumnWidths[] = {-1, 50, 200, 150, 150, 150, 90, 90, 50, 1, -1};
+// The columns that take a larger window's extra width, and their shares of it:
+// title, mobile, landline and address, the texts that get cut.
+const std::pair<int, int> growingColumns[] = {{2, 3}, {3, 2}, {4, 2}, {5, 4}};
+constexpr int sourceColumn = 8;
+// One pixel wide: it carries the coordinates for the exports, not for the eye.
+constexpr int coordinatesColumn = 9;
 
 } // namespace
 
@@ -76,7 +86,7 @@ TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     // The layout is in pixels: a 12-pixel font keeps every caption inside its control.
     QFont windowFont = font();
     windowFont.setPixelSize(12);
@@ -128,7 +138,16 @@ void TForm1::buildVerification() {
     connect(run, &RunController::runStopped, m_verification, &QWidget::hide);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The read of the stored listings is short; it must not outlive the grid.
+    if (m_storedLoader)
+        m_storedLoader->wait();
+}
+
+void TForm1::setSimulated(bool simulated) {
+    m_controller->setSimulated(simulated);
+    m_form5->setSimulated(simulated);
+}
 
 void TForm1::closeEvent(QCloseEvent *event) {
     ListingStore &store = m_controller->store();
@@ -141,6 +160,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
+    saveColumnWidths();
     QMainWindow::closeEvent(event);
 }
 
@@ -166,6 +186,7 @@ void TForm1::buildControls() {
     m_panel2 = new QWidget(central);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
     m_panel2->setGeometry(0, bannerHeight, clientWidth, clientHeight - bannerHeight - bottomPanelHeight);
+    m_grid->installEventFilter(this);
     auto *refresh = new QPushButton(QStringLiteral("刷新"), m_panel2);
     refresh->setObjectName(QStringLiteral("Button2"));
     refresh->move(4, 4);
@@ -176,7 +197,9 @@ void TForm1::buildControls() {
 
     InitDataQQTable();
     setWindowTitle(QStringLiteral("Quorvant V") + programVersion());
-    setFixedSize(clientWidth, clientHeight);
+    // The designed size is where it opens; it may grow, and the grid takes the room.
+    setMinimumSize(clientWidth, shortClientHeight);
+    resize(clientWidth, clientHeight);
     fitToScreen();
 }
 
@@ -195,6 +218,10 @@ QWidget *TForm1::buildBottomPanel() {
         QFont captionFont = button->font();
         captionFont.setPixelSize(11);
         button->setFont(captionFont);
+        QString tip = source.label() + QStringLiteral(" — ") + source.serviceName();
+        if (source.keysInSettings())
+            tip += QStringLiteral("（需要在“参数设置”中填写 Key）");
+        button->setToolTip(tip);
         group->addButton(button, i + 1);
         m_sourceButtons.append(button);
     }
@@ -271,6 +298,7 @@ QWidget *TForm1::buildBottomPanel() {
     m_statusBar = place(new StatusPanels({400, 400, 50}, panel), "StatusBar1", {1, 192, 1119, 19});
     connect(m_statusBar, &StatusPanels::panelTextChanged, this, &TForm1::statusTextChanged);
     buildProgressArea(panel);
+    panel->installEventFilter(this);
     return panel;
 }
 
@@ -305,6 +333,15 @@ void TForm1::showProgress(const RunProgress &p) {
     m_totalsLabel->setText(runTotalsText(p));
 }
 
+void TForm1::resetProgressArea() {
+    m_runProgress->setRange(0, 1);
+    m_runProgress->setValue(0);
+    m_runProgress->setTextVisible(false);
+    for (QLabel *label : {m_searchLabel, m_totalsLabel, m_summaryLabel})
+        label->clear();
+    m_summaryLabel->setToolTip(QString());
+}
+
 void TForm1::showSummary(const RunSummary &summary) {
     m_runProgress->setRange(0, std::max(1, summary.searchTotal));
     m_runProgress->setValue(summary.searchTotal - summary.searchesLeft);
@@ -324,6 +361,14 @@ bool TForm1::askYesNo(const QString &text) {
     return MessageBox::question(this, text);
 }
 
+bool TForm1::askToContinue(const QString &text) {
+    if (m_headless) {
+        MessageBox::information(this, text);
+        return true;
+    }
+    return MessageBox::confirm(this, text);
+}
+
 bool TForm1::askToResume(const QString &text) {
     if (m_headless) {
         MessageBox::information(this, text + QStringLiteral(" 否"));
@@ -340,6 +385,9 @@ void TForm1::showRequest(const RunRequest &request) {
     m_form5->radioButton4()->setChecked(request.options.dedupByPhone);
     m_form5->radioButton3()->setChecked(!request.options.dedupByPhone);
     m_excludeEdit->setText(request.excludeWords.join(QLatin1Char(' ')));
+    // What is searched is what the boxes show.
+    m_cityMemo->setPlainText(request.cities.join(QLatin1Char('\n')));
+    m_keywordMemo->setPlainText(request.keywords.join(QLatin1Char('\n')));
 }
 
 void TForm1::InitDataQQTable() {
@@ -349,7 +397,8 @@ void TForm1::InitDataQQTable() {
     header->setHighlightSections(false);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns the user widens beyond the window can be scrolled to.
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -361,16 +410,90 @@ void TForm1::InitDataQQTable() {
         else
             m_grid->setColumnWidth(column, gridColumnWidths[column]);
     }
+    // The source column shows its whole caption ("数据源A") in the window's font.
+    m_grid->setColumnWidth(sourceColumn,
+                           std::max(gridColumnWidths[sourceColumn],
+                                    m_grid->fontMetrics().horizontalAdvance(QStringLiteral("数据源A")) + 12));
     m_grid->clearSelection();
+    for (int column = 0; column < ListingTableModel::columnCountValue; ++column)
+        m_columnWidths.append(m_grid->columnWidth(column));
+    restoreColumnWidths();
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        // A column's own width is what the user gave it less its share of the window's extra room.
+        if (!m_fittingColumns && column < m_columnWidths.size() && !m_grid->isColumnHidden(column))
+            m_columnWidths[column] = std::max(20, width - m_columnExtra.value(column));
+    });
+}
+
+QString TForm1::windowSettingsFile() const {
+    return QFileInfo(m_form5->settingsFile()).dir().filePath(QStringLiteral("window.ini"));
+}
+
+void TForm1::restoreColumnWidths() {
+    const QSettings ini(windowSettingsFile(), QSettings::IniFormat);
+    const QStringList stored = ini.value(QStringLiteral("grid/columnWidths")).toStringList();
+    for (int column = 1; column < std::min<int>(stored.size(), m_columnWidths.size()); ++column) {
+        bool ok = false;
+        const int width = stored[column].toInt(&ok);
+        if (ok && width >= 20 && width <= 2000 && !m_grid->isColumnHidden(column) &&
+            column != coordinatesColumn) {
+            m_columnWidths[column] = width;
+            m_grid->setColumnWidth(column, width);
+        }
+    }
+}
+
+void TForm1::saveColumnWidths() const {
+    QStringList widths;
+    for (int width : m_columnWidths)
+        widths.append(QString::number(width));
+    QSettings ini(windowSettingsFile(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("grid/columnWidths"), widths);
+}
+
+void TForm1::fillGridWidth() {
+    // At the designed width every column keeps its width; the room a larger
+    // window adds is shared among the columns whose texts get cut.
+    const int extra = std::max(0, m_grid->width() - clientWidth);
+    int shares = 0;
+    for (const auto &[column, share] : growingColumns)
+        shares += share;
+    m_fittingColumns = true;
+    int given = 0;
+    for (const auto &[column, share] : growingColumns) {
+        // The last column takes what rounding left over.
+        const int part = column == growingColumns[std::size(growingColumns) - 1].first
+                             ? extra - given
+                             : extra * share / shares;
+        given += part;
+        m_columnExtra[column] = part;
+        m_grid->setColumnWidth(column, m_columnWidths[column] + part);
+    }
+    m_fittingColumns = false;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+        if (watched == m_grid) {
+            m_panel2->setGeometry(m_grid->geometry());
+            fillGridWidth();
+        } else if (watched == m_statusBar->parentWidget()) {
+            // The status bar and the progress area reach to the right edge.
+            const int width = m_statusBar->parentWidget()->width();
+            m_statusBar->resize(width + 10, m_statusBar->height());
+            for (QWidget *w : std::initializer_list<QWidget *>{m_storedLabel, m_runProgress, m_searchLabel,
+                                                               m_totalsLabel, m_summaryLabel})
+                w->resize(width - w->x() - 8, w->height());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::fitToScreen() {
     const QScreen *screen = QGuiApplication::primaryScreen();
     // A screen under 750 px high (a 1366x768 laptop) gets the short window.
-    if (screen && screen->geometry().height() < 750) {
-        setFixedSize(clientWidth, 500);
-        m_panel2->move(m_panel2->x(), m_panel2->y() - 80);
-    }
+    if (screen && screen->geometry().height() < 750)
+        resize(clientWidth, shortClientHeight);
 }
 
 bool TForm1::FormCreate() {
@@ -384,7 +507,36 @@ bool TForm1::FormCreate() {
         return false;
     }
     m_controller->refreshStoredCount();
+    loadStoredListings();
     return true;
+}
+
+void TForm1::loadStoredListings() {
+    if (m_controller->progress().storedCount == 0) {
+        Q_EMIT storedListingsLoaded();
+        return;
+    }
+    auto rows = std::make_shared<QVector<StoredListing>>();
+    const QString path = m_controller->dbconn().databasePath();
+    m_storedLoader = QThread::create([rows, path] {
+        try {
+            *rows = readLatestListings(path, ResultIntake::maxGridRows);
+        } catch (const std::exception &e) {
+            ::addMemoLog(QStringLiteral("stored listings not read: ") + QString::fromUtf8(e.what()));
+        }
+    });
+    m_storedLoader->setParent(this);
+    const int generation = m_storeGeneration;
+    connect(m_storedLoader, &QThread::finished, this, [this, rows, generation] {
+        m_storedLoader->deleteLater();
+        m_storedLoader = nullptr;
+        // A clearing or a run's first listing came first: the grid is theirs.
+        // The newest listings, at the bottom, are the ones in sight.
+        if (generation == m_storeGeneration && m_controller->intake().showStoredListings(*rows))
+            m_grid->scrollToBottom();
+        Q_EMIT storedListingsLoaded();
+    });
+    m_storedLoader->start();
 }
 
 void TForm1::followOptionChanges() {
@@ -455,11 +607,24 @@ void TForm1::stopBtnClick() {
 }
 
 void TForm1::clearBtnClick() {
+    if (m_controller->isRunning()) {
+        MessageBox::information(this, QStringLiteral("正在采集，不能清空。请先点“停止采集”，再清空。"));
+        return;
+    }
+    if (m_controller->progress().storedCount == 0 && m_controller->intake().filledRows() == 0) {
+        // Nothing the user can see goes; the Baidu capture still does, as with any clearing.
+        CapturedRequestList::shared().clear();
+        MessageBox::information(this, QStringLiteral("库中没有数据，不需要清空。"));
+        return;
+    }
     // The Baidu capture goes with the collected listings, but not during a run.
     bool cleared = false;
     m_controller->guarded([this, &cleared] { cleared = m_controller->clearBtnClick(); });
-    if (cleared)
+    if (cleared) {
+        ++m_storeGeneration;
         CapturedRequestList::shared().clear();
+        resetProgressArea();
+    }
 }
 
 void TForm1::Button12Click() {
@@ -522,6 +687,9 @@ void TForm1::showSettingsDialog(const QString &why) {
         MessageBox::information(this, why);
         return;
     }
+    // Said first, so that the dialog does not open without a word.
+    MessageBox::information(this,
+                            why + QStringLiteral("。请在打开的“参数设置”中填写 Key，保存后再点“开始采集”。"));
     openSettingsDialog();
 }
 

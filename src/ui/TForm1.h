@@ -5,6 +5,7 @@
 #include "run/RunInput.h"
 #include "run/RunView.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 
@@ -16,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QThread;
 class QWidget;
 class ExportCommand;
 class HiddenBrowser;
@@ -52,6 +54,9 @@ public:
     // Without a person to click (tests): boxes are reported at once, questions
     // are answered no, and the settings dialog is not shown.
     void setHeadless(bool headless) { m_headless = headless; }
+    // A run against the simulator: its settings and key counts stay out of
+    // app.ini and the key book.
+    void setSimulated(bool simulated);
 
     // What the controls hold, as a run would be started with it.
     RunInput currentInput() const;
@@ -79,6 +84,7 @@ public:
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
     bool askToResume(const QString &text) override;
+    bool askToContinue(const QString &text) override;
     void showRequest(const RunRequest &request) override;
     void showProgress(const RunProgress &progress) override;
     void showSummary(const RunSummary &summary) override;
@@ -91,15 +97,24 @@ public:
     static constexpr int clientHeight = 628;
     static constexpr int bannerHeight = 57;
     static constexpr int bottomPanelHeight = 212;
+    // The short window of a screen under 750 pixels high.
+    static constexpr int shortClientHeight = 500;
+
+    // The grid's column widths as the user left them: app/window.ini.
+    QString windowSettingsFile() const;
 
 Q_SIGNALS:
     // Status panel 1 got a message from intake.
     void statusTextChanged(int panel, const QString &text);
+    // The stored listings read at start-up are in the grid (or were not needed).
+    void storedListingsLoaded();
 
 protected:
     // Listings that could not be written yet would be lost with the program:
     // the user is asked before the window goes.
     void closeEvent(QCloseEvent *event) override;
+    // The browser panel follows the grid, the progress area the panel's width.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildVerification();
@@ -108,6 +123,14 @@ private:
     void buildProgressArea(QWidget *panel);
     void InitDataQQTable();
     void fitToScreen();
+    // Reads the latest stored listings on a thread of their own, then shows them.
+    void loadStoredListings();
+    // Column widths: the remembered ones at start, and the address column
+    // taking whatever room the grid has beyond the others.
+    void restoreColumnWidths();
+    void saveColumnWidths() const;
+    void fillGridWidth();
+    void resetProgressArea();
     // Passes every change of the filters, the de-duplication rule and the keys
     // on to the run.
     void followOptionChanges();
@@ -145,4 +168,11 @@ private:
     QLabel *m_storedLabel = nullptr;
     QLabel *m_summaryLabel = nullptr;
     QList<QRadioButton *> m_sourceButtons;
+    // Widths the user gave the columns; the address column never gets narrower.
+    QList<int> m_columnWidths;
+    bool m_fittingColumns = false;
+    QHash<int, int> m_columnExtra; // each growing column's share of a larger window's room
+    QThread *m_storedLoader = nullptr;
+    // Raised by every clearing: a load that started before it shows nothing.
+    int m_storeGeneration = 0;
 };

@@ -24,6 +24,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+// Place searches a day of a personal Tencent developer key, as the quota line says.
+constexpr int personalDailyRequests = 200;
+} // namespace
+
 const char *const TForm5::keyGuideUrl = "https://lbs.qq.com/dev/console/key/manage";
 
 QString shippedDefaultKey() {
@@ -175,15 +180,27 @@ void TForm5::buildControls() {
     saveBtn->setAutoDefault(false);
     connect(saveBtn, &QPushButton::clicked, this, [this] { saveBtnClick(); });
 
+    // Two columns, the keys left and the rules right, so that the whole dialog
+    // fits a screen 768 pixels high.
+    auto *keysColumn = new QVBoxLayout;
+    keysColumn->addWidget(group1);
+    keysColumn->addWidget(amapGroup);
+    keysColumn->addWidget(tiandituGroup);
+    keysColumn->addStretch(1);
+    auto *rulesColumn = new QVBoxLayout;
+    rulesColumn->addWidget(group2);
+    rulesColumn->addWidget(coordinatesGroup);
+    rulesColumn->addWidget(csvGroup);
+    rulesColumn->addStretch(1);
+    for (QGroupBox *group : {coordinatesGroup, csvGroup, group2})
+        group->setMaximumWidth(360);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(keysColumn, 3);
+    columns->addLayout(rulesColumn, 2);
     auto *layout = new QVBoxLayout(this);
     // Wrapped hints need their full height; the dialog never shrinks below it.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    layout->addWidget(group1);
-    layout->addWidget(amapGroup);
-    layout->addWidget(tiandituGroup);
-    layout->addWidget(group2);
-    layout->addWidget(coordinatesGroup);
-    layout->addWidget(csvGroup);
+    layout->addLayout(columns);
     layout->addWidget(saveBtn, 0, Qt::AlignHCenter);
 }
 
@@ -229,6 +246,20 @@ void TForm5::setVisible(bool visible) {
     if (visible)
         refreshKeyUsage();
     QDialog::setVisible(visible);
+    if (visible)
+        fitWrappedLabels();
+}
+
+void TForm5::fitWrappedLabels() {
+    // A dialog's layout does not ask wrapped labels for their height at the
+    // width they got: each is given it here, and the dialog grows to hold it.
+    layout()->activate();
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->wordWrap())
+            label->setMinimumHeight(label->heightForWidth(label->width()));
+    }
+    layout()->activate();
+    adjustSize();
 }
 
 void TForm5::refreshKeyUsage() {
@@ -248,6 +279,9 @@ void TForm5::refreshKeyUsage() {
                                .arg(use.refusals);
             if (use.refusedForDay)
                 line += QStringLiteral("（今日已不可用）");
+            else if (use.requests >= personalDailyRequests)
+                line += QStringLiteral("（已超过个人开发者每日约 %1 次的配额，可能很快被拒，可再加一个 Key）")
+                            .arg(personalDailyRequests);
             lines.append(line);
         }
     } catch (const std::exception &) {
@@ -257,6 +291,11 @@ void TForm5::refreshKeyUsage() {
 }
 
 void TForm5::saveBtnClick() {
+    if (m_simulated) {
+        MessageBox::information(this, QStringLiteral("模拟运行中：设置只在本次有效，不写入 app.ini。"));
+        hide();
+        return;
+    }
     QSettings ini(settingsFile(), QSettings::IniFormat);
     // A key the user spelled in another case is written where it stands.
     const auto set = [&ini](const QString &key, const QVariant &value) {

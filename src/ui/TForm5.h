@@ -41,6 +41,10 @@ public:
     void setCsvForm(CsvForm form);
     QString settingsFile() const;
 
+    // Under the simulator Save keeps the values for this session only: the
+    // simulator's key must never reach a real run.
+    void setSimulated(bool simulated) { m_simulated = simulated; }
+
     void saveBtnClick();
     void Label7Click();
 
@@ -51,6 +55,7 @@ public:
 
 private:
     void buildControls();
+    void fitWrappedLabels();
     void FormCreate();
 
     QString m_settingsFolder;
@@ -64,6 +69,7 @@ private:
     QRadioButton *m_radioButton4 = nullptr;
     QComboBox *m_coordinatesBox = nullptr;
     QComboBox *m_csvFormBox = nullptr;
+    bool m_simulated = false;
 };
 
 // The default Tencent key shipped in defaults.ini beside the executable.

@@ -171,7 +171,7 @@ TEST_F(RunControllerTest, StopResetsButtonsAndIgnoresFurtherTicks) {
     run.state().sameContentCount = 7;
     run.stopBtnClick();
     EXPECT_EQ(run.state().sameContentCount, 0);
-    EXPECT_EQ(view.panels[0], "已完成");
+    EXPECT_EQ(view.panels[0], "已停止") << "a stop leaves searches undone: not finished";
     EXPECT_EQ(view.panels[1], "");
     EXPECT_FALSE(run.state().runActive);
     EXPECT_EQ(queuedEntries(path), QStringList{"北京市@@@@@@餐饮"})

@@ -77,7 +77,8 @@ TEST_F(RunResumeTest, AStoppedRunIsTakenUpWhereItStoppedWithItsOwnParameters) {
     EXPECT_EQ(again.panels[0], "已完成");
     ASSERT_TRUE(again.summary);
     EXPECT_TRUE(again.summary->completed);
-    EXPECT_EQ(again.summary->searchesDone, 3);
+    EXPECT_EQ(again.summary->searchesDone, 4) << "the whole work list, as the bar counts it";
+    EXPECT_EQ(again.summary->searchesThisRun, 3);
     EXPECT_EQ(stored().size(), 4) << stored().join(' ').toStdString();
     EXPECT_TRUE(queuedEntries(path).isEmpty());
 }

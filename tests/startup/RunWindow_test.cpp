@@ -101,7 +101,7 @@ TEST_F(RunWindowTest, ProgressAndTheStoredCountFollowTheRunAndTheSummaryEndsIt) 
     EXPECT_GT(stored, 4);
     EXPECT_EQ(storedTexts.last(), QStringLiteral("库中共 %1 条").arg(stored));
     EXPECT_TRUE(
-        text("summaryLabel").startsWith(QStringLiteral("本次采集：完成搜索 4/4，入库 %1 条").arg(stored)))
+        text("summaryLabel").startsWith(QStringLiteral("已完成。完成搜索 4/4，入库 %1 条").arg(stored)))
         << text("summaryLabel").toStdString();
     const auto *bar = window->centralWidget()->findChild<QProgressBar *>(QStringLiteral("runProgress"));
     EXPECT_EQ(bar->value(), bar->maximum());
@@ -128,10 +128,9 @@ TEST_F(RunWindowTest, AStoppedRunIsContinuedThroughTheQuestion) {
     const qint64 acceptedBeforeTheStop = acceptedAtStop;
     const qint64 stored = storedListingRows(workspace.databasePath()).size();
     EXPECT_EQ(stored, run.intake().acceptedTotal()) << "everything counted is stored, nothing twice";
-    EXPECT_TRUE(
-        text("summaryLabel")
-            .startsWith(
-                QStringLiteral("本次采集：完成搜索 1/2，入库 %1 条").arg(stored - acceptedBeforeTheStop)))
+    EXPECT_TRUE(text("summaryLabel")
+                    .startsWith(QStringLiteral("已完成。完成搜索 2/2（本次 1），入库 %1 条")
+                                    .arg(stored - acceptedBeforeTheStop)))
         << text("summaryLabel").toStdString();
 }
 

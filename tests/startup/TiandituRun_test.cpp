@@ -104,7 +104,9 @@ TEST(TiandituRun, AKilledRunTakenUpWithResumeCollectsEachListingOnce) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject summary = QJsonDocument::fromJson(file.readAll()).object();
     EXPECT_TRUE(summary.value(QStringLiteral("completed")).toBool());
-    EXPECT_EQ(summary.value(QStringLiteral("searchesDone")).toInt(), 3);
+    // The whole work list's done searches, and this run's share beside them.
+    EXPECT_EQ(summary.value(QStringLiteral("searchesDone")).toInt(), 4);
+    EXPECT_EQ(summary.value(QStringLiteral("searchesThisRun")).toInt(), 3);
     EXPECT_EQ(summary.value(QStringLiteral("searchTotal")).toInt(), 4);
     EXPECT_EQ(summary.value(QStringLiteral("searchesLeft")).toInt(), 0);
 

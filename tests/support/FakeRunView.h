@@ -88,6 +88,13 @@ public:
         questions.append(text);
         return otherAnswer;
     }
+    // Warnings before a run (a quota, an unknown city), answered with continueAnswer.
+    QStringList warnings;
+    bool continueAnswer = true;
+    bool askToContinue(const QString &text) override {
+        warnings.append(text);
+        return continueAnswer;
+    }
     bool askToResume(const QString &text) override {
         questions.append(text);
         return resumeAnswer;

@@ -1,8 +1,16 @@
 #include "ui/MessageBox.h"
+#include "ui/QtTranslations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +55,68 @@ TEST(MessageBoxText, TextFromTheUserOrAFileIsShownAsTyped) {
         EXPECT_EQ(seen.text, typed);
         EXPECT_EQ(seen.format, Qt::PlainText) << b.caption;
     }
+}
+
+// The buttons of each kind of box and, for a question, the one Enter presses.
+TEST(MessageBoxText, EveryBoxNamesItsButtonsInChinese) {
+    MessageBox::setHook({});
+    MessageBox::setQuestionHook({});
+    struct Case {
+        std::function<void()> open;
+        QStringList buttons;
+        QString defaultButton;
+    };
+    const Case cases[] = {
+        {[] { MessageBox::information(nullptr, QStringLiteral("提示文字")); }, {"确定"}, ""},
+        {[] { MessageBox::critical(nullptr, QStringLiteral("错误文字")); }, {"确定"}, ""},
+        {[] { MessageBox::question(nullptr, QStringLiteral("要清空吗？")); }, {"是", "否"}, "否"},
+        {[] { MessageBox::confirm(nullptr, QStringLiteral("配额可能不够用")); }, {"继续", "取消"}, "取消"},
+    };
+    for (const Case &c : cases) {
+        QStringList seen;
+        QString seenDefault;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                look.stop();
+                for (QAbstractButton *button : shown->buttons())
+                    seen.append(button->text());
+                if (shown->defaultButton())
+                    seenDefault = shown->defaultButton()->text();
+                shown->done(0);
+            }
+        });
+        look.start(10);
+        c.open();
+        seen.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(seenDefault, c.defaultButton) << expected.join(' ').toStdString();
+    }
+}
+
+// Qt's own dialogs (the save dialog, standard buttons) speak Chinese also on an
+// English system.
+TEST(QtTranslations, TheFileDialogAndStandardButtonsAreChineseOnAnEnglishSystem) {
+    ASSERT_TRUE(installQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates)))
+        << "Debian's qt6-translations-l10n provides qtbase_zh_CN.qm";
+    QFileDialog dialog(nullptr, QStringLiteral("导出"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const auto *lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+    const auto *fileName = dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
+    ASSERT_NE(lookIn, nullptr);
+    ASSERT_NE(fileName, nullptr);
+    for (const QLabel *label : {lookIn, fileName}) {
+        EXPECT_FALSE(label->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))))
+            << label->text().toStdString();
+    }
+    QDialogButtonBox box(QDialogButtonBox::Save | QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    for (QAbstractButton *button : box.buttons())
+        // Chinese captions keep their mnemonic: "保存(&S)".
+        EXPECT_FALSE(button->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}"))))
+            << button->text().toStdString();
 }
 
 } // namespace

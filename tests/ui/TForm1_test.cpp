@@ -128,11 +128,15 @@ TEST_F(TForm1Test, GridHasElevenColumnsWithHiddenOnes) {
     EXPECT_TRUE(grid->isColumnHidden(0));
     EXPECT_TRUE(grid->isColumnHidden(10));
     EXPECT_EQ(grid->columnWidth(9), 1);
-    const int widths[] = {0, 50, 200, 150, 150, 150, 90, 90, 50};
+    const int widths[] = {0, 50, 200, 150, 150, 150, 90, 90};
     for (int c = 1; c <= 8; ++c) {
-        EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
+        if (c < 8)
+            EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
         EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal).toString(), ListingTableModel::headers()[c]);
     }
+    // 50 pixels as designed, or what "数据源A" needs in the window's font to show whole.
+    EXPECT_GE(grid->columnWidth(8), 50);
+    EXPECT_GT(grid->columnWidth(8), grid->fontMetrics().horizontalAdvance(QStringLiteral("数据源A")));
 }
 
 TEST_F(TForm1Test, StartAndStopThroughTheButtons) {
@@ -160,7 +164,7 @@ TEST_F(TForm1Test, StartAndStopThroughTheButtons) {
     EXPECT_TRUE(window->controller().timer().isActive());
 
     QTest::mouseClick(child<QPushButton>("stopBtn"), Qt::LeftButton);
-    EXPECT_EQ(status->panelText(0), "已完成");
+    EXPECT_EQ(status->panelText(0), "已停止") << "searches are left: the run did not finish";
     EXPECT_TRUE(child<QPushButton>("caiji")->isEnabled());
     EXPECT_EQ(child<QPushButton>("caiji")->text(), "开始采集");
     EXPECT_FALSE(window->controller().timer().isActive());

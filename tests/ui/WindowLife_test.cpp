@@ -1,0 +1,333 @@
+#include "TestWorkspace.h"
+#include "WorkListReader.h"
+#include "collect/ListingTableModel.h"
+#include "run/RunController.h"
+#include "sources/SourceProfile.h"
+#include "store/KeyUsage.h"
+#include "store/SQLiteWrapper.h"
+#include "ui/MessageBox.h"
+#include "ui/StatusPanels.h"
+#include "ui/TForm1.h"
+#include "ui/TForm5.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString tencentKey = QStringLiteral("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY-Z1234");
+
+// The main window as a sales team lives in it: every click answers, the store
+// is in sight, the window takes the room it is given.
+class WindowLifeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MessageBox::setHook([this](MessageBox::Kind, const QString &text) { messages.append(text); });
+        MessageBox::setQuestionHook([this](const QString &text) {
+            questions.append(text);
+            return answer;
+        });
+        open();
+    }
+    void TearDown() override {
+        window.reset();
+        MessageBox::setHook({});
+        MessageBox::setQuestionHook({});
+    }
+    void open() {
+        window = std::make_unique<TForm1>();
+        ASSERT_TRUE(window->FormCreate());
+    }
+    template <typename W> W *child(const char *name) {
+        W *widget = window->centralWidget()->findChild<W *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void type(int source, const QString &cities, const QString &keywords) {
+        window->setCheckedSource(source);
+        child<QPlainTextEdit>("cityMemo")->setPlainText(cities);
+        child<QPlainTextEdit>("keywordMemo")->setPlainText(keywords);
+    }
+    QString text(const char *label) { return child<QLabel>(label)->text(); }
+    void addListing(const QString &title) {
+        window->controller().addRowToTable(title, QStringLiteral("13800138000"), QStringLiteral("路"),
+                                           QStringLiteral("北京市"), QStringLiteral("餐饮 "), "", "", "");
+    }
+
+    TestWorkspace workspace;
+    QStringList messages;
+    QStringList questions;
+    bool answer = true;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(WindowLifeTest, EveryClickThatCannotGoOnSaysWhyAndWhatToDo) {
+    struct Case {
+        const char *name;
+        std::function<void()> act;
+        QString question; // the start of what is asked, or
+        QString message;  // the start of what is told
+        bool runningAfter;
+    };
+    const Case cases[] = {
+        {"Tencent without a key",
+         [this] {
+             window->settingsDialog().keyEdit()->clear();
+             type(5, "北京市", "餐饮");
+             window->caijiClick();
+         },
+         "", "腾讯地图需要一个key才能使用。请在打开的“参数设置”中填写 Key", false},
+        {"clearing an empty store", [this] { window->clearBtnClick(); }, "", "库中没有数据，不需要清空",
+         false},
+        {"a quota the work list exceeds",
+         [this] {
+             KeyUsageBook(workspace.databasePath()).record(5, tencentKey, 195, 0, false);
+             window->settingsDialog().keyEdit()->setText(tencentKey);
+             type(5, "北京市", "餐饮");
+             window->caijiClick();
+         },
+         "本次共 ", "", false},
+        {"a keyword in the city box",
+         [this] {
+             type(7, "酒店", "餐饮");
+             window->caijiClick();
+         },
+         "酒店 不是已知的城市或区县", "", false},
+        {"clearing during a run",
+         [this] {
+             type(7, "北京市", "餐饮");
+             window->caijiClick();
+             questions.clear();
+             window->clearBtnClick();
+         },
+         "", "正在采集，不能清空。请先点“停止采集”", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        questions.clear();
+        answer = false; // "取消" wherever a question comes
+        c.act();
+        if (!c.question.isEmpty()) {
+            ASSERT_EQ(questions.size(), 1) << questions.join('|').toStdString();
+            EXPECT_TRUE(questions[0].startsWith(c.question)) << questions[0].toStdString();
+        } else {
+            ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+            EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+        }
+        EXPECT_EQ(window->controller().isRunning(), c.runningAfter);
+        if (window->controller().isRunning())
+            window->stopBtnClick();
+    }
+    EXPECT_TRUE(window->settingsDialog().isVisible()) << "the key is asked for where it is typed";
+}
+
+TEST_F(WindowLifeTest, EachSourceButtonNamesItsService) {
+    for (SourceId id : allSources) {
+        const SourceProfile &source = sourceProfile(id);
+        const QString tip = child<QRadioButton>(source.radioName())->toolTip();
+        EXPECT_TRUE(tip.startsWith(source.label() + QStringLiteral(" — ") + source.serviceName()))
+            << tip.toStdString();
+        EXPECT_EQ(tip.contains(QStringLiteral("Key")), source.keysInSettings()) << tip.toStdString();
+    }
+    EXPECT_TRUE(child<QRadioButton>("TengxunRadioBtn")->toolTip().contains(QStringLiteral("腾讯地图")));
+}
+
+TEST_F(WindowLifeTest, AStopSaysStoppedTheSummaryCountsWhatTheBarShowsAndClearingResetsBoth) {
+    type(7, "北京市\n上海市\n广州市", "餐饮");
+    window->caijiClick();
+    ASSERT_TRUE(window->controller().isRunning()) << messages.join('|').toStdString();
+    addListing(QStringLiteral("北京店"));
+    window->controller().commonCompletedQuery();
+    window->stopBtnClick();
+    EXPECT_EQ(window->statusText(0), "已停止");
+    auto *bar = child<QProgressBar>("runProgress");
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_TRUE(
+        text("summaryLabel")
+            .startsWith(
+                QStringLiteral("已停止。完成搜索 %1/%2，入库 1 条").arg(bar->value()).arg(bar->maximum())))
+        << text("summaryLabel").toStdString();
+    EXPECT_TRUE(text("summaryLabel").contains(QStringLiteral("还有 2 项未完成")));
+
+    // Taken up from the boxes' question: they show what it searches.
+    type(7, "天津市", "装修");
+    answer = true;
+    window->caijiClick();
+    ASSERT_EQ(questions.size(), 1);
+    ASSERT_TRUE(window->controller().isRunning());
+    EXPECT_EQ(child<QPlainTextEdit>("cityMemo")->toPlainText(), "北京市\n上海市\n广州市");
+    EXPECT_EQ(child<QPlainTextEdit>("keywordMemo")->toPlainText(), "餐饮");
+    window->controller().commonCompletedQuery();
+    window->stopBtnClick();
+    EXPECT_EQ(bar->value(), 2);
+    EXPECT_TRUE(text("summaryLabel").startsWith(QStringLiteral("已停止。完成搜索 2/3（本次 1）")))
+        << text("summaryLabel").toStdString();
+
+    window->clearBtnClick();
+    EXPECT_EQ(text("storedLabel"), "库中共 0 条");
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(bar->isTextVisible());
+    EXPECT_EQ(text("summaryLabel"), "");
+    EXPECT_EQ(text("totalsLabel"), "");
+}
+
+TEST_F(WindowLifeTest, ARestartShowsTheLatestStoredListingsInTheGrid) {
+    for (const char *title : {"甲店", "乙店", "丙店"})
+        addListing(QString::fromUtf8(title));
+    window->controller().store().flush();
+    window.reset();
+    open();
+    QSignalSpy loaded(window.get(), &TForm1::storedListingsLoaded);
+    ASSERT_TRUE(loaded.wait(10000));
+    ListingTableModel &grid = window->controller().grid();
+    ASSERT_EQ(grid.gridRowCount(), 4);
+    EXPECT_EQ(grid.cell(1, 1), "1");
+    EXPECT_EQ(grid.cell(1, 2), "甲店");
+    EXPECT_EQ(grid.cell(3, 2), "丙店");
+    EXPECT_EQ(grid.cell(3, 3), "13800138000");
+    EXPECT_EQ(grid.cell(3, 6), "北京市");
+    EXPECT_EQ(text("storedLabel"), "库中共 3 条");
+    EXPECT_EQ(text("resultNumLabel"), "0") << "the counter counts what is accepted from now on";
+    addListing(QStringLiteral("丁店"));
+    EXPECT_EQ(grid.cell(4, 1), "4");
+    EXPECT_EQ(grid.cell(4, 2), "丁店");
+}
+
+TEST_F(WindowLifeTest, ALargeStoreShowsItsNewestFiveThousandRows) {
+    {
+        TSQLiteDatabase db(workspace.databasePath());
+        db.execSQL(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 5003; ++i)
+            db.execSQL(QStringLiteral("INSERT INTO ditudata(title, city) VALUES (?, '北京市')"),
+                       {QStringLiteral("店%1").arg(i)});
+        db.execSQL(QStringLiteral("COMMIT"));
+    }
+    window.reset();
+    open();
+    QSignalSpy loaded(window.get(), &TForm1::storedListingsLoaded);
+    ASSERT_TRUE(loaded.wait(10000));
+    ListingTableModel &grid = window->controller().grid();
+    ASSERT_EQ(grid.gridRowCount(), 5001);
+    EXPECT_EQ(grid.cell(1, 2), "店4");
+    EXPECT_EQ(grid.cell(5000, 2), "店5003");
+    EXPECT_EQ(grid.cell(5000, 1), "5000");
+    EXPECT_EQ(text("storedLabel"), "库中共 5003 条");
+}
+
+TEST_F(WindowLifeTest, TheWindowGrowsAndTheGridAndBrowserPanelTakeTheRoom) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *grid = child<QTableView>("StringGrid1");
+    auto *caiji = child<QPushButton>("caiji");
+    const QRect caijiAtDesign = caiji->geometry();
+    EXPECT_EQ(window->size(), QSize(1109, 628));
+    EXPECT_EQ(grid->columnWidth(5), 150) << "at the designed size the columns keep their widths";
+    EXPECT_GT(window->maximumWidth(), 1109);
+
+    window->resize(1920, 1040);
+    QTest::qWait(50);
+    EXPECT_EQ(window->size(), QSize(1920, 1040));
+    EXPECT_EQ(caiji->geometry(), caijiAtDesign);
+    EXPECT_EQ(grid->width(), 1920);
+    EXPECT_EQ(grid->height(), 1040 - TForm1::bannerHeight - TForm1::bottomPanelHeight);
+    // The extra width goes to the columns whose texts get cut, all of it.
+    int widthAtDesign = 0;
+    int width = 0;
+    const int designed[] = {0, 50, 200, 150, 150, 150, 90, 90};
+    for (int c = 1; c <= 7; ++c) {
+        widthAtDesign += designed[c];
+        width += grid->columnWidth(c);
+        if (c >= 2 && c <= 5)
+            EXPECT_GT(grid->columnWidth(c), designed[c]) << c;
+        else
+            EXPECT_EQ(grid->columnWidth(c), designed[c]) << c;
+    }
+    EXPECT_EQ(width - widthAtDesign, 1920 - 1109);
+    EXPECT_EQ(child<QWidget>("Panel2")->geometry(), grid->geometry());
+    auto *bar = child<QProgressBar>("runProgress");
+    EXPECT_EQ(bar->geometry().right(), 1920 - 8 - 1);
+    EXPECT_EQ(child<StatusPanels>("StatusBar1")->width(), 1920 + 10);
+
+    window->resize(1109, 628);
+    QTest::qWait(50);
+    for (int c = 2; c <= 5; ++c)
+        EXPECT_EQ(grid->columnWidth(c), c == 2 ? 200 : 150) << c;
+    EXPECT_EQ(bar->geometry().right(), 1109 - 8 - 1);
+}
+
+TEST_F(WindowLifeTest, ColumnWidthsTheUserSetsComeBackNextTime) {
+    window->show();
+    auto *grid = child<QTableView>("StringGrid1");
+    EXPECT_GE(grid->columnWidth(8), grid->fontMetrics().horizontalAdvance(QStringLiteral("数据源A")))
+        << "the source column shows its caption whole";
+    grid->horizontalHeader()->resizeSection(2, 260);
+    grid->horizontalHeader()->resizeSection(5, 333);
+    window->close();
+    const QString settingsFile = window->settingsDialog().settingsFile();
+    window.reset();
+    open();
+    grid = child<QTableView>("StringGrid1");
+    EXPECT_EQ(grid->columnWidth(2), 260);
+    EXPECT_EQ(grid->columnWidth(5), 333);
+    EXPECT_TRUE(grid->isColumnHidden(10));
+    EXPECT_FALSE(QFile::exists(settingsFile)) << "app.ini stays the settings dialog's";
+}
+
+TEST_F(WindowLifeTest, UnderTheSimulatorSaveLeavesAppIniAsItWas) {
+    const QString settingsFile = window->settingsDialog().settingsFile();
+    {
+        QFile ini(settingsFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[B]\nqqKey=REAL-KEY-0123456789\n");
+    }
+    window.reset();
+    open();
+    window->setSimulated(true);
+    window->settingsDialog().keyEdit()->setText(QStringLiteral("QUORVANT-SIMULATED-KEY"));
+    window->Button12Click();
+    QTest::mouseClick(window->settingsDialog().findChild<QPushButton *>(QStringLiteral("saveBtn")),
+                      Qt::LeftButton);
+    EXPECT_FALSE(window->settingsDialog().isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("不写入 app.ini")));
+    QFile ini(settingsFile);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), "[B]\nqqKey=REAL-KEY-0123456789\n");
+}
+
+TEST_F(WindowLifeTest, TheWholeSettingsDialogFitsAScreen768PixelsHigh) {
+    TForm5 &dialog = window->settingsDialog();
+    KeyUsageBook(workspace.databasePath()).record(5, tencentKey, 234, 0, false);
+    dialog.keyEdit()->setText(tencentKey);
+    window->Button12Click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The frame and title bar of a window manager take about 40 pixels; a taskbar as many.
+    EXPECT_LE(dialog.height(), 768 - 80);
+    EXPECT_LE(dialog.width(), 1366);
+    const auto *usage = dialog.findChild<QLabel *>(QStringLiteral("keyUsageLabel"));
+    EXPECT_TRUE(usage->text().contains(QStringLiteral("已超过个人开发者每日约 200 次的配额")))
+        << usage->text().toStdString();
+    for (const char *name : {"Label10", "Label7", "saveBtn", "csvHint"}) {
+        const auto *w = dialog.findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        const QRect inDialog(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(dialog.rect().contains(inDialog)) << name;
+        const int needed = w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->sizeHint().height();
+        EXPECT_GE(w->height(), needed) << name << " is shown whole";
+    }
+}
+
+} // namespace
