@@ -70,6 +70,12 @@ public:
     // The current search stopped where the service stops paging, with more
     // results left: the summary names it, so the user knows where more exist.
     virtual void searchReachedLimit() = 0;
+    // A page source is about to turn to the next page of the current search.
+    // False, with the search ended and named in the summary, once the search
+    // has turned maxPagesPerSearch pages: a page that always offers one more
+    // cannot hold a run.
+    virtual bool pageTurnAllowed() = 0;
+    static constexpr int maxPagesPerSearch = 100;
     // The division list's lines ("<code> <name>"), read once per run; empty
     // when it cannot be read.
     virtual const QStringList &divisionLines() = 0;

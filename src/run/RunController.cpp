@@ -531,6 +531,16 @@ void RunController::searchReachedLimit() {
     m_tally.searchCapped(currentSearchLabel());
 }
 
+bool RunController::pageTurnAllowed() {
+    if (m_tally.pageTurned() <= maxPagesPerSearch)
+        return true;
+    addMemoLog(QStringLiteral("page limit reached: ") + currentSearchLabel());
+    m_state.sameContentCount = 0;
+    searchReachedLimit();
+    commonCompletedQuery();
+    return false;
+}
+
 const QStringList &RunController::divisionLines() {
     if (!m_divisionLines) {
         m_divisionLines = loadDivisionLines(m_divisionFile.isEmpty() ? divisionFilePath() : m_divisionFile)

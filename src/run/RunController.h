@@ -96,6 +96,7 @@ public:
     // Outside a run the message is only reported.
     void failed(const QString &message) override;
     void searchReachedLimit() override;
+    bool pageTurnAllowed() override;
     const QStringList &divisionLines() override;
     LoadEndScript pageLoadEnded() override;
 

@@ -31,6 +31,7 @@ void RunTally::setStoredAtStart(qint64 stored) {
 
 void RunTally::searchStarting() {
     ++m_searchIndex;
+    m_pagesThisSearch = 0;
     m_acceptedAtSearchStart = m_intake.acceptedTotal();
     m_offeredAtSearchStart = offeredTotal();
 }

@@ -30,6 +30,8 @@ public:
     void searchEnded(const QString &label);
     // The current search stopped where the service stops paging.
     void searchCapped(const QString &label);
+    // A page source turns a page of the current search; the pages turned so far, this one included.
+    int pageTurned() { return ++m_pagesThisSearch; }
     // The run has ended; progress() then reports the stored count only.
     void runEnded() { m_searchIndex = 0; }
 
@@ -52,6 +54,7 @@ private:
     int m_searchTotal = 0;
     int m_searchesBefore = 0; // done before a resumption
     int m_searchesDone = 0;
+    int m_pagesThisSearch = 0;
     qint64 m_acceptedAtSearchStart = 0;
     qint64 m_offeredAtSearchStart = 0;
     qint64 m_acceptedAtRunStart = 0;

@@ -20,6 +20,9 @@ public:
     void showAcceptedCount(qint64 count) override { m_view.showAcceptedCount(count); }
     void showMessage(const QString &text) override { m_view.showMessage(SecretText::withoutSecrets(text)); }
     bool askYesNo(const QString &text) override { return m_view.askYesNo(SecretText::withoutSecrets(text)); }
+    bool askToContinue(const QString &text) override {
+        return m_view.askToContinue(SecretText::withoutSecrets(text));
+    }
     bool askToResume(const QString &text) override {
         return m_view.askToResume(SecretText::withoutSecrets(text));
     }

@@ -130,8 +130,9 @@ TEST_F(TForm1Test, GridHasElevenColumnsWithHiddenOnes) {
     EXPECT_EQ(grid->columnWidth(9), 1);
     const int widths[] = {0, 50, 200, 150, 150, 150, 90, 90};
     for (int c = 1; c <= 8; ++c) {
-        if (c < 8)
+        if (c < 8) {
             EXPECT_EQ(grid->columnWidth(c), widths[c]) << c;
+        }
         EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal).toString(), ListingTableModel::headers()[c]);
     }
     // 50 pixels as designed, or what "数据源A" needs in the window's font to show whole.

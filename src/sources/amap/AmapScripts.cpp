@@ -48,7 +48,9 @@ QString amapCitySearchScript(int pageIndex, const QString &city, const QString &
            QStringLiteral("'});") + QStringLiteral("placeSearch.search('") + jsStringContent(keyword) +
            QStringLiteral("', function(status, result) {") +
            QStringLiteral(" if(result.info==\"OK\" && result.poiList.count>0&& result.poiList.count<800){") +
-           QStringLiteral("for(var i=0; i<result.poiList.pois.length; i++){") +
+           // A page past the last one answers with no places: the search is through.
+           QStringLiteral("if(result.poiList.pois.length==0){") + appUpdateStep(AmapStep::SearchDone) +
+           QStringLiteral(";}") + QStringLiteral("for(var i=0; i<result.poiList.pois.length; i++){") +
            QStringLiteral("var poi=result.poiList.pois[i];") + sameCity(city) + QStringLiteral("{") +
            poiAddress() + setDataRow(webBase) + QStringLiteral("}}}") +
            QStringLiteral("else if(result.info==\"OK\" && result.poiList.count>=800){") +

@@ -57,7 +57,7 @@ void TOBJBaidu::processDituBaidu() {
     // then wait for the capture.
     if (state.runStep == BaiduStep::NextPageClicked && m_captured.exists() && m_captured.isEmpty())
         state.runStep = BaiduStep::SearchSent;
-    if (state.runStep == BaiduStep::SearchSent) {
+    if (state.runStep == BaiduStep::SearchSent && m_run.pageTurnAllowed()) {
         addMemoLog(QStringLiteral("click next page"), 2);
         state.runStep = BaiduStep::NextPageClicked;
         page.executeScript(baiduNextPageScript());

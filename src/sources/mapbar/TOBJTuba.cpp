@@ -27,6 +27,7 @@ void TOBJTuba::processDitu() {
     m_run.commonDetectDead(watchdogLimit);
     if (RunStep::isStarting(state.runStep)) {
         page.executeScript(mapbarListingScript());
-        page.executeScript(mapbarPagingScript());
+        if (m_run.pageTurnAllowed())
+            page.executeScript(mapbarPagingScript());
     }
 }

@@ -17,7 +17,8 @@ void TOBJ360::processDitu360() {
         page.executeScript(so360SearchScript(state.currentCity, state.currentDistrict, state.currentKeyword));
     if (state.runStep == So360Step::Reporting) {
         page.executeScript(so360ListingScript());
-        page.executeScript(so360PagingScript());
+        if (m_run.pageTurnAllowed())
+            page.executeScript(so360PagingScript());
     }
 }
 

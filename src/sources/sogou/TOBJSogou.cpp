@@ -60,6 +60,6 @@ void TOBJSogou::processDituSogou() {
         page.executeScript(sogouQueryScript(state.currentCity, state.currentDistrict, state.currentKeyword));
     if (state.runStep == SogouStep::Reporting)
         page.executeScript(sogouListingScript());
-    if (state.runStep == SogouStep::Paging)
+    if (state.runStep == SogouStep::Paging && m_run.pageTurnAllowed())
         page.executeScript(sogouPagingScript());
 }

@@ -76,4 +76,19 @@ TEST_F(TOBJTubaTest, StalledSearchEndsAndNextTickNavigatesToTheNextSearch) {
     EXPECT_EQ(r.page.navigations, QStringList{base + "/search/#c=上海市&k=浦东新区酒店&pn=1&rn=10&wf=ls"});
 }
 
+// A page that always offers one more page, with new listings on each, cannot
+// hold the run: the search ends after its hundredth page.
+TEST_F(TOBJTubaTest, APageThatNeverEndsIsLeftAtThePageLimit) {
+    int pagesTurned = 0;
+    for (int ticks = 0; !r.searchEnded() && ticks < 2 * RunContext::maxPagesPerSearch; ++ticks) {
+        r.state().runStep = 1;
+        r.page.scripts.clear();
+        r.listingArrives(QStringLiteral("店%1").arg(ticks));
+        tick();
+        pagesTurned += int(r.page.scripts.count(paging));
+    }
+    EXPECT_TRUE(r.searchEnded());
+    EXPECT_EQ(pagesTurned, RunContext::maxPagesPerSearch);
+}
+
 } // namespace
