@@ -100,6 +100,8 @@ void TOBJGaode::tickOnce() {
     detectDead();
     if (RunStep::isStarting(state.runStep)) {
         // The next page goes out whether or not the previous one has answered.
+        if (!m_run.pageTurnAllowed())
+            return;
         ++m_search.amapPageIndex;
         page.executeHostPageScript(
             amapCitySearchScript(m_search.amapPageIndex, state.currentCity, state.currentKeyword, webBase()));
@@ -113,6 +115,13 @@ void TOBJGaode::tickOnce() {
             return;
         }
         takeNextArea();
+    }
+    if (state.runStep == AmapStep::AreaSearch && m_search.amapPageIndex >= RunContext::maxPagesPerSearch) {
+        // An area that always has one more page is left there, named in the summary.
+        addMemoLog(QStringLiteral("amap: page limit reached in ") + state.currentDistrict);
+        m_run.searchReachedLimit();
+        state.runStep = AmapStep::NextArea;
+        return;
     }
     if (state.runStep == AmapStep::AreaSearch) {
         ++m_search.amapPageIndex;

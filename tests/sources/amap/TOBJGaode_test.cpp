@@ -220,6 +220,29 @@ TEST_F(GaodeTest, AreaEntriesAreTakenInOrderAndBadOnesSkipped) {
     }
 }
 
+// An area whose pages never end, new listings on each, is left after its
+// hundredth page for the next one, and the search is named in the summary.
+TEST_F(GaodeTest, AnAreaThatNeverEndsIsLeftAtThePageLimit) {
+    RunState &state = run.state();
+    state.runStep = 3;
+    state.searchAreaList = {"广州市@天河区@石牌@113.33@23.13", "广州市@越秀区@北京路@113.27@23.12"};
+    int nearbyPages = 0;
+    for (int ticks = 0; !state.searchAreaList.isEmpty() && ticks < 3 * RunContext::maxPagesPerSearch;
+         ++ticks) {
+        page.scripts.clear();
+        run.addRowToTable(QStringLiteral("店%1").arg(ticks), "13800138000", "路", "广州市", "餐饮 ", "", "",
+                          "");
+        tick();
+        for (const QString &script : std::as_const(page.scripts))
+            nearbyPages += script.contains(QStringLiteral("113.33")) ? 1 : 0;
+    }
+    EXPECT_EQ(nearbyPages, RunContext::maxPagesPerSearch);
+    EXPECT_EQ(state.currentDistrict, QStringLiteral("北京路")) << "the next area is searched";
+    run.stopBtnClick();
+    ASSERT_TRUE(view.summary);
+    EXPECT_EQ(view.summary->cappedSearches, QStringList{QStringLiteral("广州市 石牌 餐饮")});
+}
+
 TEST_F(GaodeTest, NearbySearchPagesOnUntilTheAreaIsDone) {
     RunState &state = run.state();
     state.runStep = 3;
