@@ -6,6 +6,7 @@
 
 #include "collect/InputParsing.h"
 #include "collect/ListingTableModel.h"
+#include "collect/ListingValues.h"
 #include "collect/ResultIntake.h"
 #include "collect/RunState.h"
 #include "store/DBconn.h"
@@ -129,7 +130,8 @@ void checkIntake(IntakeWorld &world, FuzzedDataProvider &provider) {
     const QString landlines = world.grid.cell(row, 4);
     check(!shownTitle.isEmpty() && shownTitle == trimBlanks(shownTitle), "shown title empty or untrimmed",
           shownTitle);
-    // Only the labels "电话:" and "电话：" may carry Chinese characters into an accepted phone text.
+    // A phone text in words only is never accepted; beside numbers the words
+    // are dropped, and the phone columns hold no Chinese at all.
     QString unlabelled = phone;
     for (const QString &label : {QStringLiteral("电话:"), QStringLiteral("电话：")}) {
         const qsizetype at = unlabelled.indexOf(label);
@@ -137,7 +139,9 @@ void checkIntake(IntakeWorld &world, FuzzedDataProvider &provider) {
             unlabelled.remove(at, label.size());
         }
     }
-    check(!containsChinese(unlabelled), "phone text in words accepted", phone);
+    check(!containsChinese(unlabelled) || holdsPhoneNumber(phoneWithoutNotes(unlabelled)),
+          "phone text in words accepted", phone);
+    check(!containsChinese(mobiles + landlines), "Chinese kept in a phone column", mobiles + landlines);
     // The words apply to the title as shown.
     for (const QString &word : world.state.excludeList) {
         check(word.isEmpty() || !shownTitle.contains(word), "title with an exclude word accepted", title);
@@ -151,7 +155,10 @@ void checkIntake(IntakeWorld &world, FuzzedDataProvider &provider) {
     for (const QString &mobile : mobiles.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         check(mobileToken().match(mobile).hasMatch(), "mobile column holds something else", mobiles);
     }
-    check(world.grid.cell(row, 9) == ((x.isEmpty() || y.isEmpty()) ? QString() : x + QLatin1Char(',') + y),
+    // Only coordinates that are numbers on the globe are kept.
+    const CheckedCoordinates kept = checkedCoordinates(x, y);
+    check(world.grid.cell(row, 9) ==
+              ((kept.x.isEmpty() || kept.y.isEmpty()) ? QString() : kept.x + QLatin1Char(',') + kept.y),
           "coordinates column wrong", x + QLatin1Char('|') + y);
 
     // The same listing again must be a duplicate (phone-only mode needs a number).

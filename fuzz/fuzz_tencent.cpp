@@ -2,6 +2,7 @@
 // built from fuzzed texts, which must come back unchanged.
 #include "FuzzSupport.h"
 
+#include "collect/ListingValues.h"
 #include "sources/tencent/TencentPage.h"
 
 #include <QJsonArray>
@@ -27,8 +28,15 @@ void rawBody(const QByteArray &bytes) {
         check(page.places.isEmpty() && !page.count, "a refused answer still yields something");
         return;
     }
-    check(body.contains(QStringLiteral("query ok")), "accepted without \"query ok\"");
+    // Status 347 ("查询无结果") is accepted without "query ok", and brings nothing.
+    check(body.contains(QStringLiteral("query ok")) || page.places.isEmpty(),
+          "accepted without \"query ok\"");
     for (const TencentPlace &place : page.places) {
+        // A coordinate written as a text that is no number reaches intake as
+        // it stands, and intake keeps no coordinates of it.
+        const CheckedCoordinates kept = checkedCoordinates(place.x, place.y);
+        if (kept.cleared)
+            continue;
         check(place.x.isEmpty() == place.y.isEmpty(), "half a coordinate pair",
               place.x + QLatin1Char('|') + place.y);
         if (!place.x.isEmpty()) {
