@@ -16,7 +16,8 @@ struct AppFunction {
 };
 // In the order the handler compares them.
 constexpr AppFunction appFunctions[] = {
-    {"updateStep", 1}, {"setDataRow", 6}, {"checkPageEnd", 1}, {"setSearchArea", 5}, {"reportRefusal", 2},
+    {"updateStep", 1},    {"setDataRow", 6},    {"checkPageEnd", 1},
+    {"setSearchArea", 5}, {"reportRefusal", 2}, {"leftOutOfCity", 1},
 };
 } // namespace
 
@@ -47,6 +48,8 @@ bool AppMessageHandler::handle(const QString &name, const QStringList &args) {
         return checkPageEnd(args[0]);
     if (name == QLatin1String("reportRefusal"))
         return reportRefusal(args[0], args[1]);
+    if (name == QLatin1String("leftOutOfCity"))
+        return leftOutOfCity(args[0]);
     return setSearchArea(args);
 }
 
@@ -88,6 +91,16 @@ bool AppMessageHandler::reportRefusal(const QString &info, const QString &where)
     if (!m_run.state().runActive || info.isEmpty())
         return false;
     m_run.refusalReported(info, where);
+    return true;
+}
+
+bool AppMessageHandler::leftOutOfCity(const QString &count) {
+    bool ok = false;
+    const int places = count.toInt(&ok);
+    // A page can only ever answer one page of places at a time.
+    if (!m_run.state().runActive || !ok || places <= 0 || places > 1000)
+        return false;
+    m_run.listingsLeftOut(FilterReason::OtherCity, places);
     return true;
 }
 

@@ -29,6 +29,8 @@ private:
     bool checkPageEnd(const QString &text);
     bool setSearchArea(const QStringList &args);
     bool reportRefusal(const QString &info, const QString &where);
+    // A page of places held this many of another city, left out.
+    bool leftOutOfCity(const QString &count);
 
     RunContext &m_run;
 };

@@ -27,7 +27,7 @@ void BrowserPageHost::closeBrowserWindow() {
         m_browser->closeBrowserWindow();
 }
 
-void BrowserPageHost::probe(const std::function<void()> &answered) {
+void BrowserPageHost::probe(const std::function<void(const PageRequests &)> &answered) {
     if (m_browser)
         m_browser->probe(answered);
 }

@@ -18,7 +18,7 @@ public:
     void executeHostPageScript(const QString &script) override;
     QString readJqlite() override;
     void closeBrowserWindow() override;
-    void probe(const std::function<void()> &answered) override;
+    void probe(const std::function<void(const PageRequests &)> &answered) override;
 
 private:
     HiddenBrowser *m_browser = nullptr;

@@ -2,6 +2,7 @@
 
 #include "browser/AppBridge.h"
 #include "browser/JqliteLibrary.h"
+#include "browser/PageRequestWatch.h"
 #include "browser/QuietWebPage.h"
 #include "browser/SearchRequestCapture.h"
 #include "collect/PageCheck.h"
@@ -61,6 +62,7 @@ HiddenBrowser::HiddenBrowser(RunContext &run, CapturedRequestList &captured, QWi
     m_capture = new SearchRequestCapture(run.state(), captured, this);
     m_profile->setUrlRequestInterceptor(m_capture);
     m_profile->scripts()->insert(appBridgeScript());
+    m_profile->scripts()->insert(pageRequestWatchScript());
 
     // Without a panel (a headless run) the page lives on its own, with no widget.
     if (panel) {
@@ -160,11 +162,11 @@ void HiddenBrowser::executeScript(const QString &script) {
     m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
 }
 
-void HiddenBrowser::probe(const std::function<void()> &answered) {
-    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                          [self = QPointer<HiddenBrowser>(this), answered](const QVariant &) {
+void HiddenBrowser::probe(const std::function<void(const PageRequests &)> &answered) {
+    m_page->runJavaScript(pageRequestsExpression(), QWebEngineScript::ApplicationWorld,
+                          [self = QPointer<HiddenBrowser>(this), answered](const QVariant &figures) {
                               if (self)
-                                  answered();
+                                  answered(readPageRequests(figures.toString()));
                           });
 }
 

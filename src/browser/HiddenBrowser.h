@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/AppMessageHandler.h"
+#include "collect/PageHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -44,7 +45,7 @@ public:
     void executeScript(const QString &script);
     // Runs an empty script of ours; answered is called when it has run, which a
     // frozen page never does. The call is dropped once the browser is gone.
-    void probe(const std::function<void()> &answered);
+    void probe(const std::function<void(const PageRequests &)> &answered);
     // Runs a script among the AMap host page's own scripts, where the map API
     // lives; on any other page it is dropped.
     void executeHostPageScript(const QString &script);

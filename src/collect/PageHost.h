@@ -9,6 +9,14 @@ enum class LoadEndScript {
     Jqlite, // the jqlite library, beside the drivers' scripts (AMap, 360, Mapbar, Tianditu)
 };
 
+// What the page's own data requests (its XMLHttpRequests, fetches and loaded
+// scripts) have come to since it loaded, as a watch of ours in the page counts them.
+struct PageRequests {
+    int answered = 0;    // requests that came back, whatever their status
+    int failedInRow = 0; // requests to the page's own site that failed since the last that did not
+    QString lastFailure; // why the last of those failed: "HTTP 500", "无法连接服务器"
+};
+
 // What the run and the page-driving sources need from the hidden browser.
 class PageHost {
 public:
@@ -31,6 +39,7 @@ public:
     virtual void closeBrowserWindow() { navigate(QStringLiteral("about:blank")); }
     // Asks the page for a sign of life: answered runs once the page has run a
     // script of ours, never while it is frozen (a script of its own that does
-    // not end). A page without a browser behind it answers at once.
-    virtual void probe(const std::function<void()> &answered) { answered(); }
+    // not end), with what its data requests have come to. A page without a
+    // browser behind it answers at once.
+    virtual void probe(const std::function<void(const PageRequests &)> &answered) { answered({}); }
 };

@@ -156,6 +156,14 @@ void ResultIntake::filterOut(FilterReason reason) {
     ++m_filteredBy[int(reason)];
 }
 
+void ResultIntake::countLeftOutBySource(FilterReason reason, int count) {
+    if (count <= 0)
+        return;
+    m_offeredTotal += count;
+    m_filteredTotal += count;
+    m_filteredBy[int(reason)] += count;
+}
+
 QString filterReasonText(FilterReason reason) {
     switch (reason) {
     case FilterReason::NoContact:
@@ -168,6 +176,8 @@ QString filterReasonText(FilterReason reason) {
         return QStringLiteral("电话不含号码");
     case FilterReason::NoTitle:
         return QStringLiteral("没有名称");
+    case FilterReason::OtherCity:
+        return QStringLiteral("不在所搜城市");
     }
     return QString();
 }

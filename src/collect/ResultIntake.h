@@ -25,8 +25,9 @@ enum class FilterReason {
     ExcludeWord,  // the title holds an exclude word
     PhoneInWords, // the phone text holds no number at all ("暂无")
     NoTitle,      // the listing has no name
+    OtherCity,    // the service answered with a place in another city than the one searched
 };
-inline constexpr int filterReasonCount = 5;
+inline constexpr int filterReasonCount = 6;
 // The reason as the summary names it: "只有座机".
 QString filterReasonText(FilterReason reason);
 
@@ -82,6 +83,10 @@ public:
     qint64 coordinatesCleared() const { return m_coordinatesCleared; }
 
     static constexpr int maxGridRows = 5000;
+
+    // Listings a source left out before intake saw them (e.g. places of another
+    // city): counted as offered and filtered out, for the summary.
+    void countLeftOutBySource(FilterReason reason, int count);
 
 private:
     void filterOut(FilterReason reason);

@@ -3,6 +3,7 @@
 #include "collect/PageCheck.h"
 #include "collect/PageHost.h"
 #include "collect/Refusal.h"
+#include "collect/ResultIntake.h"
 #include "store/KeyUsage.h"
 
 #include <QString>
@@ -75,6 +76,11 @@ public:
     // has turned maxPagesPerSearch pages: a page that always offers one more
     // cannot hold a run.
     virtual bool pageTurnAllowed() = 0;
+    // The search moved on in a way the run cannot see for itself (a pause
+    // begun, an answer taken in): it is not stalled.
+    virtual void searchProgressed() {}
+    // The source left out listings before intake saw them, for the given reason.
+    virtual void listingsLeftOut(FilterReason reason, int count) = 0;
     static constexpr int maxPagesPerSearch = 100;
     // The division list's lines ("<code> <name>"), read once per run; empty
     // when it cannot be read.

@@ -26,6 +26,8 @@ constexpr int idleTicksBeforeFire = 12;
 constexpr qint64 frozenAfterMs = 5000;
 // Searches in a row on a frozen page before the run stops.
 constexpr int frozenSearchesBeforeStop = 2;
+// Searches in a row set aside as stalled before the run stops.
+constexpr int stalledSearchesBeforeStop = 2;
 
 // The cities of a stored run, shortened for a question.
 QString citiesPreview(const QStringList &cities) {
@@ -86,6 +88,9 @@ void RunController::setDriver(std::unique_ptr<SourceDriver> driver) {
 }
 
 LoadEndScript RunController::pageLoadEnded() {
+    // A new document counts its requests from nothing.
+    m_pageRequestsAnswered = 0;
+    m_pageFailuresSeen = 0;
     // The view reports the main frame's load end only, after its sub-frames: that
     // is the page's last load end, which takes any step from -2 up to 1.
     if (m_state.runStep < RunStep::StartSearch)
@@ -367,6 +372,10 @@ void RunController::prepareRun(const RunRequest &request) {
 void RunController::launchRun() {
     m_pageAnswer.start();
     m_frozenInRow = 0;
+    m_stalledInRow = 0;
+    m_dataPause.reset();
+    m_pageRequestsAnswered = 0;
+    m_pageFailuresSeen = 0;
     const qint64 stored = countStoredListings();
     m_tally.setStoredAtStart(stored);
     if (stored > 0)
@@ -401,7 +410,93 @@ bool RunController::takeNextSearch() {
     m_state.currentDistrict = parts->at(1);
     m_state.currentKeyword = parts->at(2);
     m_tally.searchStarting();
+    resetSearchWatch();
     return true;
+}
+
+void RunController::resetSearchWatch() {
+    m_searchProgress.start();
+    m_stepsSeen.clear();
+    m_offeredSeen = m_intake.offeredTotal();
+    m_pagesSeen = m_tally.pagesThisSearch();
+}
+
+void RunController::searchProgressed() {
+    m_searchProgress.start();
+}
+
+void RunController::watchSearchProgress() {
+    if (!isRunning() || !m_tally.hasSearch() || !m_searchProgress.isValid())
+        return;
+    bool progressed = false;
+    if (!m_stepsSeen.contains(m_state.runStep)) {
+        // Only a step not seen before in this search: a driver that goes round
+        // the same steps gets nowhere.
+        m_stepsSeen.insert(m_state.runStep);
+        progressed = true;
+    }
+    if (const qint64 offered = m_intake.offeredTotal(); offered != m_offeredSeen) {
+        m_offeredSeen = offered;
+        progressed = true;
+    }
+    if (const int pages = m_tally.pagesThisSearch(); pages != m_pagesSeen) {
+        m_pagesSeen = pages;
+        progressed = true;
+    }
+    if (progressed)
+        m_searchProgress.start();
+    else if (m_searchProgress.elapsed() > m_searchStallMs)
+        searchStalled();
+}
+
+void RunController::searchStalled() {
+    // A page that answers nothing at all is frozen: it gets a fresh page first.
+    if (pageFrozen()) {
+        searchOnFrozenPage();
+        return;
+    }
+    const QString label = currentSearchLabel();
+    const qint64 waited = m_searchProgress.elapsed() / 1000;
+    addMemoLog(QStringLiteral("search stalled: ") + label);
+    m_tally.searchStalled(label);
+    const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
+    if (++m_stalledInRow >= stalledSearchesBeforeStop || !source) {
+        stopRefused({source.value_or(SourceId::Amap), RefusalKind::Unreachable,
+                     reasonWithCode(QStringLiteral("页面没有回答"),
+                                    QStringLiteral("搜索“%1”等了 %2 秒没有任何进展").arg(label).arg(waited)),
+                     QStringLiteral("没有回答的搜索留在采集列表中，请稍后继续采集，或换用其他数据源")});
+        return;
+    }
+    m_view.setStatusText(1, QStringLiteral("搜索没有回答，留待继续采集：") + label);
+    endSearch(false);
+}
+
+void RunController::pageRequestsReported(const PageRequests &requests) {
+    if (!isRunning() || m_verification || m_restartAfterPause || m_askAgainAfterPause)
+        return;
+    if (requests.answered != m_pageRequestsAnswered) {
+        m_pageRequestsAnswered = requests.answered;
+        m_searchProgress.start();
+        if (requests.failedInRow == 0)
+            m_dataPause.succeeded();
+    }
+    if (requests.failedInRow <= m_pageFailuresSeen) {
+        m_pageFailuresSeen = requests.failedInRow;
+        return;
+    }
+    m_pageFailuresSeen = requests.failedInRow;
+    const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
+    const SourceDriver *current = driver();
+    if (!source || !current || !current->judgesPageRequests())
+        return;
+    // As for the services we ask ourselves: wait, ask again, and stop when it goes on.
+    const Refusal refusal = unreachableRefusal(*source, requests.lastFailure);
+    addMemoLog(QStringLiteral("page data request failed: ") + requests.lastFailure);
+    if (pauseAfterRefusal(m_dataPause, *this, refusal)) {
+        m_askAgainAfterPause = true;
+        return;
+    }
+    stopRefused(refusal);
 }
 
 RunProgress RunController::progress() const {
@@ -446,18 +541,30 @@ void RunController::clearOrInit() {
 void RunController::Timer1Timer() {
     if (!isRunning() || m_verification)
         return;
-    if (m_restartAfterPause) {
-        if (m_pagePause.active())
+    if (m_restartAfterPause || m_askAgainAfterPause) {
+        // Waiting out a pause is no stall.
+        m_searchProgress.start();
+        if (m_pagePause.active() || m_dataPause.active())
             return;
+        SourceDriver *current = driver();
+        const bool askedAgain =
+            m_askAgainAfterPause && !m_restartAfterPause && current && current->askAgain();
         m_restartAfterPause = false;
-        restartSearch();
+        m_askAgainAfterPause = false;
+        if (!askedAgain)
+            restartSearch();
         return;
     }
     if (SourceDriver *current = driver()) {
         // A sign of life from the page every tick: a frozen page gives none.
         if (current->readsThePage() && m_page.browserExists())
-            m_page.probe([this] { m_pageAnswer.restart(); });
+            m_page.probe([this](const PageRequests &requests) {
+                m_pageAnswer.restart();
+                pageRequestsReported(requests);
+            });
         current->tick();
+        if (!m_verification && !m_restartAfterPause && !m_askAgainAfterPause)
+            watchSearchProgress();
     }
 }
 
@@ -550,8 +657,14 @@ const QStringList &RunController::divisionLines() {
 }
 
 void RunController::commonCompletedQuery() {
+    endSearch(true);
+}
+
+void RunController::endSearch(bool done) {
     m_frozenInRow = 0;
-    if (m_tally.hasSearch()) {
+    if (done)
+        m_stalledInRow = 0;
+    if (m_tally.hasSearch() && done) {
         const qint64 accepted = m_tally.acceptedThisSearch();
         // Counted before the report, which shows the totals.
         m_tally.searchEnded(currentSearchLabel());
@@ -565,7 +678,10 @@ void RunController::commonCompletedQuery() {
     // The search's listings are in the file before the search leaves the work
     // list: a crash in between repeats the search rather than losing listings.
     m_store.flush();
-    m_dbconn.finishTakenKeyword();
+    if (done)
+        m_dbconn.finishTakenKeyword();
+    else
+        m_dbconn.setAsideTakenKeyword();
     if (takeNextSearch()) {
         m_state.runStep = RunStep::StartSearch;
         if (SourceDriver *current = driver())
@@ -694,6 +810,7 @@ void RunController::restartSearch() {
     // The page starts afresh and the search with it; a source without a start
     // page navigates itself at this step.
     m_state.runStep = RunStep::NavigationPending;
+    resetSearchWatch();
     m_state.sameContentCount = 0;
     m_state.idleStepCount = 0;
     if (const SourceProfile *source = sourceProfile(m_state.dituType)) {
@@ -709,6 +826,15 @@ void RunController::stopBtnClick() {
 }
 
 void RunController::finishRun() {
+    // Searches set aside as stalled are still to do: not a finished run.
+    if (const int stalled = m_tally.stalledCount(); stalled > 0) {
+        const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
+        stopRefused({source.value_or(SourceId::Amap), RefusalKind::Unreachable,
+                     reasonWithCode(QStringLiteral("页面没有回答"),
+                                    QStringLiteral("%1 个搜索没有任何进展").arg(stalled)),
+                     QStringLiteral("这些搜索留在采集列表中，请稍后继续采集，或换用其他数据源")});
+        return;
+    }
     stopRun(QStringLiteral("已完成"));
 }
 
@@ -716,7 +842,9 @@ void RunController::stopRun(const QString &statusText) {
     m_timer.stop();
     m_verification.reset();
     m_restartAfterPause = false;
+    m_askAgainAfterPause = false;
     m_pagePause.reset();
+    m_dataPause.reset();
     m_state.runActive = false;
     m_state.sameContentCount = 0;
     m_state.idleStepCount = 0;

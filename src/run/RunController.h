@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -97,6 +98,10 @@ public:
     void failed(const QString &message) override;
     void searchReachedLimit() override;
     bool pageTurnAllowed() override;
+    void searchProgressed() override;
+    void listingsLeftOut(FilterReason reason, int count) override {
+        m_intake.countLeftOutBySource(reason, count);
+    }
     const QStringList &divisionLines() override;
     LoadEndScript pageLoadEnded() override;
 
@@ -119,6 +124,11 @@ public:
     // with a test clock or recorded workers. Its source becomes the current one,
     // and runs on that source keep it.
     void setDriver(std::unique_ptr<SourceDriver> driver);
+
+    // How long a search may go without any progress (no new step, listing, page
+    // or answer of its page) before it is set aside as stalled.
+    void setSearchStallMs(qint64 ms) { m_searchStallMs = ms; }
+    static constexpr qint64 defaultSearchStallMs = 45000;
 
     // A run against the simulator: keys count nothing in the store's key book.
     void setSimulated(bool simulated) { m_simulated = simulated; }
@@ -191,6 +201,19 @@ private:
     // after the second time in a row, the run stops with the search kept.
     void searchOnFrozenPage();
     void abandonStart();
+    // Ends the current search and takes the next: done, or set aside undone in
+    // the work list for a later run.
+    void endSearch(bool done);
+    // Called every tick: whether the current search has moved on since the
+    // last; one that has not for m_searchStallMs is stalled.
+    void watchSearchProgress();
+    // The current search is set aside as stalled; when searches keep stalling
+    // the run stops with them kept.
+    void searchStalled();
+    // The page's own data requests as the page's watch counts them: new
+    // answers are progress, new failures pause and then stop the run.
+    void pageRequestsReported(const PageRequests &requests);
+    void resetSearchWatch();
     void showSearchStatus();
 
     SecretMaskingView m_view; // every text shown goes through it
@@ -215,8 +238,22 @@ private:
     // A web page answered "too frequent": ticks wait out the pause.
     RefusalPause m_pagePause;
     bool m_restartAfterPause = false;
+    // The page's data request failed: once the pause is over the source asks again.
+    bool m_askAgainAfterPause = false;
     QElapsedTimer m_pageAnswer; // since the page last ran a script of ours
     int m_frozenInRow = 0;
+    // The watch over the current search's progress.
+    QElapsedTimer m_searchProgress;
+    QSet<int> m_stepsSeen;
+    qint64 m_offeredSeen = 0;
+    int m_pagesSeen = 0;
+    int m_stalledInRow = 0;
+    qint64 m_searchStallMs = defaultSearchStallMs;
+    // What the page's data requests had come to at the last look.
+    int m_pageRequestsAnswered = 0;
+    int m_pageFailuresSeen = 0;
+    // The page's data requests failed: ticks wait out the pause, longer each time in a row.
+    RefusalPause m_dataPause;
     bool m_simulated = false;
 
     // Last: a driver's workers may still hand over while it goes.

@@ -92,6 +92,9 @@ QString summaryText(const RunSummary &s) {
         lines.append(
             QStringLiteral("达到服务上限、可能还有更多数据的搜索（%1 个）：").arg(s.cappedSearches.size()) +
             s.cappedSearches.join(QStringLiteral("；")));
+    if (!s.stalledSearches.isEmpty())
+        lines.append(QStringLiteral("没有回答、留待继续采集的搜索（%1 个）：").arg(s.stalledSearches.size()) +
+                     s.stalledSearches.join(QStringLiteral("；")));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -113,6 +116,7 @@ QByteArray summaryJson(const RunSummary &s) {
         {QStringLiteral("coordinatesCleared"), s.coordinatesCleared},
         {QStringLiteral("emptySearches"), QJsonArray::fromStringList(s.emptySearches)},
         {QStringLiteral("cappedSearches"), QJsonArray::fromStringList(s.cappedSearches)},
+        {QStringLiteral("stalledSearches"), QJsonArray::fromStringList(s.stalledSearches)},
         {QStringLiteral("durationSeconds"), double(s.durationMs) / 1000.0},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Indented);

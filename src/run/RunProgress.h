@@ -43,6 +43,7 @@ struct RunSummary {
     qint64 coordinatesCleared = 0; // kept without coordinates that were no numbers on the globe
     QStringList emptySearches;     // "city district keyword" of searches that found nothing
     QStringList cappedSearches;    // searches that stopped where the service stops paging
+    QStringList stalledSearches;   // searches left undone because their page stopped answering
     qint64 durationMs = 0;
     QString ending; // panel 0's text at the end: "已完成", "已停止：…"
     bool completed = false;

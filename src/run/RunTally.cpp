@@ -9,6 +9,7 @@ void RunTally::runStarting() {
     m_searchesDone = 0;
     m_emptySearches.clear();
     m_cappedSearches.clear();
+    m_stalledSearches.clear();
     m_acceptedAtRunStart = m_intake.acceptedTotal();
     m_duplicatesAtRunStart = m_intake.duplicateTotal();
     m_filteredAtRunStart = m_intake.filteredTotal();
@@ -46,6 +47,11 @@ void RunTally::searchEnded(const QString &label) {
 void RunTally::searchCapped(const QString &label) {
     if (!m_cappedSearches.contains(label))
         m_cappedSearches.append(label);
+}
+
+void RunTally::searchStalled(const QString &label) {
+    if (!m_stalledSearches.contains(label))
+        m_stalledSearches.append(label);
 }
 
 qint64 RunTally::acceptedThisSearch() const {
@@ -93,6 +99,7 @@ RunSummary RunTally::summary(const QString &ending) const {
     summary.coordinatesCleared = m_intake.coordinatesCleared() - m_coordinatesClearedAtRunStart;
     summary.emptySearches = m_emptySearches;
     summary.cappedSearches = m_cappedSearches;
+    summary.stalledSearches = m_stalledSearches;
     summary.durationMs = p.elapsedMs;
     summary.ending = ending;
     return summary;

@@ -30,8 +30,13 @@ public:
     void searchEnded(const QString &label);
     // The current search stopped where the service stops paging.
     void searchCapped(const QString &label);
+    // The current search made no progress for too long: it is left undone, in
+    // the work list for a later run, and named.
+    void searchStalled(const QString &label);
+    int stalledCount() const { return int(m_stalledSearches.size()); }
     // A page source turns a page of the current search; the pages turned so far, this one included.
     int pageTurned() { return ++m_pagesThisSearch; }
+    int pagesThisSearch() const { return m_pagesThisSearch; }
     // The run has ended; progress() then reports the stored count only.
     void runEnded() { m_searchIndex = 0; }
 
@@ -65,5 +70,6 @@ private:
     qint64 m_storedAtRunStart = 0;
     QStringList m_emptySearches;
     QStringList m_cappedSearches;
+    QStringList m_stalledSearches;
     QElapsedTimer m_runClock;
 };

@@ -27,6 +27,8 @@ QString pauseText(const Refusal &refusal, const RefusalPause &pause) {
 bool pauseAfterRefusal(RefusalPause &pause, RunContext &run, const Refusal &refusal) {
     if (!pause.begin(run.state().pausesAllowedInRow))
         return false;
+    // Waiting out a refusal is no stall.
+    run.searchProgressed();
     run.setStatusText(1, pauseText(refusal, pause));
     return true;
 }

@@ -15,5 +15,9 @@ Refusal unreachableRefusal(SourceId source, const QString &error);
 // or larger than any answer of the service. why says which.
 Refusal unreadableRefusal(SourceId source, const QString &why);
 
+// The jqlite library was put into a page that has no jQuery of its own and
+// still did not give the scripts their $j: the file is missing or broken.
+Refusal scriptLibraryRefusal(SourceId source);
+
 // "text（code）", the form every refusal reason takes.
 QString reasonWithCode(const QString &text, const QString &code);

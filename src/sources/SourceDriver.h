@@ -53,6 +53,14 @@ public:
     // Whether the source reads the service's page in the embedded browser; the
     // JSON sources fetch their answers themselves.
     virtual bool readsThePage() const { return true; }
+    // Whether the run judges the page's own data requests: when they fail, it
+    // pauses, has the source ask again, and stops when it goes on. Not for
+    // AMap, whose map library reports its own failures.
+    virtual bool judgesPageRequests() const { return readsThePage(); }
+    // The page's request for the last search or page failed and the pause is
+    // over: ask the page for the same again. False when the source cannot, and
+    // the search starts again from its first page.
+    virtual bool askAgain() { return false; }
     // Takes out what the service's page adds around a listing's texts (labels,
     // links) before intake sees them.
     virtual void tidyListing(QString &title, QString &address) const {

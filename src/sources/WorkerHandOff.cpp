@@ -11,6 +11,8 @@ void handOverBlocking(WorkerHandOff &handOff, const std::function<void(RunContex
         RunContext *run = handOff.run;
         if (!run || !run->state().runActive)
             return;
+        // An answer taken in is progress, with listings or without.
+        run->searchProgressed();
         run->guarded([&] { deliver(*run); });
     });
 }

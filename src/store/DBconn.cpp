@@ -186,19 +186,24 @@ void DBconn::finishTakenKeyword() {
     db.execSQL(QStringLiteral("UPDATE keywordMeta SET status=3 WHERE status=2 AND type=1"));
 }
 
+void DBconn::setAsideTakenKeyword() {
+    TSQLiteDatabase db(m_path);
+    db.execSQL(QStringLiteral("UPDATE keywordMeta SET status=4 WHERE status=2 AND type=1"));
+}
+
 void DBconn::returnTakenKeywords() {
     TSQLiteDatabase db(m_path);
     if (db.tableExists(QStringLiteral("keywordMeta")))
-        db.execSQL(QStringLiteral("UPDATE keywordMeta SET status=1 WHERE status=2 AND type=1"));
+        db.execSQL(QStringLiteral("UPDATE keywordMeta SET status=1 WHERE status IN (2,4) AND type=1"));
 }
 
 int DBconn::leftoverSearches() {
     TSQLiteDatabase db(m_path);
     if (!db.tableExists(QStringLiteral("keywordMeta")))
         return 0;
-    return int(
-        db.getTable(QStringLiteral("SELECT count(*) AS n FROM keywordMeta WHERE type=1 AND status IN (1,2)"))
-            .fieldAsInteger(QStringLiteral("n")));
+    return int(db.getTable(QStringLiteral(
+                               "SELECT count(*) AS n FROM keywordMeta WHERE type=1 AND status IN (1,2,4)"))
+                   .fieldAsInteger(QStringLiteral("n")));
 }
 
 qint64 DBconn::storedListingCount() {

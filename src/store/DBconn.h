@@ -39,10 +39,14 @@ public:
     std::optional<QStringList> peakOneKeyword();
     // The search in progress is done: it leaves the work list for good.
     void finishTakenKeyword();
-    // A search in progress when a run ended (stopped, refused, crashed) becomes
-    // pending again, ahead of the others, to be done again from its start.
+    // The search in progress is set aside undone (its page never answered): the
+    // run goes on with the others, and it becomes pending again at the stop.
+    void setAsideTakenKeyword();
+    // A search in progress or set aside when a run ended (stopped, refused,
+    // crashed) becomes pending again, ahead of the others, to be done again
+    // from its start.
     void returnTakenKeywords();
-    // Searches pending or in progress.
+    // Searches pending, in progress or set aside.
     int leftoverSearches();
 
     // ditudata's listings.

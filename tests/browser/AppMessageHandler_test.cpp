@@ -44,6 +44,21 @@ TEST_F(AppMessageHandlerTest, StepMessages) {
     }
 }
 
+// Places of another city that a page left out are counted as filtered, with
+// their reason; what a page could not have sent is ignored.
+TEST_F(AppMessageHandlerTest, PlacesOfAnotherCityAreCountedNotKept) {
+    state().runActive = true;
+    const std::pair<const char *, qint64> cases[] = {{"3", 3},  {"2", 5}, {"0", 5},
+                                                     {"-4", 5}, {"x", 5}, {"5000", 5}};
+    for (const auto &[count, total] : cases) {
+        handler.handle(QStringLiteral("leftOutOfCity"), {QString::fromUtf8(count)});
+        EXPECT_EQ(run.intake().filteredTotal(FilterReason::OtherCity), total) << count;
+        EXPECT_EQ(run.intake().filteredTotal(), total) << count;
+        EXPECT_EQ(run.intake().offeredTotal(), total) << count;
+    }
+    EXPECT_EQ(run.intake().acceptedTotal(), 0);
+}
+
 TEST_F(AppMessageHandlerTest, PageEndWithoutNextPageLinkBringsTheWatchdogCloser) {
     const std::pair<const char *, int> cases[] = {
         {"上一页", 13},

@@ -1,8 +1,12 @@
 #include "HeadlessRun.h"
 #include "ListingRows.h"
 #include "SimServer.h"
+#include "store/DBconn.h"
+#include "util/HttpClient.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -31,12 +35,15 @@ struct SourceInfo {
     const char *key = "";    // the --key of the run
 };
 
-// Between them the page sources' quick faults cover every fault.
+// Between them the page sources' quick faults cover every fault; each page
+// source has its page answer late, and has its service go away.
 const SourceInfo sources[] = {
-    {"A", "amap", false, "http500"},    {"B", "so360", false, "malformed drop"},
-    {"C", "baidu", true, "empty gone"}, {"D", "sogou", false, "delay throw"},
+    {"A", "amap", false, "http500"},
+    {"B", "so360", false, "malformed drop late gone"},
+    {"C", "baidu", true, "empty gone late"},
+    {"D", "sogou", false, "delay throw late gone"},
     {"E", "tencent", false, "", SimSettings::defaultTencentKey},
-    {"F", "mapbar", false, "http500 gone"},
+    {"F", "mapbar", false, "http500 gone late"},
     {"G", "tianditu", false, ""},
     // Tianditu's documented search, which a key opens; it shares the keyless
     // search's fault handling but for what an answer holds.
@@ -162,19 +169,20 @@ TEST_P(FaultRunTest, RunEndsAndKeepsEveryListingServed) {
     const QStringList stored = headless.run(arguments, 60000 + total * 90000, watcher);
 
     EXPECT_TRUE(headless.exitedNormally) << qPrintable(headless.output.right(3000));
-    // A JSON service that has gone is seen to be gone: the run stops and says
-    // so. A page source only sees it when its page itself must load again; the
-    // requests its page makes by itself are not watched, and a search that
-    // changes only the address's fragment loads nothing, so its run may still
-    // end as searches without listings.
+    // A service that has gone is seen to be gone: the run stops and says so.
+    // A page source sees it in its page's own requests. AMap's host page asks
+    // the service through the map library, whose failures it alone knows.
     static const QRegularExpression unreachable(QStringLiteral("\\[0\\] 已停止：\\S+ 无法访问（"));
     const bool stopped = headless.output.count(unreachable) == 1;
-    const bool mustStop = gone && !isBrowserSource(c.source);
-    const bool mayStop = gone && isBrowserSource(c.source);
+    const bool amap = service == QLatin1String("amap");
+    const bool mustStop = gone && !amap;
+    const bool mayStop = gone && amap;
     if (mustStop || (mayStop && stopped)) {
         EXPECT_TRUE(stopped) << qPrintable(headless.output.right(3000));
         EXPECT_EQ(headless.exitCode, 3) << qPrintable(headless.output.right(3000));
         EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 0);
+        // The searches not done stay for a resumption.
+        EXPECT_GT(DBconn(headless.databasePath()).leftoverSearches(), 0);
     } else {
         EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output.right(3000));
         EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1) << qPrintable(headless.output.right(3000));
@@ -205,16 +213,16 @@ std::vector<FaultCase> allCases() {
     // Every fault hits every third request of the service, so a run sees the
     // fault many times and still has listings to keep. The delay passes the
     // 10 s request time-out.
-    const char *modes[] = {"delay:11000%3", "http500%3", "malformed%3", "drop%3",
-                           "empty%3",       "throw%3",   "gone"};
+    const char *modes[] = {"delay:11000%3", "http500%3", "malformed%3",    "drop%3",
+                           "empty%3",       "throw%3",   "late:1000-3000", "gone"};
     std::vector<FaultCase> cases;
     for (const SourceInfo &source : sources) {
         const bool browser = isBrowserSource(source);
         for (const char *mode : modes) {
             const QString name =
                 QString::fromLatin1(mode).section(QRegularExpression(QStringLiteral("[:%]")), 0, 0);
-            // JSON answers carry no script to throw.
-            if (name == QLatin1String("throw") && !browser)
+            // JSON answers carry no script to throw, and no page to answer late.
+            if ((name == QLatin1String("throw") || name == QLatin1String("late")) && !browser)
                 continue;
             const bool quickPick = QString::fromLatin1(source.quickFaults).split(u' ').contains(name);
             const bool everyFault = !browser && *source.quickFaults == '\0';
@@ -232,5 +240,33 @@ std::string caseName(const ::testing::TestParamInfo<FaultCase> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, FaultRunTest, ::testing::ValuesIn(allCases()), caseName);
+
+// A page without jQuery of its own and a jqlite file that loads nothing: the
+// run says so once and stops, instead of going from "library missing" to
+// "start search" and back for ever, and the searches stay for a resumption.
+TEST(BrokenScriptLibrary, TheRunSaysSoOnceAndStops) {
+    SimServer sim;
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HttpClient http;
+    ASSERT_TRUE(http.getBlocking(sim.baseUrl() + QStringLiteral("/sogou/mode?home=1&dollar=plain")).ok);
+    HeadlessRun headless;
+    QDir(headless.dir.path()).mkpath(QStringLiteral("libs"));
+    QFile library(QDir(headless.dir.path()).filePath(QStringLiteral("libs/jqlite")));
+    ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    library.write("/* nothing here */\n");
+    library.close();
+
+    QElapsedTimer clock;
+    clock.start();
+    headless.run({QStringLiteral("--source=D"), QStringLiteral("--service=sogou=") + sim.baseUrlFor("sogou"),
+                  QStringLiteral("--city=东莞市"), QStringLiteral("--keyword=餐饮"),
+                  QStringLiteral("--keyword=装修")},
+                 180000);
+    EXPECT_LT(clock.elapsed(), 120000);
+    EXPECT_EQ(headless.exitCode, 3) << qPrintable(headless.output.right(3000));
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已停止：搜狗地图 脚本库 jqlite 无法加载")), 1)
+        << qPrintable(headless.output.right(3000));
+    EXPECT_EQ(DBconn(headless.databasePath()).leftoverSearches(), 2);
+}
 
 } // namespace

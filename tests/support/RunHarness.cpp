@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
-void HarnessPage::probe(const std::function<void()> &answered) {
+void HarnessPage::probe(const std::function<void(const PageRequests &)> &answered) {
     if (browser)
         browser->probe(answered);
     else

@@ -22,7 +22,7 @@ public:
     void executeScript(const QString &script) override;
     void executeHostPageScript(const QString &script) override;
     QString readJqlite() override;
-    void probe(const std::function<void()> &answered) override;
+    void probe(const std::function<void(const PageRequests &)> &answered) override;
 };
 
 // A collection run for a test: the run controller on a fake window, in a

@@ -24,6 +24,8 @@ public:
         return {QStringLiteral("/maps"), QStringLiteral("/v3/place/text"), QStringLiteral("/v3/place/around"),
                 QStringLiteral("/v3/config/district")};
     }
+    // The API script; its JSONP calls are the data.
+    bool isPage(const SimRequest &request) const override { return request.path == QLatin1String("/maps"); }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
     std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,

@@ -18,6 +18,9 @@ class BaiduService : public SimService {
 public:
     QString name() const override { return QStringLiteral("baidu"); }
     QStringList paths() const override { return {QStringLiteral("/")}; }
+    bool isPage(const SimRequest &request) const override {
+        return request.param(QStringLiteral("newmap")) != QLatin1String("1");
+    }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
     std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,

@@ -1,5 +1,7 @@
 #include "MapSimulator.h"
 
+#include "SimRandom.h"
+
 #include "AmapService.h"
 #include "BaiduService.h"
 #include "MapbarService.h"
@@ -15,6 +17,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 
@@ -90,6 +93,13 @@ SimFaults consumeCountedFault(SimFaults &faults) {
     if (faults.refusal.any() && faults.refusal.left > 0 && --faults.refusal.left == 0)
         faults.refusal = SimRefusal();
     return current;
+}
+
+// Somewhere between the late fault's bounds, different from one request to the next.
+int lateDelayMs(const SimFaults &faults) {
+    static std::atomic<std::uint64_t> requests{0};
+    SimRandom random(SimRandom::mix(0x1a7e, ++requests));
+    return faults.lateMinMs + random.below(faults.lateMaxMs - faults.lateMinMs + 1);
 }
 
 constexpr char thrownError[] = "throw new Error('mapsim: simulated script error');";
@@ -255,6 +265,8 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
     }
     if (faults.delayMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+    if (faults.lateMaxMs > 0 && !service->isPage(simRequest))
+        std::this_thread::sleep_for(std::chrono::milliseconds(lateDelayMs(faults)));
     if (faults.dropConnection) {
         // Promise a body, then give up: the client sees the connection close early.
         response.set_content_provider(4096, "application/json",

@@ -23,8 +23,10 @@ const char pageScript[] = R"js(
     });
     return values;
   }
+  var latest = 0;
   function show() {
     var values = fragment();
+    var asked = ++latest;
     // A new search never shows the previous one's results.
     list.innerHTML = "";
     pager.innerHTML = "";
@@ -33,6 +35,8 @@ const char pageScript[] = R"js(
     request.open("GET", "/search/list?c=" + encodeURIComponent(values.c) + "&k=" + encodeURIComponent(values.k) +
                  "&pn=" + encodeURIComponent(values.pn || "1"));
     request.onload = function () {
+      // Only the answer to the latest request is shown.
+      if (asked !== latest) return;
       var parts = request.responseText.split("<!--pager-->");
       list.innerHTML = parts[0];
       pager.innerHTML = parts[1] || "";
@@ -93,6 +97,9 @@ QByteArray MapbarService::resultsFragment(const SimResultPage &page) {
         html += QStringLiteral("<p>") + escaped(listing.address) + QStringLiteral("</p><p>") +
                 escaped(listing.phone) + QStringLiteral("</p></li>\n");
     }
+    // The service says so when it has nothing, outside any list item.
+    if (page.listings.isEmpty())
+        html += QStringLiteral("<div class=\"no-result\">没有找到相关结果</div>");
     html += QStringLiteral("<!--pager-->");
     if (page.hasPrevious())
         html += pagerLink(page.number - 1, QStringLiteral("<"));

@@ -16,6 +16,9 @@ public:
     QStringList paths() const override {
         return {QStringLiteral("/search/"), QStringLiteral("/search/list")};
     }
+    bool isPage(const SimRequest &request) const override {
+        return request.path == QLatin1String("/search/");
+    }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
     std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,

@@ -42,6 +42,9 @@ public:
     virtual bool handles(const SimRequest &request) const { return paths().contains(request.path); }
     virtual SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                              bool emptyResults) const = 0;
+    // Whether the request is for one of the service's web pages rather than the
+    // data its pages ask for; the late fault slows down only the latter.
+    virtual bool isPage(const SimRequest & /*request*/) const { return false; }
     // The answer under the faults that only this service knows (its refusals,
     // a changed page), in place of answer(); nothing to answer normally.
     virtual std::optional<SimAnswer> faultAnswer(const SimRequest & /*request*/,

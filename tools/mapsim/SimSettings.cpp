@@ -86,7 +86,8 @@ std::optional<QString> applyRefusal(SimFaults &fault, const QString &service, co
 }
 
 // "SERVICE=MODE[%N][@N]" with MODE one of delay:N, http500, http500:N,
-// trickle:MS, huge:MB, malformed, drop, empty, throw, none or a refusal mode
+// late:MS or late:MIN-MAX, trickle:MS, huge:MB, malformed, drop, empty, throw,
+// none or a refusal mode
 // (see applyRefusal);
 // "@N" lets the next N requests through unharmed first, "%N" harms only every
 // Nth request.
@@ -120,6 +121,12 @@ QString applyFault(QHash<QString, SimFaults> &faults, const QString &value) {
         if (!readCount(mode.mid(8), &fault.http500Left) || fault.http500Left == 0)
             return QStringLiteral("--fault %1: bad count \"%2\"").arg(service, mode.mid(8));
         fault.http500 = true;
+    } else if (mode.startsWith(QLatin1String("late:"))) {
+        const QStringList bounds = mode.mid(5).split(u'-');
+        if (bounds.size() > 2 || !readCount(bounds.first(), &fault.lateMinMs) ||
+            !readCount(bounds.last(), &fault.lateMaxMs) || fault.lateMaxMs < fault.lateMinMs ||
+            fault.lateMaxMs == 0)
+            return QStringLiteral("--fault %1: bad time \"%2\"").arg(service, mode.mid(5));
     } else if (mode.startsWith(QLatin1String("trickle:"))) {
         if (!readCount(mode.mid(8), &fault.trickleMs) || fault.trickleMs == 0)
             return QStringLiteral("--fault %1: bad pace \"%2\"").arg(service, mode.mid(8));
@@ -260,6 +267,8 @@ QString SimSettings::usage() {
                           "                         answers any word over a province (repeatable;\n"
                           "                         default none)\n"
                           "  --fault SERVICE=MODE   MODE: delay:MS, http500, http500:N (the next N only),\n"
+                          "                         late:MIN-MAX (a page service's data requests answer\n"
+                          "                         after MIN to MAX ms, its page shows no loading text),\n"
                           "                         trickle:MS (one byte every MS), huge:MB (MB of\n"
                           "                         blanks first, no length), malformed, drop, empty,\n"
                           "                         throw (pages and scripts\n"

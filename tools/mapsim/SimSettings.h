@@ -32,6 +32,11 @@ struct SimFaults {
     bool changedPage = false;   // pages lack the elements they used to have
     int trickleMs = 0;          // the answer comes one byte every this many milliseconds
     int hugeMegabytes = 0;      // the answer comes after this many megabytes of blanks, without a length
+    // A page service whose data requests (not its pages) are answered after a
+    // time between these two, while its pages show no loading text meanwhile:
+    // a slow answer, not a harmed one.
+    int lateMinMs = 0;
+    int lateMaxMs = 0;
     SimRefusal refusal;
     int healthyLeft = 0; // this many more requests are answered normally first
     int everyNth = 0;    // when set, only every Nth request is harmed

@@ -12,10 +12,13 @@ constexpr char htmlType[] = "text/html; charset=utf-8";
 const char pageScript[] = R"js(
 (function () {
   var results = document.getElementById("results");
+  var latest = 0;
   function show(query, page) {
+    // Only the answer to the latest request is shown.
+    var asked = ++latest;
     var request = new XMLHttpRequest();
     request.open("GET", "/old/search?q=" + encodeURIComponent(query) + "&pn=" + page);
-    request.onload = function () { results.innerHTML = request.responseText; };
+    request.onload = function () { if (asked === latest) results.innerHTML = request.responseText; };
     request.send();
   }
   document.getElementById("searchButton").addEventListener("click", function () {
@@ -85,6 +88,8 @@ QByteArray So360Service::resultsFragment(const SimResultPage &page) {
                     QStringLiteral("</p>");
         html += QStringLiteral("</div>\n");
     }
+    if (page.listings.isEmpty())
+        html += QStringLiteral("<div class=\"no-result\">抱歉，没有找到相关结果</div>\n");
     html += QStringLiteral("<div class=\"show-all-poi\">查看全部结果</div>\n<div class=\"list_page\">");
     if (page.hasPrevious())
         html += pagerLink(page.number - 1, QStringLiteral("上一页"));

@@ -14,6 +14,7 @@ class So360Service : public SimService {
 public:
     QString name() const override { return QStringLiteral("so360"); }
     QStringList paths() const override { return {QStringLiteral("/old"), QStringLiteral("/old/search")}; }
+    bool isPage(const SimRequest &request) const override { return request.path == QLatin1String("/old"); }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
     std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,

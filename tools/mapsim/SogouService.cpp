@@ -25,12 +25,15 @@ const char pageScript[] = R"js(
   var city = "";
   var text = "";
   var searches = 0;
+  var latest = 0;
   function load(page, all, stalled) {
+    // Only the answer to the latest request is shown.
+    var asked = ++latest;
     var request = new XMLHttpRequest();
     request.open("GET", "/sogou/search?q=" + encodeURIComponent(text) + "&city=" + encodeURIComponent(city) +
                  "&pn=" + page + "&all=" + (all ? 1 : 0));
     request.onload = function () {
-      if (stalled) return;
+      if (stalled || asked !== latest) return;
       var answer = JSON.parse(request.responseText);
       city = answer.city;
       cityBox.textContent = answer.label;
@@ -45,7 +48,8 @@ const char pageScript[] = R"js(
   }
   document.getElementById("map_submit").addEventListener("click", function () {
     text = query.value;
-    result.textContent = "正在加载数据...";
+    // A late page clears its result area and shows nothing until the answer.
+    result.textContent = loadingText;
     // A place name switches the city at once; the label follows with the answer.
     if (text.charAt(text.length - 1) !== " ") city = text.split(" ").pop();
     // In the stall mode the answer to every stallEvery-th search (a place name
@@ -106,6 +110,8 @@ QByteArray SogouService::resultsFragment(const SimResultPage &page, const QStrin
     if (page.number == 1 && !showAll && !district.isEmpty() && !page.listings.isEmpty())
         return QByteArrayLiteral("<div class=\"morebtn\" data-pn=\"1\">查看更多结果</div>");
     QString html;
+    if (page.listings.isEmpty())
+        html += QStringLiteral("<div class=\"noresult\">没有找到相关结果</div>");
     for (const SimListing &listing : page.listings) {
         html += QStringLiteral("<div class=\"rstOne\"><div class=\"title\"><a href=\"#\">") +
                 escaped(listing.name) + QStringLiteral("</a><span>详情</span></div>");
@@ -124,7 +130,7 @@ QByteArray SogouService::resultsFragment(const SimResultPage &page, const QStrin
     return html.toUtf8();
 }
 
-SimAnswer SogouService::pageAnswer() const {
+SimAnswer SogouService::pageAnswer(bool loadingText) const {
     const QString dollar = m_jqueryDollar ? simDollarLibrary() : QString::fromLatin1(plainDollar);
     SimAnswer answer;
     answer.contentType = htmlType;
@@ -134,7 +140,9 @@ SimAnswer SogouService::pageAnswer() const {
          QStringLiteral("</head><body>\n<div id=\"cityBox\"></div>\n"
                         "<input id=\"query\" type=\"text\"><button id=\"map_submit\">搜索</button>\n"
                         "<div id=\"searchResult\"></div>\n") +
-         inlineScript(QStringLiteral("var stallEvery = %1;").arg(m_stallEvery.load())) +
+         inlineScript(QStringLiteral("var stallEvery = %1; var loadingText = \"%2\";")
+                          .arg(m_stallEvery.load())
+                          .arg(loadingText ? QStringLiteral("正在加载数据...") : QString())) +
          inlineScript(QString::fromUtf8(pageScript)) + QStringLiteral("</body></html>\n"))
             .toUtf8();
     return answer;
@@ -190,10 +198,11 @@ std::optional<SimAnswer> SogouService::faultAnswer(const SimRequest &request,
                                                    const SimFaults &faults) const {
     if (std::optional<SimAnswer> refused = SimRefusals::pageRefusal(name(), request, faults))
         return refused;
-    if (!faults.changedPage ||
-        (request.path != QLatin1String("/") && request.path != QLatin1String("/sogou/")))
+    if (!isPage(request) || (!faults.changedPage && faults.lateMaxMs == 0))
         return std::nullopt;
-    SimAnswer answer = pageAnswer();
+    SimAnswer answer = pageAnswer(faults.lateMaxMs == 0);
+    if (!faults.changedPage)
+        return answer;
     answer.body = SimRefusals::renamed(answer.body, {{"cityBox", "city-label"},
                                                      {"query", "search-text"},
                                                      {"map_submit", "search-go"},

@@ -39,6 +39,9 @@ public:
         const bool home = m_home || request.host == QLatin1String("localhost");
         return (home && request.path == QLatin1String("/")) || paths().contains(request.path);
     }
+    bool isPage(const SimRequest &request) const override {
+        return request.path == QLatin1String("/") || request.path == QLatin1String("/sogou/");
+    }
     SimAnswer answer(const SimRequest &request, const SimSettings &settings,
                      bool emptyResults) const override;
     std::optional<SimAnswer> faultAnswer(const SimRequest &request, const SimSettings &settings,
@@ -56,7 +59,7 @@ public:
     static QByteArray resultsFragment(const SimResultPage &page, const QString &district, bool showAll);
 
 private:
-    SimAnswer pageAnswer() const;
+    SimAnswer pageAnswer(bool loadingText = true) const;
     SimAnswer modeAnswer(const SimRequest &request) const;
 
     // The page modes; changed through /sogou/mode from any server thread.

@@ -29,6 +29,11 @@ QString reportError(int step, const char *phase, int pageIndex) {
            QString::number(pageIndex) + QStringLiteral("\");}");
 }
 
+// Places of another city on the page are counted, not kept.
+QString leftOutOfCity() {
+    return QStringLiteral("if(others>0){app.leftOutOfCity(others+\"\");}");
+}
+
 // Only a listing of the searched city is taken: "南京" and "南京市" are one
 // city, a listing without a city name is given the benefit of the doubt.
 QString sameCity(const QString &city) {
@@ -50,9 +55,11 @@ QString amapCitySearchScript(int pageIndex, const QString &city, const QString &
            QStringLiteral(" if(result.info==\"OK\" && result.poiList.count>0&& result.poiList.count<800){") +
            // A page past the last one answers with no places: the search is through.
            QStringLiteral("if(result.poiList.pois.length==0){") + appUpdateStep(AmapStep::SearchDone) +
-           QStringLiteral(";}") + QStringLiteral("for(var i=0; i<result.poiList.pois.length; i++){") +
+           QStringLiteral(";}") +
+           QStringLiteral("var others=0;for(var i=0; i<result.poiList.pois.length; i++){") +
            QStringLiteral("var poi=result.poiList.pois[i];") + sameCity(city) + QStringLiteral("{") +
-           poiAddress() + setDataRow(webBase) + QStringLiteral("}}}") +
+           poiAddress() + setDataRow(webBase) + QStringLiteral("}else{others++;}}") + leftOutOfCity() +
+           QStringLiteral("}") +
            QStringLiteral("else if(result.info==\"OK\" && result.poiList.count>=800){") +
            appUpdateStep(AmapStep::AreasWanted) + QStringLiteral(";}") +
            reportError(AmapStep::SearchDone, amapCityPhase, pageIndex) + QStringLiteral("else{") +
@@ -91,10 +98,10 @@ QString amapNearbySearchScript(int pageIndex, const QString &keyword, const QStr
            QStringLiteral("', new AMap.LngLat(") + scriptNumber(lng) + QStringLiteral(", ") +
            scriptNumber(lat) + QStringLiteral("), 6000, function(status, result) {") +
            QStringLiteral(" if(result.info==\"OK\" && result.poiList.pois.length>0){") +
-           QStringLiteral("for(var i=0; i<result.poiList.pois.length; i++){") +
+           QStringLiteral("var others=0;for(var i=0; i<result.poiList.pois.length; i++){") +
            QStringLiteral("var poi=result.poiList.pois[i];") + QStringLiteral("if((poi.cityname==\"") +
            jsStringContent(areaCity) + QStringLiteral("\") ){") + poiAddress() + setDataRow(webBase) +
-           QStringLiteral("}") + QStringLiteral("}}") +
+           QStringLiteral("}else{others++;}") + QStringLiteral("}") + leftOutOfCity() + QStringLiteral("}") +
            reportError(AmapStep::NextArea, amapAreaPhase, pageIndex) + QStringLiteral("else{") +
            appUpdateStep(AmapStep::NextArea) + QStringLiteral(";}") + QStringLiteral(" });});");
 }

@@ -24,6 +24,8 @@ public:
     explicit TOBJGaode(RunContext &run, Clock clock = nullptr);
 
     SourceId id() const override { return SourceId::Amap; }
+    // The map library reports the service's failures to the scripts itself.
+    bool judgesPageRequests() const override { return false; }
     void tick() override { ProcessGaoDeDitu(); }
     // The host page's load time starts the reload clock.
     void runStarting() override;

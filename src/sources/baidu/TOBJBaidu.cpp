@@ -4,6 +4,7 @@
 #include "collect/PageHost.h"
 #include "collect/RunContext.h"
 #include "collect/RunState.h"
+#include "sources/ServiceRefusals.h"
 #include "sources/baidu/BaiduFetchRecipe.h"
 #include "sources/baidu/BaiduPaging.h"
 #include "sources/baidu/BaiduScripts.h"
@@ -28,6 +29,9 @@ void TOBJBaidu::processDituBaidu() {
     RunState &state = m_run.state();
     PageHost &page = m_run.page();
     addMemoLog(QStringLiteral("baidu step:") + QString::number(state.runStep), 2);
+    // A page that is loading is a new document, without the library we gave the last one.
+    if (state.runStep < RunStep::StartSearch)
+        m_libraryInjected = false;
     // The watchdog is the only way a pair of this source ends.
     m_run.commonDetectDead(watchdogLimit);
 
@@ -41,6 +45,11 @@ void TOBJBaidu::processDituBaidu() {
                                              QLatin1Char(' ') + state.currentKeyword + QLatin1Char(' ')));
     }
     if (state.runStep == BaiduStep::LibraryMissing) {
+        if (m_libraryInjected) {
+            m_run.stopRefused(scriptLibraryRefusal(SourceId::Baidu));
+            return;
+        }
+        m_libraryInjected = true;
         page.executeScript(page.readJqlite());
         state.runStep = RunStep::StartSearch;
     }

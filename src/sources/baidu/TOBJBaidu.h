@@ -23,6 +23,7 @@ public:
     void stop() override { m_workers.abortAll(); }
     // A request kept aside for the previous search is not this one's.
     void searchStarting() override;
+    void runStarting() override { m_libraryInjected = false; }
     // The search box and button the search script types into.
     std::optional<QStringList> pageRequirements() const override {
         return QStringList{QStringLiteral("#sole-input"), QStringLiteral("#search-button")};
@@ -49,4 +50,6 @@ private:
     CapturedRequestList &m_captured;
     // Last: on the driver's end the workers are cut off and waited for first.
     WorkerPool m_workers;
+    // jqlite was put into the page now shown; asked for again, it does not load.
+    bool m_libraryInjected = false;
 };

@@ -2,5 +2,10 @@
 
 #include "sources/SourceSteps.h"
 
-// Mapbar uses only the shared codes: NavigationPending (-2) for "navigate to the
-// search address" and StartSearch (1) after a click to the next page.
+// The Mapbar driver's own phases of runStep, beside NavigationPending (-2):
+// navigate to the search's address.
+namespace MapbarStep {
+inline constexpr int Reporting = 3;  // asked: report the page once it has answered
+inline constexpr int PageTurned = 4; // the next result page was asked for
+inline constexpr int Finished = 9;   // the last page is done
+} // namespace MapbarStep

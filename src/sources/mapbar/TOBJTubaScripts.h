@@ -2,17 +2,16 @@
 
 #include <QString>
 
-// The search address and the scripts of the Mapbar driver. The scripts use the
-// page's own $ and report through app.
+// The scripts the Mapbar driver runs in its search page. They select with the
+// script library and report through app. The result list is marked as asked
+// before every search and page turn, and read only once the page has answered
+// (see PageAnswerScripts.h).
 
-// baseUrl + "/search/#c=CITY&k=QUERY&pn=1&rn=10&wf=ls", where QUERY is the
-// district directly followed by the keyword, or the keyword alone. City and
-// query go in as they are: the page reads them from the fragment.
+// The search page's address for a city and a query ("district keyword").
 QString mapbarSearchAddress(const QString &baseUrl, const QString &city, const QString &district,
                             const QString &keyword);
-
-// Reports every result item with its title, phone, address and link address.
-QString mapbarListingScript();
-
-// Clicks the first pager link reading exactly ">" and sets step 1.
-QString mapbarPagingScript();
+// Asks the page shown for another search: marks the list and changes the address.
+QString mapbarAskScript(const QString &address);
+// Once the page has answered: reports every result item, then clicks the pager
+// link reading ">" (step 4), or finishes the search when there is none (step 9).
+QString mapbarReadScript();

@@ -1,28 +1,34 @@
 #include "sources/so360/TOBJ360Scripts.h"
 
+#include "sources/PageAnswerScripts.h"
 #include "sources/so360/So360Steps.h"
 #include "util/JsEscape.h"
+
+namespace {
+const QString resultArea = QStringLiteral("#results");
+}
 
 QString so360SearchScript(const QString &city, const QString &district, const QString &keyword) {
     return QStringLiteral(R"js($("#keywordTxt").val(")js") + jsStringContent(city) + u' ' +
            jsStringContent(district) + u' ' + jsStringContent(keyword) + u' ' +
-           QStringLiteral(R"js("); $("#searchButton").click(); )js") + appUpdateStep(So360Step::Reporting) +
-           QStringLiteral(";");
+           QStringLiteral(R"js("); )js") +
+           askScript(resultArea, QStringLiteral(R"js($("#searchButton").click();)js")) +
+           appUpdateStep(So360Step::Reporting) + QStringLiteral(";");
 }
 
-QString so360ListingScript() {
-    return QStringLiteral(
-        R"js($("div.list_item_details").each( function(){ var t=$(this).find("h4[class='list_item_title']")[0];)js"
-        R"js(var a=$(this).find("p[class^='list_item_address']")[0];)js"
-        R"js(var p=$(this).find("p[class^='poi_address']")[0];)js"
-        R"js(var title="";var addr="";var phone="";if(t){title=t.innerText};  if(p){phone=p.innerText};  )js"
-        R"js(if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");});  )js");
-}
-
-QString so360PagingScript() {
-    return QStringLiteral(R"js($("div.show-all-poi").click();)js"
-                          R"js( $("div[class='list_page'] a").each()js"
-                          R"js(function(){)js"
-                          R"js(if(this.innerText=="下一页"){ this.click(); return false;})js"
-                          R"js(});)js");
+QString so360ReadScript() {
+    return QStringLiteral("if(") + answeredExpression(resultArea) + QStringLiteral("){") +
+           QStringLiteral(
+               R"js($("div.list_item_details").each( function(){ var t=$(this).find("h4[class='list_item_title']")[0];)js"
+               R"js(var a=$(this).find("p[class^='list_item_address']")[0];)js"
+               R"js(var p=$(this).find("p[class^='poi_address']")[0];)js"
+               R"js(var title="";var addr="";var phone="";if(t){title=t.innerText};  if(p){phone=p.innerText};  )js"
+               R"js(if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");});  )js"
+               R"js($("div.show-all-poi").click(); var next=null;)js"
+               R"js($("div[class='list_page'] a").each(function(){)js"
+               R"js(if(this.innerText=="下一页"){ next=this; return false;}});)js"
+               R"js(if(next){)js") +
+           askScript(resultArea, QStringLiteral("el.click();"), QStringLiteral("next")) +
+           appUpdateStep(So360Step::PageTurned) + QStringLiteral(";}else{") +
+           appUpdateStep(So360Step::Finished) + QStringLiteral(";}}");
 }

@@ -1,10 +1,19 @@
 #include "sources/sogou/TOBJSogou.h"
 
 #include "collect/PageHost.h"
+#include "collect/Refusal.h"
 #include "collect/RunContext.h"
 #include "collect/RunState.h"
+#include "sources/PageAnswerScripts.h"
+#include "sources/ServiceRefusals.h"
 #include "sources/sogou/SogouSteps.h"
 #include "sources/sogou/TOBJSogouScripts.h"
+
+bool TOBJSogou::askAgain() {
+    m_run.page().executeScript(askAgainScript());
+    m_run.state().runStep = SogouStep::Reporting;
+    return true;
+}
 
 void TOBJSogou::processDituSogou() {
     RunState &state = m_run.state();
@@ -13,38 +22,32 @@ void TOBJSogou::processDituSogou() {
         m_lastOffered = offered;
         m_retryCount = 0;
     }
+    // A page that is loading is a new document, without the library we gave the last one.
+    if (state.runStep < RunStep::StartSearch)
+        m_libraryInjected = false;
 
-    // The watchdog only reports a stall here; the page decides whether it is
-    // still loading (resubmit) or done.
+    // The watchdog only reports a stall here: a search the page has not
+    // answered is sent again, a few times; the run's stall watch takes it from there.
     if (m_run.commonDetectDead(watchdogLimit)) {
-        if (m_recoveryUnanswered && ++m_retryCount >= maxRecoveries) {
-            m_retryCount = 0;
-            m_recoveryUnanswered = false;
-            m_run.commonCompletedQuery();
-            return;
-        }
-        page.executeScript(sogouRecoveryScript());
-        m_recoveryUnanswered = true;
+        if (m_retryCount < maxRecoveries && state.runStep == SogouStep::Reporting)
+            page.executeScript(sogouRecoveryScript());
         return;
     }
-    if (state.runStep == SogouStep::Finished || state.runStep == SogouStep::Resubmitted)
-        m_recoveryUnanswered = false;
     if (state.runStep == SogouStep::Finished) {
         m_retryCount = 0;
         m_run.commonCompletedQuery();
         return;
     }
     if (state.runStep == SogouStep::Resubmitted) {
-        // A listing that arrives clears the count, so only recoveries that
-        // bring nothing add up to the limit.
+        // A listing that arrives clears the count.
         ++m_retryCount;
-        state.sameContentCount = 0;
-        if (m_retryCount >= maxRecoveries) {
-            m_retryCount = 0;
-            m_run.commonCompletedQuery();
-            return;
-        }
         state.runStep = SogouStep::Reporting;
+    }
+    if (state.runStep == SogouStep::PageTurned) {
+        if (!m_run.pageTurnAllowed())
+            return;
+        state.runStep = SogouStep::Reporting;
+        return;
     }
     if (RunStep::isStarting(state.runStep)) {
         m_retryCount = 0;
@@ -53,13 +56,16 @@ void TOBJSogou::processDituSogou() {
         page.executeScript(sogouCityScript(state.currentCity));
     }
     if (state.runStep == SogouStep::LibraryMissing) {
+        if (m_libraryInjected) {
+            m_run.stopRefused(scriptLibraryRefusal(SourceId::Sogou));
+            return;
+        }
+        m_libraryInjected = true;
         page.executeScript(page.readJqlite());
         state.runStep = RunStep::StartSearch;
     }
     if (state.runStep == SogouStep::CitySubmitted)
         page.executeScript(sogouQueryScript(state.currentCity, state.currentDistrict, state.currentKeyword));
     if (state.runStep == SogouStep::Reporting)
-        page.executeScript(sogouListingScript());
-    if (state.runStep == SogouStep::Paging && m_run.pageTurnAllowed())
-        page.executeScript(sogouPagingScript());
+        page.executeScript(sogouReadScript());
 }

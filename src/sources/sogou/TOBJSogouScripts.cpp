@@ -1,14 +1,21 @@
 #include "sources/sogou/TOBJSogouScripts.h"
 
+#include "sources/PageAnswerScripts.h"
 #include "sources/sogou/SogouSteps.h"
 #include "util/JsEscape.h"
 
+namespace {
+const QString resultArea = QStringLiteral("#searchResult");
+const QString loadingText = QStringLiteral("正在加载数据");
+
+QString submitScript() {
+    return askScript(resultArea, QStringLiteral(R"js($j("#map_submit").click();)js"));
+}
+} // namespace
+
 QString sogouRecoveryScript() {
-    return QStringLiteral(
-               R"js(  var sstr=$j("#searchResult").text(); if(sstr && sstr.indexOf("正在加载数据")>=0))js"
-               R"js({$j("#map_submit").click();)js") +
-           appUpdateStep(SogouStep::Resubmitted) + QStringLiteral(";}else{") +
-           appUpdateStep(SogouStep::Finished) + QStringLiteral(";} ");
+    return QStringLiteral("if(!") + answeredExpression(resultArea, loadingText) + QStringLiteral("){") +
+           submitScript() + appUpdateStep(SogouStep::Resubmitted) + QStringLiteral(";}");
 }
 
 QString sogouTakeLibraryScript() {
@@ -31,34 +38,30 @@ QString sogouQueryScript(const QString &city, const QString &district, const QSt
     const QString keywordText = jsStringContent(keyword);
     return QStringLiteral(R"js(var city=$j("#cityBox").text(); if(")js") + cityText +
            QStringLiteral(R"js(".lastIndexOf(city)>=0){)js") + QStringLiteral(R"js( $j("#query").val(")js") +
-           districtText + u' ' + keywordText + u' ' +
-           QStringLiteral(R"js("); $j("#map_submit").click(); )js") + appUpdateStep(SogouStep::Reporting) +
-           QStringLiteral(";    }else{ ") + QStringLiteral(R"js( $j("#query").val(")js") + cityText + u' ' +
-           districtText + u' ' + keywordText + u' ' +
-           QStringLiteral(R"js("); $j("#map_submit").click();  )js") + QStringLiteral("};");
+           districtText + u' ' + keywordText + u' ' + QStringLiteral(R"js("); )js") + submitScript() +
+           appUpdateStep(SogouStep::Reporting) + QStringLiteral(";    }else{ ") +
+           QStringLiteral(R"js( $j("#query").val(")js") + cityText + u' ' + districtText + u' ' +
+           keywordText + u' ' + QStringLiteral(R"js("); $j("#map_submit").click();  )js") +
+           QStringLiteral("};");
 }
 
-QString sogouListingScript() {
-    // While the result area still says "正在加载数据" the page shows no items
-    // yet; reporting then would move on to paging and skip the page once it
-    // arrives. The tick waits instead, and a page that never arrives is the
-    // watchdog's.
-    return QStringLiteral(
-               R"js(if($j("#searchResult").text().indexOf("正在加载数据")<0){)js"
-               R"js(if($j("#searchResult div.morebtn").length>0){$j("#searchResult div.morebtn").click();})js"
+QString sogouReadScript() {
+    return QStringLiteral("if(") + answeredExpression(resultArea, loadingText) + QStringLiteral("){") +
+           QStringLiteral(R"js(if($j("#searchResult div.morebtn").length>0){)js") +
+           askScript(resultArea, QStringLiteral("$j(el).click();"),
+                     QStringLiteral(R"js($j("#searchResult div.morebtn")[0])js")) +
+           QStringLiteral(
+               R"js(})js"
                R"js(else {$j("#searchResult div.rstOne").each( function(){ )js"
                R"js(var t=$j(this).find("div[class='title']")[0];)js"
                R"js(var a=$j(this).find(".address.apfloat.apright")[0];)js"
                R"js(var p=$j(this).find(".phone.apfloat.apright")[0];)js"
                R"js(var title="";var addr="";var phone="";if(t){title=t.firstChild.innerText;})js"
                R"js(if(p){phone=p.innerText};if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");})js"
-               R"js(); )js") +
-           appUpdateStep(SogouStep::Paging) + QStringLiteral(";  }") + QStringLiteral("}");
-}
-
-QString sogouPagingScript() {
-    return QStringLiteral(R"js(if($j("#nextpage").length>0){   $j("#nextpage").click();)js") +
-           appUpdateStep(SogouStep::Reporting) + QStringLiteral(";   }") +
-           QStringLiteral(R"js(else if($j("#prepage").length>0){)js") + appUpdateStep(SogouStep::Finished) +
-           QStringLiteral(";}");
+               R"js(); )js"
+               R"js(if($j("#nextpage").length>0){)js") +
+           askScript(resultArea, QStringLiteral("$j(el).click();"),
+                     QStringLiteral(R"js($j("#nextpage")[0])js")) +
+           appUpdateStep(SogouStep::PageTurned) + QStringLiteral(";}else{") +
+           appUpdateStep(SogouStep::Finished) + QStringLiteral(";}}}");
 }

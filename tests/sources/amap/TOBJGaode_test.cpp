@@ -51,13 +51,15 @@ TEST(AmapScripts, CitySearchIsTheFixedScript) {
             "50,pageIndex: 3,extensions:\"all\",citylimit:true,city:'广州市'});placeSearch.search('餐饮', "
             "function(status, "
             "result) { if(result.info==\"OK\" && result.poiList.count>0&& "
-            "result.poiList.count<800){if(result.poiList.pois.length==0){app.updateStep(\"20\");}for(var "
+            "result.poiList.count<800){if(result.poiList.pois.length==0){app.updateStep(\"20\");}var "
+            "others=0;for(var "
             "i=0; "
             "i<result.poiList.pois.length; i++){var poi=result.poiList.pois[i];"
             "if(!poi.cityname||poi.cityname.indexOf('广州市')==0||'广州市'.indexOf(poi.cityname)==0){var "
             "addr=poi.adname+poi.address;if(addr&&addr.lastIndexOf(poi.cityname)<0){addr=poi.cityname+addr;};"
             "app.setDataRow(poi.name, poi.tel, addr,\"https://www.amap.com/place/\"+poi.id "
-            ",poi.location.lng+\"\",poi.location.lat+\"\");  }}}else if(result.info==\"OK\" && "
+            ",poi.location.lng+\"\",poi.location.lat+\"\");  }else{others++;}}"
+            "if(others>0){app.leftOutOfCity(others+\"\");}}else if(result.info==\"OK\" && "
             "result.poiList.count>=800){app.updateStep(\"5\");}"
             "else if(status==\"error\"){app.updateStep(\"20\");app.reportRefusal(result+\"\",\"city:3\");}"
             "else{app.updateStep(\"20\");} });});"));
@@ -88,12 +90,13 @@ TEST(AmapScripts, NearbySearchIsTheFixedScript) {
             "AMap.service([\"AMap.PlaceSearch\"], function() { var placeSearch = new AMap.PlaceSearch({ "
             "pageSize: 50,pageIndex: 2,extensions:\"all\"});placeSearch.searchNearBy('餐饮', new "
             "AMap.LngLat(113.33, 23.13), 6000, function(status, result) { if(result.info==\"OK\" && "
-            "result.poiList.pois.length>0){for(var i=0; i<result.poiList.pois.length; i++){var "
+            "result.poiList.pois.length>0){var others=0;for(var i=0; i<result.poiList.pois.length; i++){var "
             "poi=result.poiList.pois[i];if((poi.cityname==\"广州市\") ){var "
             "addr=poi.adname+poi.address;if(addr&&addr.lastIndexOf(poi.cityname)<0){addr=poi.cityname+addr;"
             "};app.setDataRow(poi.name, poi.tel, addr,\"https://www.amap.com/place/\"+poi.id "
             ",poi.location.lng+\"\",poi.location.lat+\"\");  "
-            "}}}else if(status==\"error\"){app.updateStep(\"3\");app.reportRefusal(result+\"\",\"area:2\");}"
+            "}else{others++;}}if(others>0){app.leftOutOfCity(others+\"\");}}"
+            "else if(status==\"error\"){app.updateStep(\"3\");app.reportRefusal(result+\"\",\"area:2\");}"
             "else{app.updateStep(\"3\");} });});"));
 }
 

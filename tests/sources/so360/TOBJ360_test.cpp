@@ -6,11 +6,6 @@
 
 namespace {
 
-const QString listingScript = QStringLiteral(
-    R"($("div.list_item_details").each( function(){ var t=$(this).find("h4[class='list_item_title']")[0];var a=$(this).find("p[class^='list_item_address']")[0];var p=$(this).find("p[class^='poi_address']")[0];var title="";var addr="";var phone="";if(t){title=t.innerText};  if(p){phone=p.innerText};  if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");});  )");
-const QString pagingScript = QStringLiteral(
-    R"($("div.show-all-poi").click(); $("div[class='list_page'] a").each(function(){if(this.innerText=="下一页"){ this.click(); return false;}});)");
-
 class TOBJ360Test : public ::testing::Test {
 protected:
     void tick() { driver.processDitu360(); }
@@ -21,19 +16,22 @@ protected:
 
 TEST(TOBJ360Scripts, SearchTextIsCityDistrictKeywordWithBlanks) {
     struct Case {
-        QString city, district, keyword, script;
+        QString city, district, keyword, typed;
     };
     const Case cases[] = {
-        {"北京市", "朝阳区", "餐饮",
-         R"($("#keywordTxt").val("北京市 朝阳区 餐饮 "); $("#searchButton").click(); app.updateStep("3");)"},
-        {"北京市", "", "餐饮",
-         R"($("#keywordTxt").val("北京市  餐饮 "); $("#searchButton").click(); app.updateStep("3");)"},
+        {"北京市", "朝阳区", "餐饮", R"($("#keywordTxt").val("北京市 朝阳区 餐饮 ");)"},
+        {"北京市", "", "餐饮", R"($("#keywordTxt").val("北京市  餐饮 ");)"},
         // A quote in a value stays inside the string.
-        {"北\"京", "", "餐'饮",
-         R"($("#keywordTxt").val("北\"京  餐\'饮 "); $("#searchButton").click(); app.updateStep("3");)"},
+        {"北\"京", "", "餐'饮", R"($("#keywordTxt").val("北\"京  餐\'饮 ");)"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(so360SearchScript(c.city, c.district, c.keyword), c.script) << c.city.toStdString();
+    for (const Case &c : cases) {
+        const QString script = so360SearchScript(c.city, c.district, c.keyword);
+        EXPECT_TRUE(script.startsWith(c.typed)) << script.toStdString();
+        // The result area is marked as asked before the click, so the old page is no answer.
+        EXPECT_LT(script.indexOf(QStringLiteral("quorvantAsked")),
+                  script.indexOf(QStringLiteral(".click()")));
+        EXPECT_TRUE(script.endsWith(QStringLiteral("app.updateStep(\"3\");")));
+    }
 }
 
 // The result list decorates titles and addresses; the listing reaches intake without.
@@ -44,41 +42,58 @@ TEST_F(TOBJ360Test, ListingsLoseThePagesDecorations) {
     EXPECT_EQ(r.run.grid().cell(1, 5), QStringLiteral("中山路"));
 }
 
-TEST_F(TOBJ360Test, EachStepRunsItsScripts) {
+TEST_F(TOBJ360Test, EachStepDoesItsPart) {
     const QString search = so360SearchScript("北京市", "朝阳区", "餐饮");
     struct Case {
         int step;
         QStringList scripts;
+        int stepAfter;
     };
     const Case cases[] = {
-        {-2, {}}, {-1, {}}, {0, {search}}, {1, {search}}, {2, {}}, {3, {listingScript, pagingScript}},
-        {9, {}},
+        {-2, {}, -2},
+        {-1, {}, -1},
+        {0, {search}, 0},
+        {1, {search}, 1},
+        {3, {so360ReadScript()}, 3},
+        // A page turned is counted, then read once it has answered.
+        {4, {}, 3},
     };
     for (const Case &c : cases) {
         r.page.scripts.clear();
         r.state().runStep = c.step;
         tick();
         EXPECT_EQ(r.page.scripts, c.scripts) << "step " << c.step;
-        // The scripts move the step; the driver itself never does.
-        EXPECT_EQ(r.state().runStep, c.step);
-        EXPECT_TRUE(r.page.navigations.isEmpty());
+        EXPECT_EQ(r.state().runStep, c.stepAfter) << "step " << c.step;
+        EXPECT_FALSE(r.searchEnded()) << "step " << c.step;
     }
-}
-
-TEST_F(TOBJ360Test, SearchEndsOnFifthTickWithoutNewTitleAndNextOneIsTypedAtOnce) {
-    r.state().runStep = 3;
-    // Each listing is seen by one tick, then four more ticks see nothing new.
-    for (const QString &title : {QStringLiteral("甲"), QStringLiteral("乙")}) {
-        r.listingArrives(title);
-        for (int i = 0; i < 5; ++i) {
-            tick();
-            ASSERT_FALSE(r.searchEnded()) << title.toStdString() << " tick " << i;
-        }
-    }
-    r.page.scripts.clear();
+    // The page had no next page: the search ends and the next one is typed at once.
+    r.state().runStep = 9;
     tick();
     ASSERT_TRUE(r.searchEnded());
+    r.page.scripts.clear();
+    tick();
     EXPECT_EQ(r.page.scripts, QStringList{so360SearchScript("上海市", "浦东新区", "酒店")});
+}
+
+// A page that has not answered yet is asked again and again; the driver never
+// takes the wait for a search without results.
+TEST_F(TOBJ360Test, APageThatHasNotAnsweredNeverEndsTheSearch) {
+    r.state().runStep = 3;
+    for (int i = 0; i < 200; ++i)
+        tick();
+    EXPECT_FALSE(r.searchEnded());
+    EXPECT_EQ(r.state().runStep, 3);
+}
+
+TEST_F(TOBJ360Test, APageThatNeverEndsIsLeftAtThePageLimit) {
+    int pagesRead = 0;
+    for (int ticks = 0; !r.searchEnded() && ticks < 3 * RunContext::maxPagesPerSearch; ++ticks) {
+        r.state().runStep = 4; // the read script turned a page
+        tick();
+        pagesRead += r.state().runStep == 3 ? 1 : 0;
+    }
+    EXPECT_TRUE(r.searchEnded());
+    EXPECT_EQ(pagesRead, RunContext::maxPagesPerSearch);
 }
 
 } // namespace

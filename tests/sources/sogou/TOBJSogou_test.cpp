@@ -6,16 +6,6 @@
 
 namespace {
 
-const QString takeLibrary = QStringLiteral(R"(if(!$j){var $j=$.noConflict();})");
-const QString libraryCheck = QStringLiteral(R"(if(!$j){app.updateStep("20");};)");
-const QString recovery = QStringLiteral(
-    R"(  var sstr=$j("#searchResult").text(); if(sstr && sstr.indexOf("正在加载数据")>=0){$j("#map_submit").click();app.updateStep("5");}else{app.updateStep("9");} )");
-// Waits while the result area still says "正在加载数据".
-const QString listing = QStringLiteral(
-    R"(if($j("#searchResult").text().indexOf("正在加载数据")<0){if($j("#searchResult div.morebtn").length>0){$j("#searchResult div.morebtn").click();}else {$j("#searchResult div.rstOne").each( function(){ var t=$j(this).find("div[class='title']")[0];var a=$j(this).find(".address.apfloat.apright")[0];var p=$j(this).find(".phone.apfloat.apright")[0];var title="";var addr="";var phone="";if(t){title=t.firstChild.innerText;}if(p){phone=p.innerText};if(a){addr=a.innerText}; app.setDataRow(title,phone,addr,"","","");}); app.updateStep("4");  }})");
-const QString paging = QStringLiteral(
-    R"(if($j("#nextpage").length>0){   $j("#nextpage").click();app.updateStep("3");   }else if($j("#prepage").length>0){app.updateStep("9");})");
-
 class TOBJSogouTest : public ::testing::Test {
 protected:
     // One tick; returns the scripts it ran.
@@ -26,131 +16,108 @@ protected:
     }
     // What the page does with app.updateStep between ticks.
     void pageSets(int step) { r.state().runStep = step; }
-    // Ticks without a new title until the watchdog reports a stall.
-    int ticksUntilRecovery() {
-        for (int i = 1; i <= 20; ++i) {
-            if (tick() == QStringList{recovery})
-                return i;
-        }
-        return -1;
-    }
 
     TOBJDriverRun<TOBJSogou> r;
     TOBJSogou &driver = r.driver;
-    QString cityStart = sogouCityScript("北京市");
-    QString query = sogouQueryScript("北京市", "朝阳区", "餐饮");
+    const QString cityStart = sogouCityScript("北京市");
+    const QString query = sogouQueryScript("北京市", "朝阳区", "餐饮");
+    const QString read = sogouReadScript();
+    const QString recovery = sogouRecoveryScript();
+    const QStringList starting{sogouTakeLibraryScript(), sogouLibraryCheckScript(), cityStart};
 };
 
 TEST(TOBJSogouScripts, CityAndQueryTexts) {
     EXPECT_EQ(sogouCityScript("北京市"),
               R"($j("#query").val("北京市"); $j("#map_submit").click();app.updateStep("21");)");
     struct Case {
-        QString district, script;
+        QString district, typed, typedWithCity;
     };
     const Case cases[] = {
-        {"海淀区",
-         R"(var city=$j("#cityBox").text(); if("北京市".lastIndexOf(city)>=0){ $j("#query").val("海淀区 餐饮 "); $j("#map_submit").click(); app.updateStep("3");    }else{  $j("#query").val("北京市 海淀区 餐饮 "); $j("#map_submit").click();  };)"},
-        {"",
-         R"(var city=$j("#cityBox").text(); if("北京市".lastIndexOf(city)>=0){ $j("#query").val(" 餐饮 "); $j("#map_submit").click(); app.updateStep("3");    }else{  $j("#query").val("北京市  餐饮 "); $j("#map_submit").click();  };)"},
-        {R"(海"淀\)",
-         R"(var city=$j("#cityBox").text(); if("北京市".lastIndexOf(city)>=0){ $j("#query").val("海\"淀\\ 餐饮 "); $j("#map_submit").click(); app.updateStep("3");    }else{  $j("#query").val("北京市 海\"淀\\ 餐饮 "); $j("#map_submit").click();  };)"},
+        {"海淀区", R"($j("#query").val("海淀区 餐饮 ");)", R"($j("#query").val("北京市 海淀区 餐饮 ");)"},
+        {"", R"($j("#query").val(" 餐饮 ");)", R"($j("#query").val("北京市  餐饮 ");)"},
+        {R"(海"淀\)", R"($j("#query").val("海\"淀\\ 餐饮 ");)",
+         R"($j("#query").val("北京市 海\"淀\\ 餐饮 ");)"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(sogouQueryScript("北京市", c.district, "餐饮"), c.script) << c.district.toStdString();
+    for (const Case &c : cases) {
+        const QString script = sogouQueryScript("北京市", c.district, "餐饮");
+        EXPECT_TRUE(script.contains(c.typed)) << script.toStdString();
+        EXPECT_TRUE(script.contains(c.typedWithCity)) << script.toStdString();
+        // Only the search in the city shown is marked as asked and read.
+        const qsizetype typed = script.indexOf(c.typed);
+        EXPECT_LT(typed, script.indexOf(QStringLiteral("quorvantAsked")));
+        EXPECT_LT(script.indexOf(QStringLiteral("quorvantAsked")),
+                  script.indexOf(QStringLiteral("app.updateStep(\"3\")")));
+    }
 }
 
-TEST_F(TOBJSogouTest, CourseOfASearchWithThePagesOwnJquery) {
-    // Search start, the city switch and its check.
+TEST_F(TOBJSogouTest, CourseOfASearch) {
     for (int step : {-1, 0, 1}) {
         pageSets(step);
-        EXPECT_EQ(tick(), (QStringList{takeLibrary, libraryCheck, cityStart})) << "step " << step;
+        EXPECT_EQ(tick(), starting) << "step " << step;
     }
     pageSets(21);
     EXPECT_EQ(tick(), QStringList{query});
-    // The page has not switched city yet: the step stays 21 and the check is repeated.
-    EXPECT_EQ(tick(), QStringList{query});
-    // Two result pages.
+    // Two result pages: read once answered, then the page turn is counted.
     for (int page = 0; page < 2; ++page) {
         pageSets(3);
-        EXPECT_EQ(tick(), QStringList{listing});
-        pageSets(4);
-        EXPECT_EQ(tick(), QStringList{paging});
+        EXPECT_EQ(tick(), QStringList{read});
         r.listingArrives(QStringLiteral("第%1页").arg(page));
+        pageSets(4);
+        EXPECT_TRUE(tick().isEmpty());
+        EXPECT_EQ(r.state().runStep, 3);
     }
     pageSets(9);
-    r.driver.sogouRetryCount() = 2;
     EXPECT_TRUE(tick().isEmpty());
     EXPECT_TRUE(r.searchEnded());
     EXPECT_EQ(r.state().runStep, 1);
-    EXPECT_EQ(r.driver.sogouRetryCount(), 0);
 }
 
-TEST_F(TOBJSogouTest, MissingLibraryIsInjectedAndTheSearchStartsAgain) {
-    EXPECT_EQ(tick(), (QStringList{takeLibrary, libraryCheck, cityStart}));
+// jqlite is put into a page without jQuery once; a page that still has no $j
+// after it has a library that does not load, and the run stops saying so
+// instead of going round for ever.
+TEST_F(TOBJSogouTest, AMissingLibraryIsInjectedOnceAndABrokenOneStopsTheRun) {
+    EXPECT_EQ(tick(), starting);
     pageSets(20);
     EXPECT_EQ(tick(), QStringList{r.page.library});
     EXPECT_EQ(r.state().runStep, 1);
-    EXPECT_EQ(tick(), (QStringList{takeLibrary, libraryCheck, cityStart}));
+    EXPECT_EQ(tick(), starting);
+    pageSets(20);
+    EXPECT_TRUE(tick().isEmpty());
+    EXPECT_FALSE(r.run.isRunning());
+    ASSERT_TRUE(r.run.lastRefusal().has_value());
+    EXPECT_TRUE(r.run.lastRefusal()->reason.startsWith(QStringLiteral("脚本库 jqlite 无法加载")));
 }
 
-TEST_F(TOBJSogouTest, ThreeRecoveriesWithoutListingEndTheSearch) {
+// A search the page leaves unanswered is sent again at most three times; after
+// that the driver waits, and the search never ends as one without results.
+TEST_F(TOBJSogouTest, AnUnansweredSearchIsSentAgainThreeTimesAndNeverEndsByItself) {
     pageSets(3);
-    r.listingArrives("甲");
-    for (int recoveryNumber = 1; recoveryNumber <= 3; ++recoveryNumber) {
-        ASSERT_GT(ticksUntilRecovery(), 0) << "recovery " << recoveryNumber;
-        // The result area still said "正在加载数据": the page resubmitted.
-        pageSets(5);
+    int recoveries = 0;
+    for (int i = 0; i < 200; ++i) {
         const QStringList scripts = tick();
-        if (recoveryNumber < 3) {
-            // The page is looked at again in the same tick.
-            EXPECT_EQ(scripts, QStringList{listing});
-            EXPECT_EQ(r.state().runStep, 3);
-            EXPECT_EQ(r.driver.sogouRetryCount(), recoveryNumber);
-            EXPECT_FALSE(r.searchEnded());
-        } else {
-            EXPECT_TRUE(scripts.isEmpty());
-            EXPECT_TRUE(r.searchEnded());
-            EXPECT_EQ(r.driver.sogouRetryCount(), 0);
+        if (scripts == QStringList{recovery}) {
+            ++recoveries;
+            pageSets(5); // the page had not answered: sent again
         }
     }
-}
-
-// The page lost $j (it reloaded by itself): every script throws, so no step
-// ever answers the recovery. After the recovery limit the search ends anyway.
-TEST_F(TOBJSogouTest, RecoveriesThatNeverAnswerStillEndTheSearch) {
-    pageSets(3);
-    r.listingArrives("甲");
-    int recoveries = 0;
-    for (int i = 0; i < 60 && !r.searchEnded(); ++i) {
-        if (tick() == QStringList{recovery})
-            ++recoveries;
-    }
-    EXPECT_TRUE(r.searchEnded());
     EXPECT_EQ(recoveries, TOBJSogou::maxRecoveries);
-    EXPECT_EQ(r.driver.sogouRetryCount(), 0);
-}
-
-TEST_F(TOBJSogouTest, ListingBetweenRecoveriesStartsTheCountAgain) {
-    pageSets(3);
-    for (const QString &title : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")}) {
-        ASSERT_GT(ticksUntilRecovery(), 0);
-        pageSets(5);
-        tick();
-        r.listingArrives(title);
-    }
     EXPECT_FALSE(r.searchEnded());
     EXPECT_EQ(r.state().runStep, 3);
 }
 
-TEST_F(TOBJSogouTest, StallWhilePageIsIdleFinishesTheSearch) {
-    pageSets(4);
-    const int ticks = ticksUntilRecovery();
-    // Limit 5: the sixth tick without a new title reports the stall.
-    EXPECT_EQ(ticks, 6);
-    // The result area did not say "正在加载数据".
-    pageSets(9);
-    tick();
-    EXPECT_TRUE(r.searchEnded());
+TEST_F(TOBJSogouTest, AListingBetweenRecoveriesStartsTheCountAgain) {
+    pageSets(3);
+    int recoveries = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (tick() == QStringList{recovery}) {
+            ++recoveries;
+            pageSets(5);
+            tick();
+            r.listingArrives(QStringLiteral("店%1").arg(recoveries));
+        }
+    }
+    EXPECT_GT(recoveries, TOBJSogou::maxRecoveries);
+    EXPECT_FALSE(r.searchEnded());
 }
 
 } // namespace
