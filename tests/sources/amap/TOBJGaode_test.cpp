@@ -128,6 +128,9 @@ TEST_F(GaodeTest, CitySearchAsksForTheNextPageOnEveryTick) {
 // it again after the pause, and so does an error of the moment; a refused key
 // stops the run.
 TEST_F(GaodeTest, AnErrorAnswerIsAPauseAnEndOrAStopByItsInfo) {
+    // The ticks are the test's own: a run timer tick in the waits below would
+    // send the page asked for again before the test looks.
+    stopTimer();
     ServiceEndpoints::instance().setOverride("amapWeb", "http://127.0.0.1:9");
     for (int i = 0; i < 3; ++i)
         tick(); // pages 1, 2, 3
