@@ -1,6 +1,7 @@
 #include "run/RunTally.h"
 
 #include "collect/ResultIntake.h"
+#include "store/KeyUsage.h"
 
 void RunTally::runStarting() {
     m_searchIndex = 0;
@@ -9,6 +10,7 @@ void RunTally::runStarting() {
     m_searchesDone = 0;
     m_emptySearches.clear();
     m_cappedSearches.clear();
+    m_allowances.clear();
     m_acceptedAtRunStart = m_intake.acceptedTotal();
     m_duplicatesAtRunStart = m_intake.duplicateTotal();
     m_filteredAtRunStart = m_intake.filteredTotal();
@@ -46,6 +48,18 @@ void RunTally::searchEnded(const QString &label) {
 void RunTally::searchCapped(const QString &label) {
     if (!m_cappedSearches.contains(label))
         m_cappedSearches.append(label);
+}
+
+void RunTally::allowanceStated(const QString &key, const KeyAllowance &allowance) {
+    // Keys are told apart by their hash: two may share the masked form.
+    const QString hash = KeyUsageBook::keyHash(key);
+    for (auto &[known, stated] : m_allowances) {
+        if (known == hash) {
+            stated.allowance = allowance;
+            return;
+        }
+    }
+    m_allowances.append({hash, {maskedKey(key), allowance}});
 }
 
 qint64 RunTally::acceptedThisSearch() const {
@@ -93,6 +107,8 @@ RunSummary RunTally::summary(const QString &ending) const {
     summary.coordinatesCleared = m_intake.coordinatesCleared() - m_coordinatesClearedAtRunStart;
     summary.emptySearches = m_emptySearches;
     summary.cappedSearches = m_cappedSearches;
+    for (const auto &[hash, stated] : m_allowances)
+        summary.keyAllowances.append(stated);
     summary.durationMs = p.elapsedMs;
     summary.ending = ending;
     return summary;

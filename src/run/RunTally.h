@@ -9,7 +9,8 @@
 
 // The run's counts: which search of the work list is in progress, how many
 // are done, what intake made of this run's listings, the searches that found
-// nothing or stopped at the service's limit, and the listings in the store.
+// nothing or stopped at the service's limit, the keys' allowances as the
+// service stated them, and the listings in the store.
 // It reads intake's running totals and remembers where they stood when the run
 // and the search started.
 class RunTally {
@@ -30,6 +31,8 @@ public:
     void searchEnded(const QString &label);
     // The current search stopped where the service stops paging.
     void searchCapped(const QString &label);
+    // The service stated a key's allowance; the summary shows the last one of each key.
+    void allowanceStated(const QString &key, const KeyAllowance &allowance);
     // A page source turns a page of the current search; the pages turned so far, this one included.
     int pageTurned() { return ++m_pagesThisSearch; }
     // The run has ended; progress() then reports the stored count only.
@@ -65,5 +68,6 @@ private:
     qint64 m_storedAtRunStart = 0;
     QStringList m_emptySearches;
     QStringList m_cappedSearches;
+    QList<QPair<QString, StatedAllowance>> m_allowances; // by the key's hash
     QElapsedTimer m_runClock;
 };
