@@ -776,13 +776,15 @@ KeyDayUse RunController::keyUseToday(const QString &key) {
 }
 
 void RunController::recordKeyUse(const QString &key, const KeyDayUse &added) {
+    // The summary shows what the service said, the simulator's word included.
+    if (added.stated)
+        m_tally.allowanceStated(key, *added.stated);
     if (m_simulated)
         return;
     try {
         // The counts share the file with the listings: pending listings go first.
         m_store.flush();
-        KeyUsageBook(m_dbconn.databasePath())
-            .record(m_state.dituType, key, added.requests, added.refusals, added.refusedForDay);
+        KeyUsageBook(m_dbconn.databasePath()).record(m_state.dituType, key, added);
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("key use not recorded: ") + QString::fromUtf8(e.what()));
     }

@@ -95,13 +95,32 @@ QString summaryText(const RunSummary &s) {
     if (!s.stalledSearches.isEmpty())
         lines.append(QStringLiteral("没有回答、留待继续采集的搜索（%1 个）：").arg(s.stalledSearches.size()) +
                      s.stalledSearches.join(QStringLiteral("；")));
+    if (!s.keyAllowances.isEmpty())
+        lines.append(allowancesText(s.keyAllowances));
     return lines.join(QLatin1Char('\n'));
+}
+
+QString allowancesText(const QList<StatedAllowance> &allowances) {
+    if (allowances.isEmpty())
+        return QString();
+    QStringList keys;
+    for (const StatedAllowance &stated : allowances)
+        keys.append(stated.key + QLatin1Char(' ') + allowanceText(stated.allowance));
+    return QStringLiteral("Key 今日余量（服务告知）：") + keys.join(QStringLiteral("；"));
 }
 
 QByteArray summaryJson(const RunSummary &s) {
     QJsonObject filteredBy;
     for (const auto &[reason, count] : s.filteredBy)
         filteredBy.insert(reason, count);
+    QJsonArray keyAllowances;
+    for (const StatedAllowance &stated : s.keyAllowances)
+        keyAllowances.append(QJsonObject{
+            {QStringLiteral("key"), stated.key},
+            {QStringLiteral("dailyLimit"), stated.allowance.dailyLimit},
+            {QStringLiteral("usedToday"), stated.allowance.usedToday},
+            {QStringLiteral("left"), stated.allowance.left()},
+        });
     const QJsonObject o{
         {QStringLiteral("ending"), s.ending},
         {QStringLiteral("completed"), s.completed},
@@ -117,6 +136,7 @@ QByteArray summaryJson(const RunSummary &s) {
         {QStringLiteral("emptySearches"), QJsonArray::fromStringList(s.emptySearches)},
         {QStringLiteral("cappedSearches"), QJsonArray::fromStringList(s.cappedSearches)},
         {QStringLiteral("stalledSearches"), QJsonArray::fromStringList(s.stalledSearches)},
+        {QStringLiteral("keyAllowances"), keyAllowances},
         {QStringLiteral("durationSeconds"), double(s.durationMs) / 1000.0},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Indented);

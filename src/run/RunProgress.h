@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/KeyAllowance.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,6 +31,12 @@ struct RunProgress {
     qint64 remainingMs() const;
 };
 
+// A key's allowance for today as the service last stated it during a run.
+struct StatedAllowance {
+    QString key; // masked (maskedKey): never the key itself
+    KeyAllowance allowance;
+};
+
 // How a run ended, for the summary.
 struct RunSummary {
     int searchesDone = 0; // of the whole work list, those before a resumption included
@@ -40,10 +48,11 @@ struct RunSummary {
     qint64 filtered = 0;
     // Why they were filtered out: reason ("只有座机") and count, the reasons that occurred.
     QList<QPair<QString, qint64>> filteredBy;
-    qint64 coordinatesCleared = 0; // kept without coordinates that were no numbers on the globe
-    QStringList emptySearches;     // "city district keyword" of searches that found nothing
-    QStringList cappedSearches;    // searches that stopped where the service stops paging
-    QStringList stalledSearches;   // searches left undone because their page stopped answering
+    qint64 coordinatesCleared = 0;        // kept without coordinates that were no numbers on the globe
+    QStringList emptySearches;            // "city district keyword" of searches that found nothing
+    QStringList cappedSearches;           // searches that stopped where the service stops paging
+    QStringList stalledSearches;          // searches left undone because their page stopped answering
+    QList<StatedAllowance> keyAllowances; // each key the service stated an allowance for, in order
     qint64 durationMs = 0;
     QString ending; // panel 0's text at the end: "已完成", "已停止：…"
     bool completed = false;
@@ -59,5 +68,7 @@ QString storedCountText(qint64 count);
 QString durationText(qint64 ms);
 // The summary in a few lines, for a person.
 QString summaryText(const RunSummary &summary);
+// "Key 今日余量（服务告知）：ABCD… 还剩 3 次（已用 197/200）"; empty when none was stated.
+QString allowancesText(const QList<StatedAllowance> &allowances);
 // The summary as a JSON document, for --report.
 QByteArray summaryJson(const RunSummary &summary);

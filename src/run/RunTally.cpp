@@ -1,6 +1,7 @@
 #include "run/RunTally.h"
 
 #include "collect/ResultIntake.h"
+#include "store/KeyUsage.h"
 
 void RunTally::runStarting() {
     m_searchIndex = 0;
@@ -10,6 +11,7 @@ void RunTally::runStarting() {
     m_emptySearches.clear();
     m_cappedSearches.clear();
     m_stalledSearches.clear();
+    m_allowances.clear();
     m_acceptedAtRunStart = m_intake.acceptedTotal();
     m_duplicatesAtRunStart = m_intake.duplicateTotal();
     m_filteredAtRunStart = m_intake.filteredTotal();
@@ -52,6 +54,18 @@ void RunTally::searchCapped(const QString &label) {
 void RunTally::searchStalled(const QString &label) {
     if (!m_stalledSearches.contains(label))
         m_stalledSearches.append(label);
+}
+
+void RunTally::allowanceStated(const QString &key, const KeyAllowance &allowance) {
+    // Keys are told apart by their hash: two may share the masked form.
+    const QString hash = KeyUsageBook::keyHash(key);
+    for (auto &[known, stated] : m_allowances) {
+        if (known == hash) {
+            stated.allowance = allowance;
+            return;
+        }
+    }
+    m_allowances.append({hash, {maskedKey(key), allowance}});
 }
 
 qint64 RunTally::acceptedThisSearch() const {
@@ -100,6 +114,8 @@ RunSummary RunTally::summary(const QString &ending) const {
     summary.emptySearches = m_emptySearches;
     summary.cappedSearches = m_cappedSearches;
     summary.stalledSearches = m_stalledSearches;
+    for (const auto &[hash, stated] : m_allowances)
+        summary.keyAllowances.append(stated);
     summary.durationMs = p.elapsedMs;
     summary.ending = ending;
     return summary;

@@ -9,7 +9,8 @@
 
 // The run's counts: which search of the work list is in progress, how many
 // are done, what intake made of this run's listings, the searches that found
-// nothing or stopped at the service's limit, and the listings in the store.
+// nothing or stopped at the service's limit, the keys' allowances as the
+// service stated them, and the listings in the store.
 // It reads intake's running totals and remembers where they stood when the run
 // and the search started.
 class RunTally {
@@ -34,6 +35,8 @@ public:
     // the work list for a later run, and named.
     void searchStalled(const QString &label);
     int stalledCount() const { return int(m_stalledSearches.size()); }
+    // The service stated a key's allowance; the summary shows the last one of each key.
+    void allowanceStated(const QString &key, const KeyAllowance &allowance);
     // A page source turns a page of the current search; the pages turned so far, this one included.
     int pageTurned() { return ++m_pagesThisSearch; }
     int pagesThisSearch() const { return m_pagesThisSearch; }
@@ -71,5 +74,6 @@ private:
     QStringList m_emptySearches;
     QStringList m_cappedSearches;
     QStringList m_stalledSearches;
+    QList<QPair<QString, StatedAllowance>> m_allowances; // by the key's hash
     QElapsedTimer m_runClock;
 };

@@ -61,7 +61,7 @@ Download FetchDataThread::download(const QString &url) {
     for (int attempt = 0; attempt < HttpProfile::attempts && !m_aborted; ++attempt) {
         const HttpResponse response = client.getBlocking(url);
         if (response.ok) {
-            result = {response.body, QString()};
+            result = {response.body, QString(), response.headers};
             break;
         }
         result.error = response.error;
@@ -98,6 +98,8 @@ void FetchDataThread::handOverPage(const Download &download, QString &result) {
             page = FetchedPage();
             page.unreadable = QStringLiteral("回答的内容无法读取");
         }
+        if (m_recipe.readHeaders)
+            m_recipe.readHeaders(download.headers, page);
     }
     if (m_recipe.pageRead) {
         bool accepted = false;

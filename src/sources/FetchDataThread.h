@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/KeyAllowance.h"
+#include "util/HttpClient.h"
+
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -8,8 +11,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
-class HttpClient;
 class RunContext;
 class FetchDataThread;
 struct WorkerHandOff;
@@ -31,13 +34,22 @@ struct FetchedPage {
     QString refusalMessage;
     QString unreachable; // why no answer came at all (the network, an HTTP error); empty when one came
     QString unreadable;  // why the answer that came cannot be read; empty when it could be
+    // The key's allowance as the service stated it with this answer, refusals included.
+    std::optional<KeyAllowance> allowance;
 };
 
 // One page as the network gave it.
 struct Download {
+    Download() = default;
+    Download(QString body, QString error, HttpHeaders headers = {})
+        : body(std::move(body))
+        , error(std::move(error))
+        , headers(std::move(headers)) {}
+
     QString body;          // empty when no answer came
     QString error;         // why, when no answer came
     bool tooLarge = false; // an answer came, too large to be one of the service's
+    HttpHeaders headers;   // of the answer that came
 };
 
 // What a worker was started for. A request of a driver that labels listings
@@ -65,6 +77,9 @@ struct FetchRecipe {
     // pageRead accepted has been handed over (while the run is active): only
     // then is the page taken in.
     std::function<void(const FetchTask &task)> pageTakenIn;
+    // Unset, or reads what an answer's headers tell into the page (Tencent:
+    // the key's allowance), on the worker thread, whatever its body said.
+    std::function<void(const HttpHeaders &headers, FetchedPage &page)> readHeaders;
 };
 
 // A fetch worker ("fetch data thread"): reads pages of a JSON service on a

@@ -11,9 +11,10 @@ class RunContext;
 
 // The keys of a keyed service during a run, and their use: the current key,
 // the next one when the service refuses a key for the day, and today's counts
-// of requests and refusals per key, written to the database (under a hash of
-// the key) when a search ends, when a key is refused and at the stop. Keys
-// refused earlier today stay passed over. Tencent and Tianditu share it.
+// of requests and refusals per key and the allowance the service last stated,
+// written to the database (under a hash of the key) when a search ends, when a
+// key is refused and at the stop. Keys refused earlier today stay passed over.
+// Tencent and Tianditu share it.
 class KeyRotation {
 public:
     KeyRotation(RunContext &run, SourceId source);
@@ -28,6 +29,9 @@ public:
     const KeyPool &pool() const { return m_keys; }
 
     void countRequest(const QString &key) { ++m_unrecorded[key].requests; }
+    // The service stated the key's allowance with an answer: kept with the
+    // key's day, for the start warning, the settings dialog and the summary.
+    void stated(const QString &key, const KeyAllowance &allowance) { m_unrecorded[key].stated = allowance; }
     // The service refused a request made with key (no answer at all is no
     // refusal of the key's). A refusal of the key itself (used up, or not
     // usable) passes the key over for the day; true when another key is left

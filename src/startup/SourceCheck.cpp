@@ -35,7 +35,8 @@ SourceCheckOutcome outcomeOfRefusal(const Refusal &refusal) {
     return outcome;
 }
 
-QString sourceCheckLine(SourceId source, const SourceCheckOutcome &outcome) {
+QString sourceCheckLine(SourceId source, const SourceCheckOutcome &outcome,
+                        const QList<StatedAllowance> &keyAllowances) {
     using Kind = SourceCheckOutcome::Kind;
     const QString name = QChar(u'A' + sourceNumber(source) - 1) + QLatin1Char(' ') + serviceName(source);
     QString verdict;
@@ -70,6 +71,11 @@ QString sourceCheckLine(SourceId source, const SourceCheckOutcome &outcome) {
     }
     if (outcome.kind != Kind::Works && outcome.kind != Kind::NoListings && !outcome.detail.isEmpty())
         verdict += QStringLiteral(" (") + outcome.detail + QLatin1Char(')');
+    for (const StatedAllowance &stated : keyAllowances)
+        verdict += QStringLiteral("; key %1: %2 of %3 requests left today")
+                       .arg(stated.key)
+                       .arg(stated.allowance.left())
+                       .arg(stated.allowance.dailyLimit);
     return name + QStringLiteral(": ") + verdict;
 }
 
@@ -118,7 +124,7 @@ SourceCheck::SourceCheck(HeadlessSession &session, RunInput input, QList<SourceI
             outcome = outcomeOfRefusal(*refusal);
         else
             outcome = {SourceCheckOutcome::Kind::Failed, 0, QStringLiteral("采集已停止")};
-        record(outcome);
+        record(outcome, m_session.run().lastSummary().keyAllowances);
     });
 }
 
@@ -183,10 +189,10 @@ void SourceCheck::timeUp() {
                   QStringLiteral("%1 秒内没有结果").arg(m_timeLimitMs / 1000)});
 }
 
-void SourceCheck::record(const SourceCheckOutcome &outcome) {
+void SourceCheck::record(const SourceCheckOutcome &outcome, const QList<StatedAllowance> &keyAllowances) {
     m_checking = false;
     m_outcomes.append(outcome);
-    printLine(sourceCheckLine(m_sources[m_current], outcome), stdout);
+    printLine(sourceCheckLine(m_sources[m_current], outcome, keyAllowances), stdout);
     QTimer::singleShot(0, this, &SourceCheck::checkNext);
 }
 

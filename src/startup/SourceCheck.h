@@ -3,6 +3,7 @@
 #include "collect/Refusal.h"
 #include "collect/SourceId.h"
 #include "run/RunInput.h"
+#include "run/RunProgress.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -34,8 +35,10 @@ struct SourceCheckOutcome {
 // The outcome a refusal that stopped a run stands for.
 SourceCheckOutcome outcomeOfRefusal(const Refusal &refusal);
 
-// One line of the check's report: "C 百度地图: works (20 listings)".
-QString sourceCheckLine(SourceId source, const SourceCheckOutcome &outcome);
+// One line of the check's report: "C 百度地图: works (20 listings)", and what
+// the service stated of its keys: "; key ABCD…: 163 of 200 requests left today".
+QString sourceCheckLine(SourceId source, const SourceCheckOutcome &outcome,
+                        const QList<StatedAllowance> &keyAllowances = {});
 
 // `quorvant --check-sources`: one small search per source, one after another
 // in the same headless session, and one line per source on standard
@@ -75,8 +78,9 @@ private:
     // Ends the current source's check with an outcome; stops its run if needed.
     void conclude(SourceCheckOutcome outcome);
     void timeUp();
-    // The current source's outcome is final: report it and go on.
-    void record(const SourceCheckOutcome &outcome);
+    // The current source's outcome is final: report it, with the keys'
+    // allowances the service stated during the check, and go on.
+    void record(const SourceCheckOutcome &outcome, const QList<StatedAllowance> &keyAllowances = {});
 
     HeadlessSession &m_session;
     RunInput m_input;

@@ -1,25 +1,35 @@
 #pragma once
 
+#include "store/KeyAllowance.h"
+
 #include <QString>
+#include <optional>
 
 // One key's use on one day.
 struct KeyDayUse {
     int requests = 0;
     int refusals = 0;
     bool refusedForDay = false; // used up or not usable: passed over until tomorrow
+    // The allowance the service stated with its last answer of the day, when it did.
+    std::optional<KeyAllowance> stated;
 };
 
-// The per-key, per-day counts of requests and refusals, in the table keyUsage of
-// dwz.db. A key is stored only as a hash, never as it stands. Every operation
-// opens and closes its own connection; a writer must not meet an open
-// transaction of the listing store (flush it first).
+// The per-key, per-day counts of requests and refusals, and the allowance the
+// service last stated for the key that day, in the table keyUsage of dwz.db. A
+// key is stored only as a hash, never as it stands. Every operation opens and
+// closes its own connection; a writer must not meet an open transaction of the
+// listing store (flush it first).
 class KeyUsageBook {
 public:
     explicit KeyUsageBook(QString databasePath)
         : m_path(std::move(databasePath)) {}
 
-    // Adds to today's counts of the key.
-    void record(int dituType, const QString &key, int requests, int refusals, bool refusedForDay);
+    // Adds to today's counts of the key; a stated allowance replaces the one
+    // stored, none keeps it.
+    void record(int dituType, const QString &key, const KeyDayUse &added);
+    void record(int dituType, const QString &key, int requests, int refusals, bool refusedForDay) {
+        record(dituType, key, KeyDayUse{requests, refusals, refusedForDay, std::nullopt});
+    }
     // Today's counts of the key; zeros when there are none.
     KeyDayUse today(int dituType, const QString &key) const;
 

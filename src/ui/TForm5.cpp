@@ -83,7 +83,9 @@ void TForm5::buildControls() {
     auto *quota =
         makeLabel(QStringLiteral("Label10"),
                   QStringLiteral("配额以腾讯位置服务控制台为准：个人开发者地点搜索约每日 200 次、每秒 5 次，"
-                                 "企业约每日 2000 次。一个 Key 用完后自动换用下一个。"),
+                                 "企业约每日 2000 次。一个 Key 用完后自动换用下一个。"
+                                 "同一账号下的所有 Key 共用一份每日额度：再加同一账号的 Key 不会多出次数，"
+                                 "要多用须用另一个账号的 Key。"),
                   group1);
     quota->setWordWrap(true);
     group1Layout->addWidget(quota);
@@ -277,9 +279,12 @@ void TForm5::refreshKeyUsage() {
                                .arg(maskedKey(key))
                                .arg(use.requests)
                                .arg(use.refusals);
+            // The service's own figure, when it has stated one today, says more than our count.
+            if (use.stated)
+                line += QStringLiteral("；腾讯告知今日") + allowanceText(*use.stated);
             if (use.refusedForDay)
                 line += QStringLiteral("（今日已不可用）");
-            else if (use.requests >= personalDailyRequests)
+            else if (!use.stated && use.requests >= personalDailyRequests)
                 line += QStringLiteral("（已超过个人开发者每日约 %1 次的配额，可能很快被拒，可再加一个 Key）")
                             .arg(personalDailyRequests);
             lines.append(line);

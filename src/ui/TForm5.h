@@ -29,7 +29,8 @@ public:
     QLineEdit *tiandituKeyEdit() const { return m_tiandituKeyEdit; }
     // The database whose key counts the dialog shows; dwz.db unless set.
     void setDatabasePath(const QString &path) { m_databasePath = path; }
-    // Today's requests and refusals of each Tencent key, from the database.
+    // Today's requests and refusals of each Tencent key, and what the service last
+    // stated it has left today, from the database.
     void refreshKeyUsage();
     QRadioButton *radioButton3() const { return m_radioButton3; }
     QRadioButton *radioButton4() const { return m_radioButton4; }

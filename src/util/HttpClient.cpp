@@ -55,10 +55,12 @@ HttpResponse responseOf(QNetworkReply *reply, QByteArray bytes) {
     }
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // A refusal's body says why (a JSON code and message, say).
-    if (response.status > 0)
+    if (response.status > 0) {
+        response.headers = reply->rawHeaderPairs();
         bytes += reply->readAll();
-    else
+    } else {
         bytes.clear();
+    }
     response.body = QString::fromUtf8(bytes);
     if (reply->error() != QNetworkReply::NoError) {
         response.error = reply->errorString();
@@ -82,6 +84,14 @@ HttpResponse responseOf(QNetworkReply *reply, QByteArray bytes) {
 }
 
 } // namespace
+
+QByteArray headerValue(const HttpHeaders &headers, const QByteArray &name) {
+    for (const auto &[headerName, value] : headers) {
+        if (headerName.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)

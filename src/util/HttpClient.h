@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -11,6 +13,11 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
+// An answer's headers as received, names as the server spelled them.
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+// The value of the header named name (in any case); empty when there is none.
+QByteArray headerValue(const HttpHeaders &headers, const QByteArray &name);
+
 // The outcome of one GET.
 struct HttpResponse {
     bool ok = false;       // transfer complete and a 2xx status
@@ -18,6 +25,7 @@ struct HttpResponse {
     QString body;          // decoded as UTF-8, also of an error status; empty when no answer arrived
     QString error;         // why it failed, for diagnostics only
     bool tooLarge = false; // an answer came, larger than any the service gives
+    HttpHeaders headers;   // of the answer that came, also of an error status
 };
 
 // A GET client with the fixed header profile of the JSON sources: no redirects

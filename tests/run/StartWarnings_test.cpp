@@ -76,6 +76,43 @@ TEST_F(StartWarningsTest, TheQuotaWarningLetsTheUserCancelTheStart) {
     run.stopBtnClick();
 }
 
+// The allowance the service stated today counts rather than our own count: a
+// key it says has little left warns although we made few requests with it,
+// and one it says has plenty does not although we made many.
+TEST_F(StartWarningsTest, TheServicesStatedAllowanceDecidesTheQuotaWarning) {
+    struct Case {
+        int ourRequests;
+        std::optional<KeyAllowance> stated;
+        int left; // -1: no warning
+    } cases[] = {
+        {0, KeyAllowance{200, 190, 5}, 10},
+        {195, std::nullopt, 5},
+        {195, KeyAllowance{10000, 195, 5}, -1},
+    };
+    // The case that starts a run comes last: its stop leaves searches to take up.
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ourRequests);
+        const QString key = tencentKey + QString::number(++number);
+        KeyUsageBook(path).record(5, key, KeyDayUse{c.ourRequests, 0, false, c.stated});
+        view.warnings.clear();
+        view.key = key;
+        view.continueAnswer = false;
+        start(5, "北京市", "餐饮"); // sixteen districts
+        if (c.left < 0) {
+            EXPECT_TRUE(view.warnings.isEmpty()) << view.warnings.join('|').toStdString();
+            EXPECT_TRUE(run.isRunning());
+            run.stopBtnClick();
+            continue;
+        }
+        ASSERT_EQ(view.warnings.size(), 1);
+        EXPECT_TRUE(view.warnings[0].contains(QStringLiteral("今日约剩 %1 次，可能不够用").arg(c.left)))
+            << view.warnings[0].toStdString();
+        EXPECT_EQ(view.warnings[0].contains(QStringLiteral("腾讯今日告知")), c.stated.has_value());
+        EXPECT_FALSE(run.isRunning());
+    }
+}
+
 TEST_F(StartWarningsTest, ASimulatedRunNeitherReadsNorCountsRealKeyUse) {
     KeyUsageBook(path).record(5, tencentKey, 195, 0, false);
     run.setSimulated(true);
@@ -83,7 +120,7 @@ TEST_F(StartWarningsTest, ASimulatedRunNeitherReadsNorCountsRealKeyUse) {
     start(5, "北京市", "餐饮");
     EXPECT_TRUE(view.warnings.isEmpty()) << "the simulator's answers use none of the key's quota";
     ASSERT_TRUE(run.isRunning());
-    run.recordKeyUse(tencentKey, {10, 1, false});
+    run.recordKeyUse(tencentKey, {10, 1, false, std::nullopt});
     run.stopBtnClick();
     EXPECT_EQ(KeyUsageBook(path).today(5, tencentKey).requests, 195);
     EXPECT_EQ(KeyUsageBook(path).today(5, tencentKey).refusals, 0);

@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         LeakCase{"tencentConnectionCut", "E", "tencent", "LEAK-TENCENT-KEY-0DROP", "drop", "无法访问（"},
         // An answer larger than any the service gives is named as such.
         LeakCase{"tencentOversized", "E", "tencent", "LEAK-TENCENT-KEY-0HUGE", "huge:5", "回答超过"},
+        // The refusal states the key's allowance: the summary, the report and the
+        // key book hold it under the masked key and the hash only.
+        LeakCase{"tencentUsedUp", "E", "tencent", "LEAK-TENCENT-KEY-0121", "status:121", "今日调用量已用完"},
         LeakCase{"tiandituServerError", "G", "tiandituApi", "LEAK-TIANDITU-KEY-0500", "http500",
                  "无法访问（"},
         LeakCase{"tiandituKeyRefused", "G", "tiandituApi", "LEAK-TIANDITU-KEY-0403", "http403",

@@ -31,11 +31,14 @@ TEST(SourceCheck, EverySimulatedSourceWorks) {
                                QStringLiteral("C 百度地图"), QStringLiteral("D 搜狗地图"),
                                QStringLiteral("E 腾讯地图"), QStringLiteral("F 图吧"),
                                QStringLiteral("G 天地图")};
-    static const QRegularExpression works(QStringLiteral("^(.+): works \\(([1-9]\\d*) listings\\)$"));
+    // Tencent also says what its key has left today, as the service stated it.
+    static const QRegularExpression works(QStringLiteral(
+        "^(.+): works \\(([1-9]\\d*) listings\\)(; key \\S+…: \\d+ of \\d+ requests left today)?$"));
     for (int i = 0; i < lines.size(); ++i) {
         const QRegularExpressionMatch match = works.match(lines[i]);
         ASSERT_TRUE(match.hasMatch()) << qPrintable(lines[i]);
         EXPECT_EQ(match.captured(1), names[i]);
+        EXPECT_EQ(match.hasCaptured(3), names[i] == QStringLiteral("E 腾讯地图")) << qPrintable(lines[i]);
     }
     EXPECT_FALSE(QFile::exists(check.databasePath())) << "the check used the user's database";
 }

@@ -5,6 +5,11 @@
 #include "ListingGenerator.h"
 #include "util/UrlEncode.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -107,6 +112,90 @@ TEST(TencentRun, ASecondKeyCompletesTheRun) {
     EXPECT_EQ(stored, expectedRows({{QStringLiteral("餐饮"), 17}, {QStringLiteral("装修"), 45}},
                                    headless.dir.path()));
     EXPECT_EQ(headless.lines(usedUp), 0);
+}
+
+// The report's figures for the one key the service stated an allowance for.
+QJsonObject reportedAllowance(const QString &reportFile) {
+    QFile file(reportFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonArray keys =
+        QJsonDocument::fromJson(file.readAll())[QStringLiteral("keyAllowances")].toArray();
+    return keys.size() == 1 ? keys[0].toObject() : QJsonObject();
+}
+
+// What the service says a key has left is what counts. A run with a key
+// nearly used up shows the service's figure in its summary and report; the
+// next run, asking more than that, is warned before it starts and stops when
+// the service refuses the key (121); a later run passes the key over and
+// completes with another.
+TEST(TencentRun, TheKeysAllowanceIsWhatTheServiceStates) {
+    const QString nearlyUsed = QStringLiteral("NEARLY-USED-KEY-0001");
+    const QString fresh = QStringLiteral("FRESH-TENCENT-KEY-0002");
+    const int limit = 50;
+    const int usedBefore = 44;
+    SimServer sim({QStringLiteral("--key=") + nearlyUsed, QStringLiteral("--key=") + fresh,
+                   QStringLiteral("--tencent-limit=%1").arg(limit),
+                   QStringLiteral("--tencent-used=%1=%2").arg(nearlyUsed).arg(usedBefore),
+                   QStringLiteral("--total=17")});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    const QString shown = nearlyUsed.left(4) + QStringLiteral("…");
+    HeadlessRun headless;
+    const QString report = headless.dir.filePath(QStringLiteral("report.json"));
+
+    headless.run(tencentArguments(sim, nearlyUsed, {QStringLiteral("餐饮"), QStringLiteral("装修")})
+                 << QStringLiteral("--report=") + report);
+    ASSERT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    const int left = limit - usedBefore - int(sim.requestLog().size());
+    ASSERT_GT(left, 0);
+    // The summary's own line, not the diagnostic copy.
+    EXPECT_TRUE(
+        headless.output.contains(QStringLiteral("\nKey 今日余量（服务告知）：%1 还剩 %2 次（已用 %3/%4）\n")
+                                     .arg(shown)
+                                     .arg(left)
+                                     .arg(limit - left)
+                                     .arg(limit)))
+        << qPrintable(headless.output);
+    QJsonObject stated = reportedAllowance(report);
+    EXPECT_EQ(stated[QStringLiteral("key")].toString(), shown);
+    EXPECT_EQ(stated[QStringLiteral("left")].toInt(-1), left);
+    EXPECT_EQ(stated[QStringLiteral("dailyLimit")].toInt(-1), limit);
+
+    // More searches than the key has left: warned, and stopped by the service.
+    QStringList keywords;
+    for (int i = 0; i <= left; ++i)
+        keywords << QStringLiteral("关键词%1").arg(i);
+    const qsizetype askedBefore = sim.requestLog().size();
+    headless.run(tencentArguments(sim, nearlyUsed, keywords) << QStringLiteral("--report=") + report);
+    EXPECT_EQ(headless.lines(QStringLiteral("提示：本次共 %1 个搜索").arg(keywords.size())), 1)
+        << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("这些 Key 今日约剩 %1 次，可能不够用").arg(left)), 1);
+    EXPECT_EQ(headless.exitCode, 3);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已停止：腾讯地图 Key 今日调用量已用完（状态 121）")), 1)
+        << qPrintable(headless.output);
+    EXPECT_EQ(sim.requestLog().size() - askedBefore, left + 1)
+        << "every request the key had left, then the refusal";
+    stated = reportedAllowance(report);
+    EXPECT_EQ(stated[QStringLiteral("left")].toInt(-1), 0);
+    EXPECT_EQ(stated[QStringLiteral("dailyLimit")].toInt(-1), limit);
+
+    // The used-up key is passed over; the other one does the searches.
+    const qsizetype askedBeforeLast = sim.requestLog().size();
+    headless.run(tencentArguments(sim, nearlyUsed, {QStringLiteral("餐饮")})
+                 << QStringLiteral("--key=") + fresh);
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("可能不够用")), 0) << "the other key has said nothing yet";
+    const QStringList lastRun = sim.requestLog().mid(askedBeforeLast);
+    ASSERT_FALSE(lastRun.isEmpty());
+    for (const QString &request : lastRun)
+        EXPECT_TRUE(request.contains(QStringLiteral("key=") + fresh)) << qPrintable(request);
+
+    for (const QString &key : {nearlyUsed, fresh}) {
+        EXPECT_EQ(headless.lines(key), 0);
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains(key.toUtf8()));
+    }
 }
 
 struct TencentFaultCase {

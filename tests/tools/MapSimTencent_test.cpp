@@ -1,6 +1,7 @@
 #include "MapSimProcess.h"
 #include "SimClient.h"
 #include "SimRequests.h"
+#include "sources/tencent/TencentLimitHeader.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -154,6 +155,55 @@ TEST_F(MapSimTencentTest, MalformedBoundaryIsAnError) {
     const QJsonObject answer = client->getJson(path);
     EXPECT_NE(answer[QStringLiteral("status")].toInt(0), 0);
     EXPECT_FALSE(answer.contains(QStringLiteral("data")));
+}
+
+// Each key has its own day. The figures stated with every answer rise with each
+// request answered; the request after the last one allowed gets 121 and uses
+// nothing; a limit raised while running lets the key go on from where it stood.
+TEST(MapSimTencentLimit, EachKeyCountsTowardsItsOwnLimitThenGets121) {
+    const QString first = QStringLiteral("KEY-FIRST-0001");
+    const QString second = QStringLiteral("KEY-SECOND-0002");
+    MapSimProcess simulator({QStringLiteral("--key"), first, QStringLiteral("--key"), second,
+                             QStringLiteral("--tencent-limit"), QStringLiteral("3"),
+                             QStringLiteral("--tencent-used"), first + QStringLiteral("=1")});
+    ASSERT_TRUE(simulator.isRunning());
+    SimClient client(simulator);
+    struct Step {
+        QString key;
+        int status;
+        qint64 used; // as the header states it after the answer
+        qint64 limit;
+    };
+    const auto check = [&](const Step &step) {
+        const HttpResponse response =
+            client.get(tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"), step.key, 20, 1));
+        ASSERT_TRUE(response.ok);
+        const QJsonObject answer = QJsonDocument::fromJson(response.body.toUtf8()).object();
+        EXPECT_EQ(answer[QStringLiteral("status")].toInt(-1), step.status);
+        if (step.status == 121) {
+            EXPECT_EQ(answer[QStringLiteral("message")].toString(),
+                      QStringLiteral("此key每日调用量已达到上限"));
+        }
+        const std::optional<KeyAllowance> stated =
+            parseTencentLimit(headerValue(response.headers, "x-limit"));
+        ASSERT_TRUE(stated.has_value()) << headerValue(response.headers, "X-LIMIT").toStdString();
+        EXPECT_EQ(stated->usedToday, step.used);
+        EXPECT_EQ(stated->dailyLimit, step.limit);
+        EXPECT_EQ(stated->perSecondLimit, 5);
+    };
+    for (const Step &step : {Step{first, 0, 2, 3}, Step{second, 0, 1, 3}, Step{first, 0, 3, 3},
+                             Step{first, 121, 3, 3}, Step{second, 0, 2, 3}, Step{first, 121, 3, 3}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(step.key).arg(step.used).toStdString());
+        check(step);
+    }
+    ASSERT_TRUE(client.configure(QStringLiteral("tencent-limit=4")));
+    check({first, 0, 4, 4});
+    check({first, 121, 4, 4});
+
+    const HttpResponse unknown = client.get(tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"),
+                                                          QStringLiteral("KEY-NOBODY-0003"), 20, 1));
+    EXPECT_TRUE(headerValue(unknown.headers, "X-LIMIT").isEmpty())
+        << "a key the service does not know has no figures";
 }
 
 } // namespace

@@ -255,9 +255,13 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
     {
         std::lock_guard lock(m_mutex);
         m_log.append(simRequest.target);
-        snapshot = m_settings;
-        if (service)
+        if (service) {
             faults = consumeCountedFault(m_settings.faults[service->name()]);
+            // A request that is dropped or fails with HTTP 500 never reaches the service.
+            if (!faults.dropConnection && !faults.http500)
+                service->countRequest(simRequest, m_settings, faults);
+        }
+        snapshot = m_settings;
     }
     if (!service) {
         send(response, 404, "not found\n", plainText);
@@ -290,6 +294,8 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
         noteServed(service->name(), clientOf(request), served.entries());
     if (!answer.location.isEmpty())
         response.set_header("Location", answer.location.toStdString());
+    for (const auto &[name, value] : answer.headers)
+        response.set_header(name.toStdString(), value.toStdString());
     if (faults.trickleMs > 0 || faults.hugeMegabytes > 0) {
         sendSlowOrHuge(response, answer, faults);
         return;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
@@ -25,7 +27,8 @@ struct SimAnswer {
     int status = 200;
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray body;
-    QByteArray location; // sent as the Location header when set (a redirect)
+    QByteArray location;                          // sent as the Location header when set (a redirect)
+    QList<QPair<QByteArray, QByteArray>> headers; // further headers, sent as they stand
 };
 
 // A simulated map service: the paths it answers and how. Faults are applied
@@ -45,6 +48,11 @@ public:
     // Whether the request is for one of the service's web pages rather than the
     // data its pages ask for; the late fault slows down only the latter.
     virtual bool isPage(const SimRequest & /*request*/) const { return false; }
+    // Counts a request the service is about to answer (not one a fault keeps
+    // from it), in the live settings under the simulator's lock: the answer
+    // then sees the count in its snapshot.
+    virtual void countRequest(const SimRequest & /*request*/, SimSettings & /*live*/,
+                              const SimFaults & /*faults*/) const {}
     // The answer under the faults that only this service knows (its refusals,
     // a changed page), in place of answer(); nothing to answer normally.
     virtual std::optional<SimAnswer> faultAnswer(const SimRequest & /*request*/,

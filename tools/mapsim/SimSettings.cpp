@@ -2,9 +2,16 @@
 
 #include "SimRefusals.h"
 
+#include <QDateTime>
+
 #include <optional>
 
 namespace {
+
+// The services count a key's day by the day of China (UTC+8).
+QDate chinaToday() {
+    return QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
+}
 
 bool readCount(const QString &text, int *value) {
     bool ok = false;
@@ -183,6 +190,18 @@ QString SimSettings::apply(const QString &option, const QString &value) {
             return QStringLiteral("--key-status expects KEY=STATUS with a Tencent status, got \"%1\"")
                 .arg(value);
         tencentKeyStatus.insert(value.left(equals), status);
+    } else if (option == QLatin1String("tencent-limit")) {
+        if (!readCount(value, &tencentDailyLimit))
+            return QStringLiteral("--tencent-limit expects a count, got \"%1\"").arg(value);
+    } else if (option == QLatin1String("tencent-used")) {
+        const qsizetype equals = value.lastIndexOf(u'=');
+        int used = 0;
+        if (equals <= 0 || !readCount(value.mid(equals + 1), &used))
+            return QStringLiteral("--tencent-used expects KEY=COUNT, got \"%1\"").arg(value);
+        SimKeyDay &day = tencentUse[value.left(equals)];
+        day = tencentUseToday(value.left(equals));
+        day.used = used;
+        day.pastLimit = false;
     } else if (option == QLatin1String("tianditu-key")) {
         if (value.isEmpty())
             return QStringLiteral("--tianditu-key expects a key");
@@ -216,6 +235,14 @@ QString SimSettings::apply(const QString &option, const QString &value) {
         return QStringLiteral("unknown option --%1").arg(option);
     }
     return QString();
+}
+
+SimKeyDay SimSettings::tencentUseToday(const QString &key) const {
+    const QDate today = chinaToday();
+    SimKeyDay use = tencentUse.value(key);
+    if (use.day != today)
+        use = SimKeyDay{today, 0, 0, 0, false};
+    return use;
 }
 
 QString SimSettings::parseArguments(const QStringList &arguments) {
@@ -256,6 +283,11 @@ QString SimSettings::usage() {
                           "                         other keys get status 311\n"
                           "  --key-status KEY=N     requests with the Tencent key KEY get status N\n"
                           "                         (e.g. 121: its daily quota is used up; repeatable)\n"
+                          "  --tencent-limit N      requests a day of each accepted Tencent key (default\n"
+                          "                         %4); past it a key gets status 121 until the next\n"
+                          "                         day of China. Every answer for an accepted key\n"
+                          "                         carries X-LIMIT with the key's figures\n"
+                          "  --tencent-used KEY=N   the Tencent key KEY has made N requests today\n"
                           "  --tianditu-key KEY     a key the Tianditu place search (/v2/search) accepts\n"
                           "                         (repeatable; the default %3 only while\n"
                           "                         none is given); other keys get HTTP 403\n"
@@ -308,5 +340,6 @@ QString SimSettings::usage() {
                           "                         its button opens /_sim/verify/pass, which lifts\n"
                           "                         the fault and goes back to PATH\n")
         .arg(defaultTotal)
-        .arg(QLatin1String(defaultTencentKey), QLatin1String(defaultTiandituKey));
+        .arg(QLatin1String(defaultTencentKey), QLatin1String(defaultTiandituKey))
+        .arg(defaultTencentLimit);
 }

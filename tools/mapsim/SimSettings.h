@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -48,11 +49,24 @@ struct SimFaults {
     }
 };
 
+// One Tencent key's requests on one day of China, as the service counts them
+// against the key's daily limit, and those of the current second.
+struct SimKeyDay {
+    QDate day;
+    int used = 0; // requests answered, never past the limit
+    qint64 second = 0;
+    int inSecond = 0;
+    bool pastLimit = false; // the request counted last came after the limit was reached
+};
+
 // Everything the command line (or /_sim/config) can set.
 struct SimSettings {
     static constexpr int defaultTotal = 120;
     static constexpr char defaultTencentKey[] = "MAPSIM-TENCENT-KEY-0001";
     static constexpr char defaultTiandituKey[] = "MAPSIM-TIANDITU-KEY-0001";
+    // The WebService's documented default: 10,000 requests a day and 5 a second per key.
+    static constexpr int defaultTencentLimit = 10000;
+    static constexpr int tencentQpsLimit = 5;
 
     int port = 0;                       // 0 picks a free port
     int total = defaultTotal;           // listings per query
@@ -60,7 +74,9 @@ struct SimSettings {
     // The Tencent keys that are accepted: the default one until a key is chosen.
     QStringList tencentKeys{QString::fromLatin1(defaultTencentKey)};
     bool tencentKeysChosen = false;
-    QHash<QString, int> tencentKeyStatus; // key -> the status every request with it gets
+    QHash<QString, int> tencentKeyStatus;        // key -> the status every request with it gets
+    int tencentDailyLimit = defaultTencentLimit; // requests a day of every accepted key
+    QHash<QString, SimKeyDay> tencentUse;        // accepted key -> its use today (state, not an option)
     // The same for the Tianditu place search; a key's status is the HTTP status
     // every request with it gets (403, 418, 429).
     QStringList tiandituKeys{QString::fromLatin1(defaultTiandituKey)};
@@ -83,6 +99,8 @@ struct SimSettings {
         return !key.isEmpty() && (tiandituKeys.contains(key) || tiandituKeyStatus.contains(key));
     }
     bool isBroad(const QString &keyword) const { return broadKeywords.contains(keyword.trimmed()); }
+    // The key's use today; none on a new day.
+    SimKeyDay tencentUseToday(const QString &key) const;
 
     // Applies one option by its long name without dashes ("total", "fault", …).
     // Returns an error text, empty on success.

@@ -5,6 +5,7 @@
 #include "SimRefusals.h"
 #include "SimSettings.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,7 +50,41 @@ QJsonObject placeObject(const SimListing &listing) {
     };
 }
 
+// The key's figures as the service states them with every answer.
+QPair<QByteArray, QByteArray> limitHeader(const QString &key, const SimSettings &settings) {
+    const SimKeyDay use = settings.tencentUseToday(key);
+    const QByteArray value = "current_qps=" + QByteArray::number(use.inSecond) +
+                             ";limit_qps=" + QByteArray::number(SimSettings::tencentQpsLimit) +
+                             ";current_pv=" + QByteArray::number(use.used) +
+                             ";limit_pv=" + QByteArray::number(settings.tencentDailyLimit);
+    return {"X-LIMIT", value};
+}
+
+bool accepted(const QString &key, const SimSettings &settings) {
+    return settings.tencentKeys.contains(key) && !settings.tencentKeyStatus.contains(key);
+}
+
 } // namespace
+
+void TencentService::countRequest(const SimRequest &request, SimSettings &live,
+                                  const SimFaults &faults) const {
+    const QString key = request.param(QStringLiteral("key"));
+    // A key the service does not take, or a refusal of its own, uses nothing.
+    if (!accepted(key, live) || faults.refusal.code != 0)
+        return;
+    SimKeyDay use = live.tencentUseToday(key);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (use.second != now) {
+        use.second = now;
+        use.inSecond = 0;
+    }
+    ++use.inSecond;
+    // A request refused for the limit is not counted against it.
+    use.pastLimit = use.used >= live.tencentDailyLimit;
+    if (!use.pastLimit)
+        ++use.used;
+    live.tencentUse.insert(key, use);
+}
 
 SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &settings,
                                  bool emptyResults) const {
@@ -61,6 +96,11 @@ SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &s
     }
     if (const int status = settings.tencentKeyStatus.value(key)) {
         answer.body = body(status, SimRefusals::tencentMessage(status));
+        return answer;
+    }
+    answer.headers.append(limitHeader(key, settings));
+    if (settings.tencentUseToday(key).pastLimit) {
+        answer.body = body(121, SimRefusals::tencentMessage(121));
         return answer;
     }
     const QString keyword = request.param(QStringLiteral("keyword")).trimmed();
@@ -101,5 +141,6 @@ std::optional<SimAnswer> TencentService::faultAnswer(const SimRequest &request, 
         return std::nullopt;
     SimAnswer answer;
     answer.body = body(faults.refusal.code, SimRefusals::tencentMessage(faults.refusal.code));
+    answer.headers.append(limitHeader(key, settings));
     return answer;
 }

@@ -38,5 +38,5 @@ FetchedPage readBaiduPage(const QString &body) {
 } // namespace
 
 FetchRecipe baiduFetchRecipe() {
-    return {readBaiduPage, walkBaiduPages, nullptr, nullptr};
+    return {readBaiduPage, walkBaiduPages, nullptr, nullptr, nullptr};
 }

@@ -149,6 +149,9 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
     if (found == m_inFlight.cend())
         return false;
     const Request request = *found;
+    // Refusals state the allowance too: a used-up key shows as one.
+    if (page.allowance)
+        m_keys.stated(request.key, *page.allowance);
     std::optional<Refusal> refusal;
     if (page.refusalCode != 0)
         refusal = tencentRefusal(page.refusalCode, page.refusalMessage);

@@ -1,5 +1,6 @@
 #include "sources/tencent/TencentFetchRecipe.h"
 
+#include "sources/tencent/TencentLimitHeader.h"
 #include "sources/tencent/TencentPage.h"
 
 namespace {
@@ -22,8 +23,12 @@ FetchedPage readTencentPage(const QString &body) {
     return page;
 }
 
+void readTencentHeaders(const HttpHeaders &headers, FetchedPage &page) {
+    page.allowance = parseTencentLimit(headerValue(headers, tencentLimitHeader));
+}
+
 } // namespace
 
 FetchRecipe tencentFetchRecipe() {
-    return {readTencentPage, nullptr, nullptr, nullptr};
+    return {readTencentPage, nullptr, nullptr, nullptr, readTencentHeaders};
 }

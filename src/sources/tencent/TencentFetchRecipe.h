@@ -4,5 +4,6 @@
 
 // How the Tencent WebService fetch worker reads its service: one page per
 // worker; an answer gives the service's total and, when the service said no,
-// its status and message. The driver adds what it does with them (pageRead).
+// its status and message; its X-LIMIT header gives the key's allowance. The
+// driver adds what it does with them (pageRead).
 FetchRecipe tencentFetchRecipe();

@@ -28,18 +28,36 @@ public:
     bool keysInSettings() const override { return true; }
     std::optional<QString> startWarning(int searches, const QStringList &keys,
                                         const std::function<KeyDayUse(const QString &)> &use) const override {
-        int left = 0;
+        // What the service said today of a key counts; a key it has said nothing
+        // of today is estimated from our own count.
+        qint64 left = 0;
+        bool estimated = false;
+        bool stated = false;
         for (const QString &key : keys) {
             const KeyDayUse today = use(key);
-            if (!today.refusedForDay)
+            if (today.refusedForDay)
+                continue;
+            if (today.stated) {
+                left += today.stated->left();
+                stated = true;
+            } else {
                 left += std::max(0, personalDailyQuota - today.requests);
+                estimated = true;
+            }
         }
         if (searches <= left)
             return std::nullopt;
-        return QStringLiteral("本次共 %1 个搜索，每个搜索至少请求一次；按个人开发者每个 Key 每日约 %2 次计，"
-                              "这些 Key 今日约剩 %3 次，可能不够用。用完后采集会停止，未完成的搜索会保留。")
+        QString basis = QStringLiteral("按个人开发者每个 Key 每日约 %1 次计").arg(personalDailyQuota);
+        if (stated && estimated)
+            basis = QStringLiteral("按腾讯今日告知的余量（未告知的 Key 按个人开发者每日约 %1 次估计）")
+                        .arg(personalDailyQuota);
+        else if (stated)
+            basis = QStringLiteral("按腾讯今日告知的余量");
+        return QStringLiteral(
+                   "本次共 %1 个搜索，每个搜索至少请求一次；%2，这些 Key 今日约剩 %3 次，可能不够用。"
+                   "同一账号的 Key 共用一份每日额度。用完后采集会停止，未完成的搜索会保留。")
             .arg(searches)
-            .arg(personalDailyQuota)
+            .arg(basis)
             .arg(left);
     }
     std::unique_ptr<SourceDriver> makeDriver(RunContext &run, const QStringList &) const override {

@@ -320,7 +320,7 @@ TEST(TencentRefusal, AKeyUsedUpTodayIsPassedOverByTheNextRun) {
 // With every key refused today, the run stops at once instead of asking with none.
 TEST(TencentRefusal, NoKeyLeftTodayStopsBeforeAnyRequest) {
     TencentRun t({});
-    t.run.recordKeyUse(simKey, {0, 1, true});
+    t.run.recordKeyUse(simKey, {0, 1, true, std::nullopt});
     QSignalSpy refused(&t.run, &RunController::runRefused);
     t.start(wholeCity, QStringLiteral("餐饮"));
     t.tickUntilStopped(5);
