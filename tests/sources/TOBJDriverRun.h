@@ -27,6 +27,19 @@ template <typename Driver> struct TOBJDriverRun : RunHarness {
                           state().currentKeyword + u' ', {}, {}, {});
     }
 
+    // Has the page turn a page on every tick (step pageTurned, as a read script
+    // sets it) until the driver ends the search, or for three times the page
+    // limit; the pages the driver let be read (back at step reading).
+    template <typename Tick> int pagesReadUntilTheLimit(Tick tick, int pageTurned, int reading) {
+        int pagesRead = 0;
+        for (int ticks = 0; !searchEnded() && ticks < 3 * RunContext::maxPagesPerSearch; ++ticks) {
+            state().runStep = pageTurned;
+            tick();
+            pagesRead += state().runStep == reading ? 1 : 0;
+        }
+        return pagesRead;
+    }
+
     const QString nextEntry = QStringLiteral("上海市@@@浦东新区@@@酒店");
     Driver &driver;
 };

@@ -86,12 +86,7 @@ TEST_F(TOBJ360Test, APageThatHasNotAnsweredNeverEndsTheSearch) {
 }
 
 TEST_F(TOBJ360Test, APageThatNeverEndsIsLeftAtThePageLimit) {
-    int pagesRead = 0;
-    for (int ticks = 0; !r.searchEnded() && ticks < 3 * RunContext::maxPagesPerSearch; ++ticks) {
-        r.state().runStep = 4; // the read script turned a page
-        tick();
-        pagesRead += r.state().runStep == 3 ? 1 : 0;
-    }
+    const int pagesRead = r.pagesReadUntilTheLimit([this] { tick(); }, 4, 3);
     EXPECT_TRUE(r.searchEnded());
     EXPECT_EQ(pagesRead, RunContext::maxPagesPerSearch);
 }
