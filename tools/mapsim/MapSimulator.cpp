@@ -262,6 +262,9 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
                 service->countRequest(simRequest, m_settings, faults);
         }
         snapshot = m_settings;
+        // The snapshot is read outside the lock while the next request updates
+        // the live settings in place: it must share no container with them.
+        snapshot.detachContainers();
     }
     if (!service) {
         send(response, 404, "not found\n", plainText);

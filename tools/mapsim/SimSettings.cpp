@@ -237,6 +237,17 @@ QString SimSettings::apply(const QString &option, const QString &value) {
     return QString();
 }
 
+void SimSettings::detachContainers() {
+    totalByKeyword.detach();
+    tencentKeys.detach();
+    tencentKeyStatus.detach();
+    tencentUse.detach();
+    tiandituKeys.detach();
+    tiandituKeyStatus.detach();
+    broadKeywords.detach();
+    faults.detach();
+}
+
 SimKeyDay SimSettings::tencentUseToday(const QString &key) const {
     const QDate today = chinaToday();
     SimKeyDay use = tencentUse.value(key);

@@ -101,6 +101,8 @@ struct SimSettings {
     bool isBroad(const QString &keyword) const { return broadKeywords.contains(keyword.trimmed()); }
     // The key's use today; none on a new day.
     SimKeyDay tencentUseToday(const QString &key) const;
+    // Gives this copy containers of its own, shared with no other copy.
+    void detachContainers();
 
     // Applies one option by its long name without dashes ("total", "fault", …).
     // Returns an error text, empty on success.
