@@ -8,7 +8,8 @@
 #include "export/VcfListingWriter.h"
 #include "export/XlsxListingWriter.h"
 #include "store/ListingStore.h"
-#include "store/SQLiteWrapper.h"
+#include "store/StoreAddress.h"
+#include "store/StoreException.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -130,7 +131,7 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
         return failure(QStringLiteral("不支持导出为“%1”：请使用 .csv、.xlsx、.vcf 或 .geojson 文件。")
                            .arg(QFileInfo(filePath).fileName()));
     // Opening a missing database would create it; nothing was collected then.
-    if (!QFileInfo(databasePath).isFile())
+    if (!isSharedStoreAddress(databasePath) && !QFileInfo(databasePath).isFile())
         return failure(nothingToExport);
     try {
         ListingSnapshot snapshot(databasePath);
@@ -160,7 +161,7 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
         return ExportResult{written, leftOut, {}};
     } catch (const ExportFailure &e) {
         return failure(e.message());
-    } catch (const SQLiteException &e) {
+    } catch (const StoreException &e) {
         return failure(QStringLiteral("读取采集数据失败：%1").arg(QString::fromUtf8(e.what())));
     } catch (const std::exception &e) {
         return failure(QStringLiteral("导出失败：%1").arg(QString::fromUtf8(e.what())));

@@ -64,6 +64,7 @@ QString exportDialogFilter(ExportFormat format, CsvForm csvForm = CsvForm::Sprea
 // hears now and then how many of how many listings are written, on the
 // exporting thread.
 using ExportProgress = std::function<void(qint64 written, qint64 total)>;
+// databasePath: the store's address, dwz.db's path or a postgresql:// address.
 ExportResult exportListings(const QString &databasePath, const QString &filePath,
                             const ExportOptions &options = {}, const std::atomic<bool> *cancelled = nullptr,
                             const ExportProgress &progress = {});

@@ -4,15 +4,16 @@
 #include <functional>
 #include <memory>
 
-class TSQLiteDatabase;
+class ListingReader;
 struct StoredListing;
 
-// The collected listings as they stand when the snapshot is taken. It reads through
-// its own connection inside one read transaction, so a run that keeps writing (the
-// database is in WAL mode) changes nothing it sees. Raises SQLiteException.
+// The collected listings as they stand when the snapshot is taken, from the
+// store at the address (dwz.db or a shared PostgreSQL database). It reads
+// through its own connection inside one read transaction, so a run that keeps
+// writing changes nothing it sees. Raises StoreException.
 class ListingSnapshot {
 public:
-    explicit ListingSnapshot(const QString &databasePath);
+    explicit ListingSnapshot(const QString &address);
     ~ListingSnapshot();
     ListingSnapshot(const ListingSnapshot &) = delete;
     ListingSnapshot &operator=(const ListingSnapshot &) = delete;
@@ -22,6 +23,5 @@ public:
     void forEach(const std::function<void(const StoredListing &)> &visit);
 
 private:
-    std::unique_ptr<TSQLiteDatabase> m_db;
-    bool m_hasTable = false;
+    std::unique_ptr<ListingReader> m_reader;
 };

@@ -39,19 +39,25 @@ QString citiesPreview(const QStringList &cities) {
 }
 } // namespace
 
-RunController::RunController(RunView &view, PageHost &page, const QString &databasePath, QObject *parent)
+RunController::RunController(RunView &view, PageHost &page, const QString &storeAddress, QObject *parent)
     : QObject(parent)
     , m_view(view)
     , m_page(page)
-    , m_dbconn(databasePath)
-    , m_store(databasePath)
+    , m_runStore(makeRunStore(storeAddress))
+    , m_store(*m_runStore)
     , m_intake(m_state, *this, m_grid, m_store)
-    , m_runLock(databasePath) {
+    , m_runLock(storeAddress) {
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(1500);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         if (guarded([this] { Timer1Timer(); }) && isRunning())
             showProgress();
+    });
+    // A store that cannot renew the lease is gone: the run stops with the reason
+    // rather than work on a search another instance may take over.
+    connect(&m_leaseTimer, &QTimer::timeout, this, [this] {
+        if (isRunning())
+            guarded([this] { m_runStore->renewLease(); });
     });
     connect(&m_store, &ListingStore::writeFailed, this, [this](const QString &message, bool busy) {
         // A lock is waited out; any other failure stops the run, once. Between
@@ -175,6 +181,9 @@ bool RunController::sourceReady(const RunRequest &request) {
 }
 
 bool RunController::acquireRunLock() {
+    // Instances sharing a store share its work list: no lock file keeps them apart.
+    if (m_runStore->isShared())
+        return true;
     switch (m_runLock.take()) {
     case RunLock::Outcome::Taken:
         return true;
@@ -188,7 +197,7 @@ bool RunController::acquireRunLock() {
     }
     m_view.showMessage(QStringLiteral("另一个 Quorvant 正在使用同一个数据库文件（%1）采集或清空，"
                                       "请等它结束后再试")
-                           .arg(m_dbconn.databasePath()));
+                           .arg(m_runStore->shownAddress()));
     m_view.setStatusText(0, QString());
     return false;
 }
@@ -198,14 +207,14 @@ bool RunController::offerResume(const RunRequest &now, const QStringList &keysFo
         return false;
     int left = 0;
     try {
-        left = m_dbconn.leftoverSearches();
+        left = m_runStore->leftoverSearches();
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("work list not read: ") + QString::fromUtf8(e.what()));
         return false;
     }
     if (left == 0)
         return false;
-    const std::optional<RunParameters> parameters = loadRunParameters(m_dbconn.databasePath());
+    const std::optional<RunParameters> parameters = m_runStore->loadRunParameters();
     const std::optional<RunRequest> stored =
         parameters ? requestFromStored(*parameters, now, keysForRunSource) : std::nullopt;
     if (!stored)
@@ -292,7 +301,7 @@ void RunController::startRun(const RunRequest &request) {
     // The work list lives in the same file as the listings: waiting listings are
     // written first so that the work-list connection never waits on them.
     m_store.flush();
-    m_dbconn.clearKeyword();
+    m_runStore->clearKeyword();
     const WorkList list = buildWorkList(request, [this] {
         DivisionLines read;
         read.lines =
@@ -302,16 +311,16 @@ void RunController::startRun(const RunRequest &request) {
     // Without the division list the cities are still searched as a whole.
     if (!list.divisionError.isEmpty())
         m_view.showMessage(list.divisionError);
-    m_dbconn.addKeyword(m_state.dituType, list.entries, m_state.excludeList);
+    m_runStore->addKeyword(m_state.dituType, list.entries, m_state.excludeList);
     const int total = int(list.entries.size());
     m_tally.setSearchTotal(total);
-    saveRunParameters(m_dbconn.databasePath(), storedForm(request, total));
+    m_runStore->saveRunParameters(storedForm(request, total));
     const SourceProfile &source = sourceProfile(request.source);
     if (const std::optional<QString> warning = source.startWarning(
             total, request.keysOf(request.source), [this](const QString &key) { return keyUseToday(key); });
         warning && !m_view.askToContinue(*warning)) {
         // Not started after all: no work list is left to be offered again.
-        m_dbconn.clearKeyword();
+        m_runStore->clearKeyword();
         abandonStart();
         return;
     }
@@ -326,8 +335,8 @@ void RunController::resumeRun(const RunRequest &request, int storedSearchTotal) 
         prepareRun(request);
         m_store.flush();
         // The search in progress when the run ended is done again from its start.
-        m_dbconn.returnTakenKeywords();
-        const int left = m_dbconn.leftoverSearches();
+        m_runStore->returnTakenKeywords();
+        const int left = m_runStore->leftoverSearches();
         const int total = std::max(storedSearchTotal, left);
         m_tally.resumed(total, total - left);
         addMemoLog(QStringLiteral("resumed: %1 of %2 left").arg(left).arg(total));
@@ -386,6 +395,8 @@ void RunController::launchRun() {
     }
     showSearchStatus();
     showProgress();
+    if (const int renewal = m_runStore->leaseRenewalMs(); renewal > 0)
+        m_leaseTimer.start(renewal);
     // Every check and every box is behind us: only now do the ticks begin.
     const QString startPage = sourceProfile(m_request.source).startPage();
     if (!startPage.isEmpty())
@@ -399,7 +410,7 @@ void RunController::showSearchStatus() {
 }
 
 bool RunController::takeNextSearch() {
-    const std::optional<QStringList> entry = takeNextKeyword(m_dbconn);
+    const std::optional<QStringList> entry = takeNextKeyword(*m_runStore);
     addMemoLog(QStringLiteral("getKeyword= ") + (entry ? entry->value(0) : QString()));
     if (!entry)
         return false;
@@ -508,7 +519,7 @@ void RunController::showProgress() {
 }
 
 qint64 RunController::countStoredListings() {
-    return m_dbconn.storedListingCount() + m_store.pendingCount();
+    return m_runStore->storedListingCount() + m_store.pendingCount();
 }
 
 void RunController::refreshStoredCount() {
@@ -675,13 +686,16 @@ void RunController::endSearch(bool done) {
     m_state.currentDistrict.clear();
     m_state.currentKeyword.clear();
 
-    // The search's listings are in the file before the search leaves the work
-    // list: a crash in between repeats the search rather than losing listings.
-    m_store.flush();
-    if (done)
-        m_dbconn.finishTakenKeyword();
-    else
-        m_dbconn.setAsideTakenKeyword();
+    if (done) {
+        // The search leaves the work list in the transaction that writes its
+        // last listings: a crash before it repeats the search rather than
+        // losing listings.
+        m_store.flushFinishingSearch();
+    } else {
+        // Set aside undone: what it brought is written, the search stays to do.
+        m_store.flush();
+        m_runStore->setAsideTakenKeyword();
+    }
     if (takeNextSearch()) {
         m_state.runStep = RunStep::StartSearch;
         if (SourceDriver *current = driver())
@@ -768,7 +782,7 @@ KeyDayUse RunController::keyUseToday(const QString &key) {
     if (m_simulated)
         return KeyDayUse();
     try {
-        return KeyUsageBook(m_dbconn.databasePath()).today(m_state.dituType, key);
+        return m_runStore->keyUseToday(m_state.dituType, key);
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("key use not read: ") + QString::fromUtf8(e.what()));
     }
@@ -784,7 +798,7 @@ void RunController::recordKeyUse(const QString &key, const KeyDayUse &added) {
     try {
         // The counts share the file with the listings: pending listings go first.
         m_store.flush();
-        KeyUsageBook(m_dbconn.databasePath()).record(m_state.dituType, key, added);
+        m_runStore->recordKeyUse(m_state.dituType, key, added);
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("key use not recorded: ") + QString::fromUtf8(e.what()));
     }
@@ -842,6 +856,7 @@ void RunController::finishRun() {
 
 void RunController::stopRun(const QString &statusText) {
     m_timer.stop();
+    m_leaseTimer.stop();
     m_verification.reset();
     m_restartAfterPause = false;
     m_askAgainAfterPause = false;
@@ -882,8 +897,8 @@ void RunController::stopRun(const QString &statusText) {
         }
     }
     try {
-        m_dbconn.returnTakenKeywords();
-        summary.searchesLeft = m_dbconn.leftoverSearches();
+        m_runStore->returnTakenKeywords();
+        summary.searchesLeft = m_runStore->leftoverSearches();
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("work list not updated at stop: ") + QString::fromUtf8(e.what()));
     }
@@ -919,7 +934,7 @@ bool RunController::clearStoredListings() {
     try {
         // The clearing connection must not meet a transaction of ours still open.
         m_store.close();
-        m_dbconn.clearData();
+        m_runStore->clearData();
     } catch (...) {
         m_runLock.release();
         throw;

@@ -11,8 +11,8 @@
 #include "run/RunTally.h"
 #include "run/SecretMaskingView.h"
 #include "sources/RefusalPause.h"
-#include "store/DBconn.h"
 #include "store/ListingStore.h"
+#include "store/RunStore.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -36,7 +36,8 @@ class SourceDriver;
 class RunController : public QObject, public RunContext, private IntakeOutput {
     Q_OBJECT
 public:
-    RunController(RunView &view, PageHost &page, const QString &databasePath, QObject *parent = nullptr);
+    // storeAddress: dwz.db's path, or a postgresql:// address (see makeRunStore).
+    RunController(RunView &view, PageHost &page, const QString &storeAddress, QObject *parent = nullptr);
     ~RunController() override;
 
     // The start button ("start collecting") with what the user typed and ticked:
@@ -137,7 +138,8 @@ public:
     // data folder unless set.
     void setDivisionFile(const QString &path) { m_divisionFile = path; }
 
-    DBconn &dbconn() { return m_dbconn; }
+    // The store of the work list, the run's parameters, key use and listings.
+    RunStore &dbconn() { return *m_runStore; }
     ListingStore &store() { return m_store; }
     ListingTableModel &grid() { return m_grid; }
     ResultIntake &intake() { return m_intake; }
@@ -220,13 +222,15 @@ private:
     PageHost &m_page;
     RunState m_state;
     RunRequest m_request;
-    DBconn m_dbconn;
+    std::unique_ptr<RunStore> m_runStore;
     ListingStore m_store;
     ListingTableModel m_grid;
     ResultIntake m_intake;
     RunTally m_tally{m_intake};
     RunLock m_runLock;
     QTimer m_timer;
+    // Renews the lease of the search in progress on a shared store.
+    QTimer m_leaseTimer;
     QString m_divisionFile;
     std::optional<QStringList> m_divisionLines; // read once per run
     RunSummary m_lastSummary;

@@ -3,17 +3,39 @@
 #include "places/DataFolder.h"
 #include "places/DivisionList.h"
 #include "store/DBconn.h"
+#include "store/RunStore.h"
 #include "store/SQLiteWrapper.h"
 #include "util/MemoLog.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-std::optional<StoreProblem> openStore(DBconn &db) {
+namespace {
+
+// A shared store that cannot be reached or written: one line, without the password.
+std::optional<StoreProblem> openSharedStore(RunStore &store) {
+    try {
+        store.initDB();
+        store.checkWritable();
+    } catch (const StoreException &e) {
+        const QString reason = QString::fromUtf8(e.what());
+        addMemoLog(reason, 2);
+        if (e.isUnreachable())
+            return StoreProblem{sharedStoreUnreachableText(store.shownAddress(), reason), true, true};
+        return StoreProblem{sharedStoreUnusableText(store.shownAddress(), reason), true, true};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<StoreProblem> openStore(RunStore &db) {
     if (dataFolder().isEmpty())
         resolveDataFolder();
     writeDivisionFileIfMissing();
-    const QString databasePath = db.databasePath();
+    if (db.isShared())
+        return openSharedStore(db);
+    const QString databasePath = db.address();
     QString failure;
     bool notWritable = false;
     try {
@@ -47,4 +69,12 @@ QString databaseNotWritableText(const QString &databasePath) {
                "数据库文件无法写入：%1\n文件是只读的、所在文件夹不能写入，或磁盘已满。"
                "请让该文件和所在文件夹可以写入（或腾出磁盘空间），再重新启动软件。文件没有被改动。")
         .arg(QDir::toNativeSeparators(databasePath));
+}
+
+QString sharedStoreUnreachableText(const QString &shownAddress, const QString &reason) {
+    return QStringLiteral("无法连接共享库（%1）：%2").arg(shownAddress, reason);
+}
+
+QString sharedStoreUnusableText(const QString &shownAddress, const QString &reason) {
+    return QStringLiteral("共享库无法使用（%1）：%2").arg(shownAddress, reason);
 }

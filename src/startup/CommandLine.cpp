@@ -2,6 +2,7 @@
 
 #include "export/ListingExport.h"
 #include "sources/ServiceEndpoints.h"
+#include "store/StoreAddress.h"
 
 #include <QCommandLineParser>
 
@@ -127,9 +128,25 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
             "every value as stored, only a text that would start a formula (other than phone "
             "digits) starts with an apostrophe. Overrides the settings for this process."),
         QStringLiteral("spreadsheet|import"));
-    parser.addOptions({help,         headless,    source, city,  keyword, exclude,  noLandline,
-                       contactOnly,  noCounty,    dedup,  key,   service, simulate, exportFile,
-                       checkSources, retryPauses, resume, clear, report,  coords,   csvFor});
+    const QCommandLineOption store(
+        QStringLiteral("store"),
+        QStringLiteral("Keep the work list, the run's parameters, key use and listings in this PostgreSQL "
+                       "database (postgresql://user@host/db) instead of dwz.db, for the run, --resume, "
+                       "--clear and --export alike. The password comes from ~/.pgpass, PGPASSWORD or a "
+                       "service file. Overrides [store] url of app.ini."),
+        QStringLiteral("URL"));
+    const QCommandLineOption join(
+        QStringLiteral("join"),
+        QStringLiteral("With --headless and --store: take part in the run the shared store holds, with this "
+                       "instance's own keys and address; every instance takes one search at a time."));
+    const QCommandLineOption status(
+        QStringLiteral("status"),
+        QStringLiteral("With --store (or [store] url of app.ini): print where the shared run stands, the "
+                       "searches done, pending and taken, and per instance its searches, listings and last "
+                       "sign of life, and end."));
+    parser.addOptions({help,     headless, source, city,    keyword,  exclude,    noLandline,   contactOnly,
+                       noCounty, dedup,    key,    service, simulate, exportFile, checkSources, retryPauses,
+                       resume,   clear,    report, coords,  csvFor,   store,      join,         status});
 
     CommandLineParse result;
     // Qt names the program after the running file, and before the application
@@ -191,6 +208,14 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         }
     }
     o.checkSources = parser.isSet(checkSources);
+    if (parser.isSet(store)) {
+        o.store = parser.value(store).trimmed();
+        if (!isSharedStoreAddress(o.store)) {
+            result.error = QStringLiteral("--store takes a postgresql:// address, not \"%1\"")
+                               .arg(addressWithoutPassword(o.store));
+            return result;
+        }
+    }
     if (parser.isSet(retryPauses)) {
         bool ok = false;
         const int pauses = parser.value(retryPauses).trimmed().toInt(&ok);
@@ -217,11 +242,19 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
             return result;
         }
     }
-    o.resume = parser.isSet(resume);
+    o.status = parser.isSet(status);
+    o.join = parser.isSet(join);
+    if (o.join && o.store.isEmpty()) {
+        result.error = QStringLiteral("--join takes part in the run of a shared store: give --store as well");
+        return result;
+    }
+    // Joining takes up the stored run as it is.
+    o.resume = parser.isSet(resume) || o.join;
     o.clear = parser.isSet(clear);
     o.reportFile = parser.value(report);
-    for (const auto &[set, name] : {std::pair{o.resume, "--resume"}, std::pair{o.clear, "--clear"},
-                                    std::pair{!o.reportFile.isEmpty(), "--report"}}) {
+    for (const auto &[set, name] :
+         {std::pair{o.join, "--join"}, std::pair{o.resume, "--resume"}, std::pair{o.clear, "--clear"},
+          std::pair{!o.reportFile.isEmpty(), "--report"}}) {
         if (set && (!o.headless || o.checkSources)) {
             result.error = QStringLiteral("%1 needs --headless").arg(QLatin1String(name));
             return result;

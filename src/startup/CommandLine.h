@@ -30,6 +30,9 @@ struct CommandLineOptions {
     QString reportFile;             // the run's summary as JSON
     std::optional<CoordinateOutput> coords; // coordinate columns in exports
     std::optional<CsvForm> csvFor;          // the form of CSV exports
+    QString store;                          // a postgresql:// address; empty for app.ini's or dwz.db
+    bool status = false;                    // print where the shared run stands and end
+    bool join = false;                      // take part in the run the shared store holds (sets resume)
 };
 
 struct CommandLineParse {

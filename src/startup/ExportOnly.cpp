@@ -2,7 +2,9 @@
 
 #include "run/StoreOpening.h"
 #include "startup/HeadlessRunner.h"
-#include "store/DBconn.h"
+#include "store/RunStore.h"
+#include "store/StoreAddress.h"
+#include "store/StoreException.h"
 
 #include "util/SavedSettings.h"
 
@@ -22,15 +24,25 @@ ExportOptions exportOptionsOrSaved(std::optional<CoordinateOutput> coords, std::
 int exportWithoutRun(const QStringList &files, std::optional<CoordinateOutput> coords,
                      std::optional<CsvForm> csvFor) {
     const ExportOptions options = exportOptionsOrSaved(coords, csvFor);
-    DBconn dbconn(defaultDatabasePath());
+    const std::unique_ptr<RunStore> store = makeRunStore(storeAddress());
     // The same start-up check as the window's: a dwz.db that is there but cannot
     // be used is reported and left exactly as found.
     try {
-        dbconn.initDB();
+        store->initDB();
+    } catch (const StoreException &e) {
+        const QString reason = QString::fromUtf8(e.what());
+        if (store->isShared()) {
+            printLine(QStringLiteral("错误：") +
+                      (e.isUnreachable() ? sharedStoreUnreachableText(store->shownAddress(), reason)
+                                         : sharedStoreUnusableText(store->shownAddress(), reason)));
+            return 2;
+        }
+        printLine(QStringLiteral("错误：") + databaseUnusableText(store->address(), reason));
+        return 1;
     } catch (const std::exception &e) {
         printLine(QStringLiteral("错误：") +
-                  databaseUnusableText(dbconn.databasePath(), QString::fromUtf8(e.what())));
+                  databaseUnusableText(store->address(), QString::fromUtf8(e.what())));
         return 1;
     }
-    return HeadlessRunner::exportAll(dbconn.databasePath(), files, options);
+    return HeadlessRunner::exportAll(store->address(), files, options);
 }

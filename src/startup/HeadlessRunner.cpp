@@ -44,7 +44,7 @@ HeadlessRunner::HeadlessRunner(HeadlessSession &session, QStringList exportFiles
     connect(&run, &RunController::runStopped, this, [this] {
         RunController &stopped = m_session.run();
         printLine(summaryText(stopped.lastSummary()));
-        const int exportStatus = exportAll(stopped.dbconn().databasePath(), m_exportFiles, m_exportOptions);
+        const int exportStatus = exportAll(stopped.dbconn().address(), m_exportFiles, m_exportOptions);
         const bool reported = writeReport();
         // What was collected is exported either way; a failed export or an error
         // says more than the refusal.

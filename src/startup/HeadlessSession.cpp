@@ -4,11 +4,11 @@
 #include "run/StoreOpening.h"
 #include "sources/KeyPool.h"
 #include "startup/CommandLine.h"
-#include "store/DBconn.h"
+#include "store/StoreAddress.h"
 #include "util/SavedSettings.h"
 
 HeadlessSession::HeadlessSession()
-    : m_run(std::make_unique<RunController>(m_view, m_page, defaultDatabasePath())) {
+    : m_run(std::make_unique<RunController>(m_view, m_page, storeAddress())) {
     m_run->setObjectName(QStringLiteral("runController"));
     m_browser = std::make_unique<HiddenBrowser>(*m_run, CapturedRequestList::shared(), nullptr);
     m_page.attach(m_browser.get());
@@ -28,6 +28,7 @@ HeadlessSession::~HeadlessSession() {
 
 bool HeadlessSession::open() {
     if (const std::optional<StoreProblem> problem = openStore(m_run->dbconn())) {
+        m_openFailureStatus = problem->sharedStore ? 2 : 1;
         m_view.tell(problem->critical ? QStringLiteral("错误：") : QStringLiteral("提示："),
                     problem->message);
         return false;

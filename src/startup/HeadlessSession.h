@@ -20,6 +20,9 @@ public:
     // The store and the data folder, as the window opens them; false, with the
     // reason printed, when the program cannot go on.
     bool open();
+    // The exit status after open() failed: 2 for a shared store that could not
+    // be reached or used, 1 for anything else.
+    int openFailureStatus() const { return m_openFailureStatus; }
 
     RunController &run() { return *m_run; }
     ConsoleRunView &view() { return m_view; }
@@ -34,6 +37,7 @@ private:
     std::unique_ptr<RunController> m_run;
     // After the run: the browser's handlers use it until the end.
     std::unique_ptr<HiddenBrowser> m_browser;
+    int m_openFailureStatus = 1;
 };
 
 // The run the command line asks for, in the same form the window's boxes give:

@@ -6,8 +6,10 @@
 #include "startup/ExportOnly.h"
 #include "startup/HeadlessRunner.h"
 #include "startup/HeadlessSession.h"
+#include "startup/SharedStatus.h"
 #include "startup/SimulatorProcess.h"
 #include "startup/SourceCheck.h"
+#include "store/StoreAddress.h"
 #include "ui/TForm1.h"
 #include "ui/TForm5.h"
 #include "util/SavedSettings.h"
@@ -31,6 +33,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     CommandLineOptions options = parsed.options;
+    chooseStoreAddress(options.store);
+    if (options.status) {
+        QCoreApplication app(argc, argv);
+        return printSharedStatus(storeAddress());
+    }
     // Export without a run: no window, no browser, no network.
     if (!options.exports.isEmpty() && options.cities.isEmpty() && !options.resume) {
         QCoreApplication app(argc, argv);
@@ -70,6 +77,7 @@ int main(int argc, char **argv) {
             return 1;
         }
         qputenv("QUORVANT_DB", QFile::encodeName(checkFolder.filePath(QStringLiteral("check.db"))));
+        chooseStoreAddress(checkFolder.filePath(QStringLiteral("check.db")));
         prepareSourceCheck(options);
     }
     const RunInput input = inputFromOptions(options);
@@ -78,7 +86,7 @@ int main(int argc, char **argv) {
         // No window and no widget: the run on its own, printing what it shows.
         HeadlessSession session;
         if (!session.open())
-            return 1;
+            return session.openFailureStatus();
         if (options.checkSources) {
             SourceCheck check(session, input, sourcesToCheck(options));
             if (options.retryPauses)

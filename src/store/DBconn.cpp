@@ -2,6 +2,7 @@
 
 #include "store/SQLiteWrapper.h"
 #include "store/Schema.h"
+#include "store/SqliteListingTable.h"
 #include "util/MemoLog.h"
 
 #include <QCoreApplication>
@@ -59,16 +60,6 @@ void checkNamesAreTables(TSQLiteDatabase &db) {
                 .toStdString());
 }
 
-// The columns the program reads and writes.
-const QStringList ditudataColumns = {
-    QStringLiteral("create_time"), QStringLiteral("title"), QStringLiteral("mobile"),
-    QStringLiteral("phone"),       QStringLiteral("qq"),    QStringLiteral("address"),
-    QStringLiteral("url"),         QStringLiteral("city"),  QStringLiteral("keyword"),
-    QStringLiteral("datasource"),  QStringLiteral("x"),     QStringLiteral("y")};
-const QStringList keywordMetaColumns = {QStringLiteral("id"), QStringLiteral("ditu_type"),
-                                        QStringLiteral("keyword"), QStringLiteral("status"),
-                                        QStringLiteral("type")};
-
 } // namespace
 
 void DBconn::initDB() {
@@ -78,9 +69,9 @@ void DBconn::initDB() {
     const bool hasDitudata = db.tableExists(QStringLiteral("ditudata"));
     const bool hasKeywordMeta = db.tableExists(QStringLiteral("keywordMeta"));
     if (hasDitudata)
-        checkColumns(db, QStringLiteral("ditudata"), ditudataColumns);
+        checkColumns(db, QStringLiteral("ditudata"), schema::ditudataColumns);
     if (hasKeywordMeta)
-        checkColumns(db, QStringLiteral("keywordMeta"), keywordMetaColumns);
+        checkColumns(db, QStringLiteral("keywordMeta"), schema::keywordMetaColumns);
     // WAL lets readers (an export) take a snapshot while a run keeps writing.
     db.getTable(QStringLiteral("PRAGMA journal_mode=WAL"));
     if (!hasDitudata) {
@@ -214,12 +205,26 @@ qint64 DBconn::storedListingCount() {
         .fieldAsInteger(QStringLiteral("n"));
 }
 
-std::optional<QStringList> takeNextKeyword(DBconn &db) {
-    constexpr int maxCalls = 1002;
-    std::optional<QStringList> entry;
-    for (int call = 0; call < maxCalls && !entry; ++call)
-        entry = db.peakOneKeyword();
-    if (entry && entry->size() == 2)
-        return entry;
-    return std::nullopt;
+QString DBconn::shownAddress() const {
+    return QDir::toNativeSeparators(m_path);
+}
+
+std::unique_ptr<ListingTable> DBconn::openListingTable(int busyWaitMs) {
+    return std::make_unique<SqliteListingTable>(m_path, busyWaitMs);
+}
+
+void DBconn::saveRunParameters(const RunParameters &parameters) {
+    ::saveRunParameters(m_path, parameters);
+}
+
+std::optional<RunParameters> DBconn::loadRunParameters() {
+    return ::loadRunParameters(m_path);
+}
+
+void DBconn::recordKeyUse(int dituType, const QString &key, const KeyDayUse &added) {
+    KeyUsageBook(m_path).record(dituType, key, added);
+}
+
+KeyDayUse DBconn::keyUseToday(int dituType, const QString &key) {
+    return KeyUsageBook(m_path).today(dituType, key);
 }

@@ -1,15 +1,26 @@
 #include "store/ListingStore.h"
 
-#include "store/SQLiteWrapper.h"
+#include "store/RunStore.h"
+#include "store/SqliteListingTable.h"
+#include "store/StoreException.h"
 
 #include <algorithm>
 
 ListingStore::ListingStore(QString databasePath, QObject *parent)
     : QObject(parent)
-    , m_path(std::move(databasePath)) {
+    , m_openTable([path = std::move(databasePath)] {
+        return std::make_unique<SqliteListingTable>(path, busyWaitMs);
+    }) {
     m_commitTimer.setSingleShot(true);
     m_commitTimer.setInterval(commitDelayMs);
     connect(&m_commitTimer, &QTimer::timeout, this, &ListingStore::writeOnTimer);
+}
+
+ListingStore::ListingStore(RunStore &store, QObject *parent)
+    : ListingStore(QString(), parent) {
+    m_openTable = [&store] {
+        return store.openListingTable(busyWaitMs);
+    };
 }
 
 ListingStore::~ListingStore() {
@@ -21,25 +32,8 @@ ListingStore::~ListingStore() {
 }
 
 void ListingStore::open() {
-    if (m_db)
-        return;
-    auto db = std::make_unique<TSQLiteDatabase>(m_path);
-    db->setBusyTimeout(busyWaitMs);
-    db->execSQL(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    sqlite3 *h = db->handle();
-    m_insert = std::make_unique<TSQLiteStatement>(
-        h, QStringLiteral("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,keyword,"
-                          "datasource,x,y) VALUES(?,?,?,?,'',?,?,?,?,?,?,?)"));
-    m_sameRecord = std::make_unique<TSQLiteStatement>(
-        h, QStringLiteral(
-               "SELECT 1 FROM ditudata WHERE title=? AND address=? AND mobile=? AND phone=? LIMIT 1"));
-    m_samePhones = std::make_unique<TSQLiteStatement>(
-        h, QStringLiteral("SELECT 1 FROM ditudata WHERE mobile=? AND phone=? LIMIT 1"));
-    m_sameMobile = std::make_unique<TSQLiteStatement>(
-        h, QStringLiteral("SELECT 1 FROM ditudata WHERE mobile=? LIMIT 1"));
-    m_sameLandline =
-        std::make_unique<TSQLiteStatement>(h, QStringLiteral("SELECT 1 FROM ditudata WHERE phone=? LIMIT 1"));
-    m_db = std::move(db);
+    if (!m_table)
+        m_table = m_openTable();
 }
 
 bool ListingStore::isWaiting(DedupRule rule, const QString &title, const QString &address,
@@ -60,27 +54,7 @@ bool ListingStore::isDuplicate(DedupRule rule, const QString &title, const QStri
     if (isWaiting(rule, title, address, mobile, phone))
         return true;
     open();
-    TSQLiteStatement *query = nullptr;
-    QVariantList params;
-    if (rule == DedupRule::WholeRecord) {
-        query = m_sameRecord.get();
-        params = {title, address, mobile, phone};
-    } else if (!mobile.isEmpty() && !phone.isEmpty()) {
-        query = m_samePhones.get();
-        params = {mobile, phone};
-    } else if (!mobile.isEmpty()) {
-        query = m_sameMobile.get();
-        params = {mobile};
-    } else if (!phone.isEmpty()) {
-        query = m_sameLandline.get();
-        params = {phone};
-    } else {
-        return false;
-    }
-    query->bind(params);
-    const bool found = query->step();
-    query->reset();
-    return found;
+    return m_table->contains(rule, title, address, mobile, phone);
 }
 
 void ListingStore::insert(const StoredListing &listing) {
@@ -91,28 +65,16 @@ void ListingStore::insert(const StoredListing &listing) {
         m_commitTimer.start(commitDelayMs);
 }
 
-void ListingStore::writeBatch() {
+void ListingStore::writeBatch(bool finishSearch) {
     open();
-    // The write lock is taken at the start, so a busy file fails before any row.
-    m_db->execSQL(QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        for (const StoredListing &l : std::as_const(m_batch)) {
-            m_insert->bind({l.createTime, l.title, l.mobile, l.phone, l.address, l.url, l.city, l.keyword,
-                            l.datasource, l.x, l.y});
-            m_insert->step();
-            m_insert->reset();
-        }
-        m_db->execSQL(QStringLiteral("COMMIT"));
+        if (finishSearch)
+            m_table->writeFinishingSearch(m_batch);
+        else
+            m_table->write(m_batch);
     } catch (...) {
-        m_insert->reset();
-        // Whatever went in is taken out again: the whole batch stays waiting.
-        if (m_db->inTransaction()) {
-            try {
-                m_db->execSQL(QStringLiteral("ROLLBACK"));
-            } catch (...) {
-                dropConnection(); // closing the connection rolls back as well
-            }
-        }
+        if (m_table->isBroken())
+            dropConnection();
         throw;
     }
     m_batch.clear();
@@ -123,9 +85,20 @@ void ListingStore::flush() {
     if (m_batch.isEmpty())
         return;
     try {
-        writeBatch();
+        writeBatch(false);
     } catch (...) {
         m_commitTimer.start(retryDelayMs);
+        throw;
+    }
+}
+
+void ListingStore::flushFinishingSearch() {
+    m_commitTimer.stop();
+    try {
+        writeBatch(true);
+    } catch (...) {
+        if (!m_batch.isEmpty())
+            m_commitTimer.start(retryDelayMs);
         throw;
     }
 }
@@ -144,7 +117,7 @@ QString ListingStore::tryFlush() noexcept {
 void ListingStore::writeOnTimer() {
     try {
         flush();
-    } catch (const SQLiteException &e) {
+    } catch (const StoreException &e) {
         Q_EMIT writeFailed(QString::fromUtf8(e.what()), e.isBusy());
     } catch (const std::exception &e) {
         Q_EMIT writeFailed(QString::fromUtf8(e.what()), false);
@@ -156,14 +129,9 @@ void ListingStore::close() {
     m_commitTimer.stop();
     dropConnection();
     if (!failure.isNull())
-        throw SQLiteException(failure.toStdString());
+        throw StoreException(failure.toStdString());
 }
 
 void ListingStore::dropConnection() {
-    m_sameLandline.reset();
-    m_sameMobile.reset();
-    m_samePhones.reset();
-    m_sameRecord.reset();
-    m_insert.reset();
-    m_db.reset();
+    m_table.reset();
 }

@@ -1,30 +1,16 @@
 #pragma once
 
+#include "store/ListingTable.h"
+#include "store/StoredListing.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 #include <memory>
 
-class TSQLiteDatabase;
-class TSQLiteStatement;
-
-// One accepted listing as kept in ditudata.
-struct StoredListing {
-    QString createTime; // yyyy-MM-dd HH:mm:ss
-    QString title;
-    QString mobile;
-    QString phone;
-    QString address;
-    QString url;
-    QString city;
-    QString keyword;
-    QString datasource;
-    QString x;
-    QString y;
-};
-
-enum class DedupRule { WholeRecord, PhoneOnly };
+class RunStore;
 
 // Keeps every accepted listing in ditudata. Accepted listings wait in memory and
 // are written together, in one transaction, shortly after the first (or once
@@ -35,7 +21,10 @@ enum class DedupRule { WholeRecord, PhoneOnly };
 class ListingStore : public QObject {
     Q_OBJECT
 public:
+    // ditudata of the dwz.db at databasePath.
     explicit ListingStore(QString databasePath, QObject *parent = nullptr);
+    // ditudata of the store, through a connection the store opens for it.
+    explicit ListingStore(RunStore &store, QObject *parent = nullptr);
     ~ListingStore() override;
 
     bool isDuplicate(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
@@ -43,8 +32,12 @@ public:
     // Takes the listing in; it is written with the next batch.
     void insert(const StoredListing &listing);
     // Writes what is waiting; readers on other connections then see it. Raises
-    // SQLiteException when the write fails; the listings keep waiting.
+    // StoreException when the write fails; the listings keep waiting.
     void flush();
+    // Writes what is waiting and, in the same transaction, finishes the search
+    // in progress (see ListingTable::writeFinishingSearch). Raises like flush();
+    // the listings keep waiting and the search stays in progress.
+    void flushFinishingSearch();
     // flush() that reports a failure instead of raising: the error text, or a
     // null text once nothing waits.
     QString tryFlush() noexcept;
@@ -70,19 +63,14 @@ Q_SIGNALS:
 
 private:
     void open();
-    void writeBatch();
+    void writeBatch(bool finishSearch);
     bool isWaiting(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                    const QString &phone) const;
     void writeOnTimer();
     void dropConnection();
 
-    QString m_path;
-    std::unique_ptr<TSQLiteDatabase> m_db;
-    std::unique_ptr<TSQLiteStatement> m_insert;
-    std::unique_ptr<TSQLiteStatement> m_sameRecord;
-    std::unique_ptr<TSQLiteStatement> m_samePhones;
-    std::unique_ptr<TSQLiteStatement> m_sameMobile;
-    std::unique_ptr<TSQLiteStatement> m_sameLandline;
+    std::function<std::unique_ptr<ListingTable>()> m_openTable;
+    std::unique_ptr<ListingTable> m_table;
     QVector<StoredListing> m_batch;
     QTimer m_commitTimer;
 };

@@ -24,7 +24,7 @@ QStringList fromJson(const QJsonValue &value) {
 
 } // namespace
 
-void saveRunParameters(const QString &databasePath, const RunParameters &p) {
+QString runParametersJson(const RunParameters &p) {
     const QJsonObject object{
         {QStringLiteral("source"), p.source},
         {QStringLiteral("cities"), toJson(p.cities)},
@@ -37,10 +37,32 @@ void saveRunParameters(const QString &databasePath, const RunParameters &p) {
         {QStringLiteral("searchTotal"), p.searchTotal},
         {QStringLiteral("startedAt"), p.startedAt},
     };
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+std::optional<RunParameters> runParametersFromJson(const QString &json) {
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
+    RunParameters p;
+    p.source = o.value(QStringLiteral("source")).toInt();
+    p.cities = fromJson(o.value(QStringLiteral("cities")));
+    p.keywords = fromJson(o.value(QStringLiteral("keywords")));
+    p.excludeWords = fromJson(o.value(QStringLiteral("excludeWords")));
+    p.noLandline = o.value(QStringLiteral("noLandline")).toBool();
+    p.contactOnly = o.value(QStringLiteral("contactOnly")).toBool();
+    p.countyLevel = o.value(QStringLiteral("countyLevel")).toBool();
+    p.dedupByPhone = o.value(QStringLiteral("dedupByPhone")).toBool();
+    p.searchTotal = o.value(QStringLiteral("searchTotal")).toInt();
+    p.startedAt = o.value(QStringLiteral("startedAt")).toString();
+    if (p.source <= 0)
+        return std::nullopt;
+    return p;
+}
+
+void saveRunParameters(const QString &databasePath, const RunParameters &p) {
     TSQLiteDatabase db(databasePath);
     db.execSQL(createTable);
     db.execSQL(QStringLiteral("INSERT OR REPLACE INTO runParameters(id, parameters) VALUES(1, ?)"),
-               {QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact))});
+               {runParametersJson(p)});
 }
 
 std::optional<RunParameters> loadRunParameters(const QString &databasePath) {
@@ -51,22 +73,7 @@ std::optional<RunParameters> loadRunParameters(const QString &databasePath) {
         TSQLiteTable row = db.getTable(QStringLiteral("SELECT parameters FROM runParameters WHERE id = 1"));
         if (row.eof())
             return std::nullopt;
-        const QJsonObject o =
-            QJsonDocument::fromJson(row.fieldAsString(QStringLiteral("parameters")).toUtf8()).object();
-        RunParameters p;
-        p.source = o.value(QStringLiteral("source")).toInt();
-        p.cities = fromJson(o.value(QStringLiteral("cities")));
-        p.keywords = fromJson(o.value(QStringLiteral("keywords")));
-        p.excludeWords = fromJson(o.value(QStringLiteral("excludeWords")));
-        p.noLandline = o.value(QStringLiteral("noLandline")).toBool();
-        p.contactOnly = o.value(QStringLiteral("contactOnly")).toBool();
-        p.countyLevel = o.value(QStringLiteral("countyLevel")).toBool();
-        p.dedupByPhone = o.value(QStringLiteral("dedupByPhone")).toBool();
-        p.searchTotal = o.value(QStringLiteral("searchTotal")).toInt();
-        p.startedAt = o.value(QStringLiteral("startedAt")).toString();
-        if (p.source <= 0)
-            return std::nullopt;
-        return p;
+        return runParametersFromJson(row.fieldAsString(QStringLiteral("parameters")));
     } catch (const SQLiteException &) {
         return std::nullopt;
     }

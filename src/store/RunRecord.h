@@ -25,3 +25,8 @@ struct RunParameters {
 void saveRunParameters(const QString &databasePath, const RunParameters &parameters);
 // The stored parameters; nothing when none are stored or they cannot be read.
 std::optional<RunParameters> loadRunParameters(const QString &databasePath);
+
+// The parameters as kept in runParameters.parameters, and back; nothing when
+// the text names no source.
+QString runParametersJson(const RunParameters &parameters);
+std::optional<RunParameters> runParametersFromJson(const QString &json);

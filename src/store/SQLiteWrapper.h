@@ -1,27 +1,28 @@
 #pragma once
 
+#include "store/StoreException.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <stdexcept>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 // Raised for every SQLite failure; the message names the failure and the statement.
-class SQLiteException : public std::runtime_error {
+class SQLiteException : public StoreException {
 public:
-    using std::runtime_error::runtime_error;
+    using StoreException::StoreException;
     SQLiteException(const std::string &message, int code)
-        : std::runtime_error(message)
+        : StoreException(message)
         , m_code(code) {}
 
     // SQLite's primary result code; 0 when the failure was found by our own checks.
     int code() const { return m_code; }
     // Another connection holds the lock: trying again later may succeed.
-    bool isBusy() const;
+    bool isBusy() const override;
 
 private:
     int m_code = 0;

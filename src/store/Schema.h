@@ -35,4 +35,14 @@ inline const QStringList dedupIndexes = {
     QStringLiteral("CREATE INDEX IF NOT EXISTS ditudataDedupLandline ON ditudata(phone)"),
 };
 
+// The columns the program reads and writes.
+inline const QStringList ditudataColumns = {
+    QStringLiteral("create_time"), QStringLiteral("title"), QStringLiteral("mobile"),
+    QStringLiteral("phone"),       QStringLiteral("qq"),    QStringLiteral("address"),
+    QStringLiteral("url"),         QStringLiteral("city"),  QStringLiteral("keyword"),
+    QStringLiteral("datasource"),  QStringLiteral("x"),     QStringLiteral("y")};
+inline const QStringList keywordMetaColumns = {QStringLiteral("id"), QStringLiteral("ditu_type"),
+                                               QStringLiteral("keyword"), QStringLiteral("status"),
+                                               QStringLiteral("type")};
+
 } // namespace schema

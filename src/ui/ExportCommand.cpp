@@ -79,7 +79,7 @@ void ExportCommand::exportTo(ExportFormat format) {
                                             .arg(writeFailure));
         return;
     }
-    const QString databasePath = run.dbconn().databasePath();
+    const QString databasePath = run.dbconn().address();
     auto result = std::make_shared<ExportResult>();
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     m_cancelled = cancelled;

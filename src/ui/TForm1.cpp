@@ -11,8 +11,8 @@
 #include "run/StoreOpening.h"
 #include "sources/KeyPool.h"
 #include "sources/SourceProfile.h"
-#include "store/DBconn.h"
 #include "store/RecentListings.h"
+#include "store/StoreAddress.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
 #include "ui/MessageBox.h"
@@ -96,7 +96,7 @@ TForm1::TForm1(QWidget *parent)
     };
     m_form3 = new TForm3(this);
     m_form5 = new TForm5(this);
-    m_controller = std::make_unique<RunController>(*this, m_pageHost, defaultDatabasePath());
+    m_controller = std::make_unique<RunController>(*this, m_pageHost, storeAddress());
     m_controller->setObjectName(QStringLiteral("runController"));
     connect(m_controller.get(), &RunController::errorOccurred, this, [this](const QString &message) {
         // As with a refusal: the run stops first, then the one box opens.
@@ -517,7 +517,7 @@ void TForm1::loadStoredListings() {
         return;
     }
     auto rows = std::make_shared<QVector<StoredListing>>();
-    const QString path = m_controller->dbconn().databasePath();
+    const QString path = m_controller->dbconn().address();
     m_storedLoader = QThread::create([rows, path] {
         try {
             *rows = readLatestListings(path, ResultIntake::maxGridRows);

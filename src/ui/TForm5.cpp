@@ -2,8 +2,9 @@
 
 #include "collect/SourceId.h"
 #include "sources/KeyPool.h"
-#include "store/DBconn.h"
 #include "store/KeyUsage.h"
+#include "store/RunStore.h"
+#include "store/StoreAddress.h"
 #include "ui/MessageBox.h"
 #include "util/FileHelpers.h"
 #include "util/IniSettings.h"
@@ -173,6 +174,20 @@ void TForm5::buildControls() {
     csvHint->setWordWrap(true);
     csvLayout->addWidget(csvHint);
 
+    auto *storeGroup = new QGroupBox(QStringLiteral("共享库（多台电脑共同采集）"), this);
+    storeGroup->setObjectName(QStringLiteral("storeGroup"));
+    m_storeUrlEdit = new QLineEdit(storeGroup);
+    m_storeUrlEdit->setObjectName(QStringLiteral("storeUrlEdit"));
+    m_storeUrlEdit->setPlaceholderText(QStringLiteral("postgresql://用户@主机/数据库（留空用本机 dwz.db）"));
+    auto *storeLayout = new QVBoxLayout(storeGroup);
+    storeLayout->addWidget(m_storeUrlEdit);
+    auto *storeHint =
+        makeLabel(QStringLiteral("storeHint"),
+                  QStringLiteral("重新启动软件后生效。密码写在 ~/.pgpass 或 PGPASSWORD 中，不写在地址里。"),
+                  storeGroup);
+    storeHint->setWordWrap(true);
+    storeLayout->addWidget(storeHint);
+
     auto *saveBtn = new QPushButton(QStringLiteral("保存"), this);
     saveBtn->setObjectName(QStringLiteral("saveBtn"));
     QFont saveFont = saveBtn->font();
@@ -193,8 +208,9 @@ void TForm5::buildControls() {
     rulesColumn->addWidget(group2);
     rulesColumn->addWidget(coordinatesGroup);
     rulesColumn->addWidget(csvGroup);
+    rulesColumn->addWidget(storeGroup);
     rulesColumn->addStretch(1);
-    for (QGroupBox *group : {coordinatesGroup, csvGroup, group2})
+    for (QGroupBox *group : {coordinatesGroup, csvGroup, group2, storeGroup})
         group->setMaximumWidth(360);
     auto *columns = new QHBoxLayout;
     columns->addLayout(keysColumn, 3);
@@ -223,6 +239,7 @@ void TForm5::FormCreate() {
     m_tiandituKeyEdit->setText(saved.tiandituKeys);
     setExportCoordinates(parseCoordinateOutput(saved.coordinates));
     setCsvForm(parseCsvForm(saved.csvFor).value_or(CsvForm::Spreadsheet));
+    m_storeUrlEdit->setText(saved.storeUrl);
 }
 
 std::optional<CoordinateOutput> TForm5::exportCoordinates() const {
@@ -272,9 +289,10 @@ void TForm5::refreshKeyUsage() {
     }
     QStringList lines;
     try {
-        const KeyUsageBook book(m_databasePath.isEmpty() ? defaultDatabasePath() : m_databasePath);
+        const std::unique_ptr<RunStore> store =
+            makeRunStore(m_databasePath.isEmpty() ? storeAddress() : m_databasePath);
         for (const QString &key : keys) {
-            const KeyDayUse use = book.today(sourceNumber(SourceId::Tencent), key);
+            const KeyDayUse use = store->keyUseToday(sourceNumber(SourceId::Tencent), key);
             QString line = QStringLiteral("今日 %1：请求 %2 次，被拒 %3 次")
                                .arg(maskedKey(key))
                                .arg(use.requests)
@@ -301,6 +319,18 @@ void TForm5::saveBtnClick() {
         hide();
         return;
     }
+    const QString storeUrl = m_storeUrlEdit->text().trimmed();
+    if (!storeUrl.isEmpty() && !isSharedStoreAddress(storeUrl)) {
+        MessageBox::critical(this, QStringLiteral("共享库地址应以 postgresql:// 开头，例如 "
+                                                  "postgresql://quorvant@192.168.1.10/quorvant"));
+        return;
+    }
+    // app.ini is no place for a password: PostgreSQL reads it from its own files.
+    if (addressWithoutPassword(storeUrl) != storeUrl) {
+        MessageBox::critical(this, QStringLiteral("共享库地址里不要写密码：请把密码写在 ~/.pgpass 或 "
+                                                  "PGPASSWORD 中，地址只写用户、主机和数据库。"));
+        return;
+    }
     QSettings ini(settingsFile(), QSettings::IniFormat);
     // A key the user spelled in another case is written where it stands.
     const auto set = [&ini](const QString &key, const QVariant &value) {
@@ -312,6 +342,7 @@ void TForm5::saveBtnClick() {
     set(QStringLiteral("services/tiandituKeys"), m_tiandituKeyEdit->text().trimmed());
     set(QStringLiteral("export/coordinates"), m_coordinatesBox->currentData().toString());
     set(QStringLiteral("export/csvFor"), csvFormName(csvForm()));
+    set(QStringLiteral("store/url"), storeUrl);
     if (m_radioButton3->isChecked())
         set(QStringLiteral("A/quchongType"), 1);
     else if (m_radioButton4->isChecked())

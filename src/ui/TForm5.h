@@ -70,6 +70,7 @@ private:
     QRadioButton *m_radioButton4 = nullptr;
     QComboBox *m_coordinatesBox = nullptr;
     QComboBox *m_csvFormBox = nullptr;
+    QLineEdit *m_storeUrlEdit = nullptr; // [store] url
     bool m_simulated = false;
 };
 

@@ -19,5 +19,6 @@ SavedSettings readSavedSettings(const QString &file) {
     settings.tiandituKeys = iniText(ini, QStringLiteral("services/tiandituKeys")).trimmed();
     settings.coordinates = iniText(ini, QStringLiteral("export/coordinates"));
     settings.csvFor = iniText(ini, QStringLiteral("export/csvFor")).trimmed();
+    settings.storeUrl = iniText(ini, QStringLiteral("store/url")).trimmed();
     return settings;
 }

@@ -10,6 +10,7 @@ struct SavedSettings {
     QString tiandituKeys;      // [services] tiandituKeys
     QString coordinates;       // [export] coordinates: the coordinate columns of exports, empty for none
     QString csvFor;            // [export] csvFor: spreadsheet (the default) or import, the CSV's form
+    QString storeUrl; // [store] url: a PostgreSQL database shared by several machines; empty for dwz.db
 };
 
 // app/app.ini under the working folder.

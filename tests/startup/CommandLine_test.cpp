@@ -39,6 +39,10 @@ TEST(CommandLine, ReadsEveryRunOption) {
     EXPECT_EQ(o.reportFile, "r.json");
     EXPECT_FALSE(o.resume);
     EXPECT_TRUE(parse({"--headless", "--resume", "--export", "a.csv"}).options.resume);
+    const CommandLineOptions joined =
+        parse({"--headless", "--store", " postgresql://q@db/q ", "--join"}).options;
+    EXPECT_TRUE(joined.join && joined.resume) << "joining takes up the stored run";
+    EXPECT_EQ(joined.store, QStringLiteral("postgresql://q@db/q"));
 }
 
 TEST(CommandLine, SourceNamesAndNumbers) {
@@ -67,6 +71,10 @@ TEST(CommandLine, RejectsWhatItCannotUse) {
         {"--headless", "--resume", "--clear"}, // clearing empties what would be taken up
         {"--coords", "utm"},
         {"--csv-for", "excel"},
+        {"--store", "/home/user/dwz.db"},             // the file needs no option
+        {"--headless", "--join"},                     // nothing shared to join
+        {"--store", "postgresql://q@db/q", "--join"}, // a window does not join
+        {"--headless", "--store", "postgresql://q@db/q", "--join", "--clear"},
         {"--csv-for"},
         {"--frobnicate"},
         {"stray"},
@@ -92,9 +100,10 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_TRUE(p.helpText.startsWith("Usage: quorvant [options]\nQuorvant collects"))
         << p.helpText.toStdString();
     for (const char *option :
-         {"--headless", "--source", "--city", "--keyword", "--exclude", "--no-landline", "--contact-only",
-          "--no-county", "--dedup", "--key", "--service", "--export", "--check-sources", "--retry-pauses",
-          "--resume", "--clear", "--report", "--coords", "--csv-for"})
+         {"--headless",      "--source",       "--city",   "--keyword", "--exclude", "--no-landline",
+          "--contact-only",  "--no-county",    "--dedup",  "--key",     "--service", "--export",
+          "--check-sources", "--retry-pauses", "--resume", "--clear",   "--report",  "--coords",
+          "--csv-for",       "--store",        "--join"})
         EXPECT_TRUE(p.helpText.contains(QString::fromLatin1(option))) << option;
 }
 

@@ -2,22 +2,18 @@
 
 #include "FakeRunView.h"
 #include "run/RunController.h"
-#include "store/SQLiteWrapper.h"
+#include "store/ListingReader.h"
 
 #include <QDir>
 #include <QFile>
 
 QStringList storedListingRows(const QString &databasePath) {
-    TSQLiteDatabase db(databasePath);
-    TSQLiteTable table = db.getTable(QStringLiteral("SELECT * FROM ditudata"));
     QStringList rows;
-    for (; !table.eof(); table.next()) {
-        QStringList fields;
-        for (const char *column :
-             {"title", "mobile", "phone", "address", "city", "keyword", "datasource", "x", "y"})
-            fields.append(table.fieldAsString(QString::fromLatin1(column)));
-        rows.append(fields.join(u'|'));
-    }
+    openListingReader(databasePath)->forEach([&rows](const StoredListing &l) {
+        rows.append(
+            QStringList{l.title, l.mobile, l.phone, l.address, l.city, l.keyword, l.datasource, l.x, l.y}
+                .join(u'|'));
+    });
     rows.sort();
     return rows;
 }

@@ -1,0 +1,15 @@
+#include "store/ListingTable.h"
+
+DedupQuery dedupQuery(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
+                      const QString &phone) {
+    if (rule == DedupRule::WholeRecord)
+        return {"SELECT 1 FROM ditudata WHERE title=? AND address=? AND mobile=? AND phone=? LIMIT 1",
+                {title, address, mobile, phone}};
+    if (!mobile.isEmpty() && !phone.isEmpty())
+        return {"SELECT 1 FROM ditudata WHERE mobile=? AND phone=? LIMIT 1", {mobile, phone}};
+    if (!mobile.isEmpty())
+        return {"SELECT 1 FROM ditudata WHERE mobile=? LIMIT 1", {mobile}};
+    if (!phone.isEmpty())
+        return {"SELECT 1 FROM ditudata WHERE phone=? LIMIT 1", {phone}};
+    return {};
+}

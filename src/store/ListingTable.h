@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/StoredListing.h"
+
+#include <QVector>
+
+// The run's connection to ditudata: the duplicate test against what is stored,
+// and batch writes. Raises StoreException.
+class ListingTable {
+public:
+    virtual ~ListingTable() = default;
+
+    // Whether ditudata already holds a listing that the rule calls the same.
+    virtual bool contains(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
+                          const QString &phone) = 0;
+    // Writes every listing in one transaction: all of them or, when it raises, none.
+    virtual void write(const QVector<StoredListing> &listings) = 0;
+    // write(), and in the same transaction the search in progress leaves the
+    // work list: a search is never done without its listings, nor its listings
+    // kept twice when it is done again after a crash.
+    virtual void writeFinishingSearch(const QVector<StoredListing> &listings) = 0;
+    // After a failed write: the connection cannot be trusted with another
+    // statement and is to be opened afresh.
+    virtual bool isBroken() const = 0;
+};
+
+// The SQL of the duplicate test, the same on every store: the query and its
+// values, or nothing when the listing has no number to compare (?-placeholders).
+struct DedupQuery {
+    const char *sql = nullptr;
+    QVector<QString> values;
+};
+DedupQuery dedupQuery(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
+                      const QString &phone);

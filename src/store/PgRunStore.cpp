@@ -1,0 +1,267 @@
+#include "store/PgRunStore.h"
+
+#include <QVariant>
+
+#include "store/PgConnection.h"
+#include "store/PgListingTable.h"
+#include "store/PgSchema.h"
+#include "store/Schema.h"
+#include "store/StoreAddress.h"
+#include "util/MemoLog.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+#include <QUuid>
+
+namespace {
+
+// Tables of another layout would make every later statement fail halfway through a run.
+void checkColumns(PgConnection &db, const QString &table, const QStringList &required) {
+    const PgResult present =
+        db.exec(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                               "WHERE table_schema = current_schema() AND table_name = ?"),
+                {table.toLower()});
+    QStringList names;
+    for (int row = 0; row < present.rows(); ++row)
+        names.append(present.text(row, 0).toLower());
+    QStringList missing;
+    for (const QString &column : required) {
+        if (!names.contains(column.toLower()))
+            missing.append(column);
+    }
+    if (!missing.isEmpty())
+        throw PgException(QStringLiteral("表 %1 缺少列 %2").arg(table, missing.join(QStringLiteral(", "))),
+                          false);
+}
+
+} // namespace
+
+PgRunStore::PgRunStore(QString address)
+    : m_address(std::move(address))
+    , m_instanceId(QSysInfo::machineHostName() + QLatin1Char('/') +
+                   QString::number(QCoreApplication::applicationPid()) + QLatin1Char('/') +
+                   QUuid::createUuid().toString(QUuid::Id128).left(8)) {}
+
+PgRunStore::~PgRunStore() = default;
+
+QString PgRunStore::shownAddress() const {
+    return addressWithoutPassword(m_address);
+}
+
+PgConnection &PgRunStore::db() {
+    // A connection the server dropped is opened afresh; what it was doing is
+    // already rolled back.
+    if (!m_db || !m_db->isOpen())
+        m_db = std::make_unique<PgConnection>(m_address);
+    return *m_db;
+}
+
+void PgRunStore::initDB() {
+    PgConnection &c = db();
+    inPgTransaction(c, [&] {
+        c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {pgschema::schemaLockId});
+        // A role that may only write finds the tables made by their owner.
+        const bool complete =
+            c.exec(
+                 QStringLiteral("SELECT count(*) FROM unnest(ARRAY['ditudata','deepsearch','keywordmeta',"
+                                "'runparameters','keyusage','instances']) AS t WHERE to_regclass(t) IS NULL"))
+                .integer(0, 0) == 0;
+        if (!complete) {
+            for (const QString &statement : pgschema::createTables)
+                c.exec(statement);
+        }
+        // Our own tables got every column above; a table that was already there is checked.
+        checkColumns(c, QStringLiteral("ditudata"), schema::ditudataColumns);
+        checkColumns(c, QStringLiteral("keywordMeta"), schema::keywordMetaColumns);
+        checkColumns(c, QStringLiteral("keywordMeta"),
+                     {QStringLiteral("taken_by"), QStringLiteral("lease_until")});
+    });
+}
+
+void PgRunStore::checkWritable() {
+    PgConnection &c = db();
+    c.exec(QStringLiteral("BEGIN"));
+    try {
+        c.exec(QStringLiteral("INSERT INTO ditudata(title) VALUES('')"));
+        c.exec(QStringLiteral("INSERT INTO keywordMeta(ditu_type,keyword,status,type) VALUES(0,'',0,0)"));
+    } catch (...) {
+        try {
+            c.exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+    c.exec(QStringLiteral("ROLLBACK"));
+}
+
+void PgRunStore::clearData() {
+    PgConnection &c = db();
+    inPgTransaction(c, [&] {
+        for (const char *table : {"ditudata", "deepSearch", "keywordMeta"})
+            c.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    });
+}
+
+void PgRunStore::clearKeyword() {
+    db().exec(QStringLiteral("DELETE FROM keywordMeta"));
+}
+
+void PgRunStore::addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList) {
+    PgConnection &c = db();
+    inPgTransaction(c, [&] {
+        auto insertAll = [&](const QStringList &values, int type) {
+            for (const QString &value : values)
+                c.exec(QStringLiteral(
+                           "INSERT INTO keywordMeta(ditu_type,keyword,status,type) VALUES(?, ?, 1, ?)"),
+                       {dituType, value, type});
+        };
+        insertAll(hybridList, 1);
+        insertAll(excludeList, 2);
+    });
+}
+
+std::optional<QStringList> PgRunStore::peakOneKeyword() {
+    // One statement takes the row: another instance skips it rather than waits
+    // for it. A search whose lease ran out (its instance was killed) is taken
+    // over like a pending one.
+    const PgResult taken = db().exec(
+        QStringLiteral(
+            "UPDATE keywordMeta SET status=2, taken_by=?, lease_until=now() + make_interval(secs => ?) "
+            "WHERE id = (SELECT id FROM keywordMeta WHERE type=1 AND (status=1 OR (status IN (2,4) AND "
+            "lease_until < now())) ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) "
+            "RETURNING keyword, ditu_type"),
+        {m_instanceId, leaseSeconds});
+    if (taken.rows() > 0) {
+        noteActivity(db(), m_instanceId);
+        addMemoLog(QStringLiteral("kw=") + taken.text(0, 0) + QStringLiteral(" dt=") + taken.text(0, 1));
+        return QStringList{taken.text(0, 0), taken.text(0, 1)};
+    }
+    // None was free: the list is at its end unless a pending row was locked by another taker.
+    const PgResult pending =
+        db().exec(QStringLiteral("SELECT count(*) FROM keywordMeta WHERE type=1 AND (status=1 OR "
+                                 "(status IN (2,4) AND lease_until < now()))"));
+    if (pending.integer(0, 0) > 0)
+        return std::nullopt;
+    return QStringList{QStringLiteral("0")};
+}
+
+void PgRunStore::finishTakenKeyword() {
+    db().exec(QStringLiteral("UPDATE keywordMeta SET status=3, lease_until=NULL "
+                             "WHERE status=2 AND type=1 AND taken_by=?"),
+              {m_instanceId});
+}
+
+void PgRunStore::setAsideTakenKeyword() {
+    // Its lease is no longer renewed: once it runs out, another instance (or
+    // this one) tries the search again.
+    db().exec(QStringLiteral("UPDATE keywordMeta SET status=4 WHERE status=2 AND type=1 AND taken_by=?"),
+              {m_instanceId});
+}
+
+void PgRunStore::renewLease() {
+    noteActivity(db(), m_instanceId);
+    db().exec(QStringLiteral("UPDATE keywordMeta SET lease_until=now() + make_interval(secs => ?) "
+                             "WHERE status=2 AND type=1 AND taken_by=?"),
+              {leaseSeconds, m_instanceId});
+}
+
+SharedRunStatus PgRunStore::status() {
+    SharedRunStatus status;
+    PgConnection &c = db();
+    const PgResult searches =
+        c.exec(QStringLiteral("SELECT count(*) FILTER (WHERE status=3), count(*) FILTER (WHERE status=1), "
+                              "count(*) FILTER (WHERE status IN (2,4)) FROM keywordMeta WHERE type=1"));
+    status.done = searches.integer(0, 0);
+    status.pending = searches.integer(0, 1);
+    status.taken = searches.integer(0, 2);
+    const PgResult instances = c.exec(QStringLiteral(
+        "SELECT i.id, (SELECT count(*) FROM keywordMeta k WHERE k.type=1 AND k.status=3 AND "
+        "k.taken_by=i.id), "
+        "(SELECT count(*) FROM ditudata d WHERE d.instance=i.id), "
+        "to_char(i.last_seen, 'YYYY-MM-DD HH24:MI:SS') FROM instances i ORDER BY i.last_seen, i.id"));
+    for (int row = 0; row < instances.rows(); ++row)
+        status.instances.append({instances.text(row, 0), instances.integer(row, 1), instances.integer(row, 2),
+                                 instances.text(row, 3)});
+    return status;
+}
+
+void noteActivity(PgConnection &db, const QString &instanceId) {
+    db.exec(QStringLiteral("INSERT INTO instances(id, last_seen) VALUES(?, now()) "
+                           "ON CONFLICT (id) DO UPDATE SET last_seen = now()"),
+            {instanceId});
+}
+
+void PgRunStore::returnTakenKeywords() {
+    // Ours, and those of instances whose lease ran out (a crash).
+    db().exec(QStringLiteral("UPDATE keywordMeta SET status=1, taken_by=NULL, lease_until=NULL "
+                             "WHERE status IN (2,4) AND type=1 AND (taken_by=? OR taken_by IS NULL "
+                             "OR lease_until < now())"),
+              {m_instanceId});
+}
+
+int PgRunStore::leftoverSearches() {
+    return int(
+        db().exec(QStringLiteral("SELECT count(*) FROM keywordMeta WHERE type=1 AND status IN (1,2,4)"))
+            .integer(0, 0));
+}
+
+qint64 PgRunStore::storedListingCount() {
+    return db().exec(QStringLiteral("SELECT count(*) FROM ditudata")).integer(0, 0);
+}
+
+std::unique_ptr<ListingTable> PgRunStore::openListingTable(int busyWaitMs) {
+    return std::make_unique<PgListingTable>(m_address, busyWaitMs, m_instanceId);
+}
+
+void PgRunStore::saveRunParameters(const RunParameters &parameters) {
+    db().exec(QStringLiteral("INSERT INTO runParameters(id, parameters) VALUES(1, ?) "
+                             "ON CONFLICT (id) DO UPDATE SET parameters = excluded.parameters"),
+              {runParametersJson(parameters)});
+}
+
+std::optional<RunParameters> PgRunStore::loadRunParameters() {
+    try {
+        const PgResult row = db().exec(QStringLiteral("SELECT parameters FROM runParameters WHERE id = 1"));
+        if (row.rows() == 0)
+            return std::nullopt;
+        return runParametersFromJson(row.text(0, 0));
+    } catch (const PgException &e) {
+        addMemoLog(QStringLiteral("run parameters not read: ") + QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+void PgRunStore::recordKeyUse(int dituType, const QString &key, const KeyDayUse &added) {
+    const auto stated = [&added](qint64 KeyAllowance::*field) {
+        return added.stated ? QVariant((*added.stated).*field) : QVariant();
+    };
+    db().exec(
+        QStringLiteral("INSERT INTO keyUsage(key_hash, day, ditu_type, requests, refusals, refused_for_day, "
+                       "stated_limit, stated_used, stated_qps) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                       "ON CONFLICT(key_hash, day, ditu_type) DO UPDATE SET "
+                       "requests = keyUsage.requests + excluded.requests, "
+                       "refusals = keyUsage.refusals + excluded.refusals, "
+                       "refused_for_day = GREATEST(keyUsage.refused_for_day, excluded.refused_for_day), "
+                       "stated_limit = COALESCE(excluded.stated_limit, keyUsage.stated_limit), "
+                       "stated_used = COALESCE(excluded.stated_used, keyUsage.stated_used), "
+                       "stated_qps = COALESCE(excluded.stated_qps, keyUsage.stated_qps)"),
+        {KeyUsageBook::keyHash(key), KeyUsageBook::todayText(), dituType, added.requests, added.refusals,
+         added.refusedForDay ? 1 : 0, stated(&KeyAllowance::dailyLimit), stated(&KeyAllowance::usedToday),
+         stated(&KeyAllowance::perSecondLimit)});
+}
+
+KeyDayUse PgRunStore::keyUseToday(int dituType, const QString &key) {
+    KeyDayUse use;
+    const PgResult row = db().exec(
+        QStringLiteral("SELECT requests, refusals, refused_for_day, stated_limit, stated_used, stated_qps "
+                       "FROM keyUsage WHERE key_hash = ? AND day = ? AND ditu_type = ?"),
+        {KeyUsageBook::keyHash(key), KeyUsageBook::todayText(), dituType});
+    if (row.rows() > 0) {
+        use.requests = int(row.integer(0, 0));
+        use.refusals = int(row.integer(0, 1));
+        use.refusedForDay = row.integer(0, 2) != 0;
+        if (!row.text(0, 3).isEmpty())
+            use.stated = KeyAllowance{row.integer(0, 3), row.integer(0, 4), row.integer(0, 5)};
+    }
+    return use;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "store/RunStore.h"
+
+#include <memory>
+
+class PgConnection;
+
+// One instance's part in a shared run.
+struct InstanceActivity {
+    QString id;
+    qint64 searchesDone = 0;
+    qint64 listings = 0;
+    QString lastSeen; // yyyy-MM-dd HH:mm:ss, the server's time zone
+};
+
+// Where a shared run stands: its searches and every instance that took part.
+struct SharedRunStatus {
+    qint64 done = 0;
+    qint64 pending = 0;
+    qint64 taken = 0;
+    QVector<InstanceActivity> instances;
+};
+
+// The run's store in a PostgreSQL database that several instances may share.
+// Searches are taken with FOR UPDATE SKIP LOCKED and marked with this
+// instance's id and a lease. Holds one connection for the work list, key use
+// and parameters, opened at first use and again after it was lost; the
+// listings go through connections of their own. Raises PgException.
+class PgRunStore : public RunStore {
+public:
+    explicit PgRunStore(QString address);
+    ~PgRunStore() override;
+
+    QString address() const override { return m_address; }
+    QString shownAddress() const override;
+    bool isShared() const override { return true; }
+    // Who this instance is in keywordMeta.taken_by: host and process.
+    const QString &instanceId() const { return m_instanceId; }
+
+    void initDB() override;
+    void checkWritable() override;
+    void clearData() override;
+
+    void clearKeyword() override;
+    void addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList) override;
+    std::optional<QStringList> peakOneKeyword() override;
+    void finishTakenKeyword() override;
+    void setAsideTakenKeyword() override;
+    void returnTakenKeywords() override;
+    int leftoverSearches() override;
+    void renewLease() override;
+    int leaseRenewalMs() const override { return leaseSeconds * 1000 / 4; }
+
+    qint64 storedListingCount() override;
+    std::unique_ptr<ListingTable> openListingTable(int busyWaitMs) override;
+
+    void saveRunParameters(const RunParameters &parameters) override;
+    std::optional<RunParameters> loadRunParameters() override;
+
+    void recordKeyUse(int dituType, const QString &key, const KeyDayUse &added) override;
+    KeyDayUse keyUseToday(int dituType, const QString &key) override;
+
+    SharedRunStatus status();
+
+    // How long a taken search stays this instance's without a sign of life:
+    // a killed instance's search goes to another within about a minute.
+    static constexpr int leaseSeconds = 60;
+
+private:
+    PgConnection &db();
+
+    QString m_address;
+    QString m_instanceId;
+    std::unique_ptr<PgConnection> m_db;
+};
+
+// The instance was seen now: it took, renewed or finished a search.
+void noteActivity(PgConnection &db, const QString &instanceId);

@@ -1,0 +1,133 @@
+#include "PostgresServer.h"
+
+#include "store/PgConnection.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <QUuid>
+#include <csignal>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QString binFolder = QStringLiteral("/usr/lib/postgresql/15/bin/");
+
+// PostgreSQL refuses to run as root: the server is the postgres user's then.
+bool asRoot() {
+    return ::geteuid() == 0;
+}
+
+void handFolderTo(const QString &path, uid_t uid, gid_t gid) {
+    if (::chown(QFile::encodeName(path).constData(), uid, gid) != 0)
+        qWarning("chown %s failed", qPrintable(path));
+}
+
+} // namespace
+
+PostgresServer &PostgresServer::shared() {
+    static PostgresServer server;
+    return server;
+}
+
+PostgresServer::PostgresServer()
+    // Short: the socket's path must fit in 107 bytes.
+    : m_scratch(QStringLiteral("/tmp/qpg-XXXXXX"))
+    , m_password(QUuid::createUuid().toString(QUuid::Id128)) {
+    if (!m_scratch.isValid()) {
+        m_error = QStringLiteral("no scratch folder: ") + m_scratch.errorString();
+        return;
+    }
+    const QDir scratch(m_scratch.path());
+    const QString passwordFile = scratch.filePath(QStringLiteral("superuser-password"));
+    {
+        QFile file(passwordFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_password.toUtf8() + '\n') < 0) {
+            m_error = QStringLiteral("password file not written");
+            return;
+        }
+    }
+    if (asRoot()) {
+        const passwd *postgres = ::getpwnam("postgres");
+        if (!postgres) {
+            m_error = QStringLiteral("no postgres user to run the server as (scripts/setup.sh installs it)");
+            return;
+        }
+        handFolderTo(scratch.path(), postgres->pw_uid, postgres->pw_gid);
+        handFolderTo(passwordFile, postgres->pw_uid, postgres->pw_gid);
+    }
+    const QString data = scratch.filePath(QStringLiteral("data"));
+    if (!runTool(QStringLiteral("initdb"),
+                 {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("postgres"),
+                  QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("--auth=scram-sha-256"),
+                  QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                  QStringLiteral("--locale=C")}))
+        return;
+    // No TCP, and nothing kept safe across a crash: this cluster lives for one test program.
+    const QString options =
+        QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c synchronous_commit=off "
+                       "-c full_page_writes=off -c max_connections=60")
+            .arg(scratch.path());
+    if (!runTool(QStringLiteral("pg_ctl"),
+                 {QStringLiteral("-D"), data, QStringLiteral("-l"),
+                  scratch.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
+                  QStringLiteral("-w"), QStringLiteral("start")}))
+        return;
+    QFile pidFile(QDir(data).filePath(QStringLiteral("postmaster.pid")));
+    if (pidFile.open(QIODevice::ReadOnly))
+        m_pid = pidFile.readLine().trimmed().toLongLong();
+    // The program finds the password as it would in ~/.pgpass.
+    const QString passFile = scratch.filePath(QStringLiteral("pgpass"));
+    QFile pass(passFile);
+    if (!pass.open(QIODevice::WriteOnly) ||
+        pass.write(("*:*:*:postgres:" + m_password + "\n").toUtf8()) < 0) {
+        m_error = QStringLiteral("pgpass not written");
+        return;
+    }
+    pass.close();
+    pass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSFILE", QFile::encodeName(passFile));
+}
+
+PostgresServer::~PostgresServer() {
+    // An immediate stop: nothing in the cluster is worth keeping.
+    if (m_pid <= 0)
+        return;
+    ::kill(pid_t(m_pid), SIGQUIT);
+    const QDeadlineTimer deadline(10000);
+    while (::kill(pid_t(m_pid), 0) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+}
+
+bool PostgresServer::runTool(const QString &tool, const QStringList &arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (asRoot())
+        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                                             QStringLiteral("--"), binFolder + tool} +
+                                                     arguments);
+    else
+        process.start(binFolder + tool, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        m_error = tool + QStringLiteral(" failed: ") + process.errorString() + QLatin1Char('\n') +
+                  QString::fromLocal8Bit(process.readAll());
+        return false;
+    }
+    return true;
+}
+
+QString PostgresServer::createDatabase() {
+    const QString name = QStringLiteral("store%1").arg(++m_databases);
+    PgConnection admin(address(QStringLiteral("postgres")));
+    admin.exec(QStringLiteral("CREATE DATABASE ") + name);
+    return address(name);
+}
+
+QString PostgresServer::address(const QString &database, const QString &user, const QString &password) const {
+    const QString userPart = password.isEmpty() ? user : user + QLatin1Char(':') + password;
+    return QStringLiteral("postgresql://%1@/%2?host=%3").arg(userPart, database, m_scratch.path());
+}

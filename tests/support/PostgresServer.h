@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A real PostgreSQL server from Debian's packages for the tests of one test
+// program: a temporary cluster (initdb) in a scratch folder, listening only on
+// a Unix socket in that folder, started at first use and stopped when the
+// program ends. As root it runs as the postgres user. Its superuser needs a
+// password, which the program finds in a password file of its own (PGPASSFILE),
+// as a user's would be found in ~/.pgpass.
+class PostgresServer {
+public:
+    // The server of this test program; check error() before using it.
+    static PostgresServer &shared();
+    ~PostgresServer();
+    PostgresServer(const PostgresServer &) = delete;
+    PostgresServer &operator=(const PostgresServer &) = delete;
+
+    // Empty once the server runs; else what went wrong.
+    const QString &error() const { return m_error; }
+
+    // A new empty database on the server, and its address (no password in it).
+    QString createDatabase();
+    // The address of a database on this server, as user, with the password
+    // given (none: from the password file).
+    QString address(const QString &database, const QString &user = QStringLiteral("postgres"),
+                    const QString &password = QString()) const;
+    const QString &password() const { return m_password; }
+    QString socketFolder() const { return m_scratch.path(); }
+
+private:
+    PostgresServer();
+    bool runTool(const QString &tool, const QStringList &arguments);
+
+    QTemporaryDir m_scratch;
+    QString m_password;
+    QString m_error;
+    qint64 m_pid = 0;
+    int m_databases = 0;
+};
