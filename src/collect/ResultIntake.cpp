@@ -6,6 +6,7 @@
 #include "store/ListingStore.h"
 #include "util/TextHelpers.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <exception>
@@ -131,7 +132,8 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     try {
         m_store.insert({QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                         shownTitle, mobiles, landlines, shownAddress, url, zone, industry,
-                        m_state.dataSourceLabel, position.x, position.y});
+                        m_state.dataSourceLabel, position.x, position.y,
+                        dedupKey(rule, shownTitle, shownAddress, mobiles, landlines)});
     } catch (...) {
         writeFailure = std::current_exception();
     }
@@ -149,6 +151,13 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     m_output.acceptedCountChanged(++m_shownCount);
     if (writeFailure)
         std::rethrow_exception(writeFailure);
+}
+
+void ResultIntake::countKeptElsewhere(int count) {
+    m_acceptedTotal -= count;
+    m_duplicateTotal += count;
+    m_shownCount = std::max<qint64>(0, m_shownCount - count);
+    m_output.acceptedCountChanged(m_shownCount);
 }
 
 void ResultIntake::filterOut(FilterReason reason) {

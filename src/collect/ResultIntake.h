@@ -87,6 +87,9 @@ public:
     // Listings a source left out before intake saw them (e.g. places of another
     // city): counted as offered and filtered out, for the summary.
     void countLeftOutBySource(FilterReason reason, int count);
+    // Listings counted as accepted that another instance sharing the store had
+    // kept first (ListingStore::keptElsewhereFound): duplicates after all.
+    void countKeptElsewhere(int count);
 
 private:
     void filterOut(FilterReason reason);

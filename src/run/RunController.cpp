@@ -59,6 +59,8 @@ RunController::RunController(RunView &view, PageHost &page, const QString &store
         if (isRunning())
             guarded([this] { m_runStore->renewLease(); });
     });
+    connect(&m_store, &ListingStore::keptElsewhereFound, this,
+            [this](int count) { m_intake.countKeptElsewhere(count); });
     connect(&m_store, &ListingStore::writeFailed, this, [this](const QString &message, bool busy) {
         // A lock is waited out; any other failure stops the run, once. Between
         // runs the store keeps trying quietly: the stop has told the user.
@@ -552,6 +554,10 @@ void RunController::clearOrInit() {
 void RunController::Timer1Timer() {
     if (!isRunning() || m_verification)
         return;
+    if (m_waitingForOthers) {
+        checkOtherInstances();
+        return;
+    }
     if (m_restartAfterPause || m_askAgainAfterPause) {
         // Waiting out a pause is no stall.
         m_searchProgress.start();
@@ -696,22 +702,59 @@ void RunController::endSearch(bool done) {
         m_store.flush();
         m_runStore->setAsideTakenKeyword();
     }
-    if (takeNextSearch()) {
-        m_state.runStep = RunStep::StartSearch;
-        if (SourceDriver *current = driver())
-            current->searchStarting();
-        addMemoLog(QStringLiteral("resultNumLabel.Caption:") + QString::number(m_intake.shownCount()));
-        m_intake.clearDataIftoomany();
-        addMemoLog(QStringLiteral("changed to ") + m_state.currentCity + QLatin1Char(' ') +
-                   m_state.currentDistrict + QLatin1Char(' ') + m_state.currentKeyword);
-        if (!trimBlanks(m_state.currentCity).isEmpty())
-            showSearchStatus();
-        showProgress();
-    }
-    if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty()) {
+    if (takeNextSearch())
+        startTakenSearch();
+    if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty() && !waitForOtherInstances()) {
         m_state.runStep = RunStep::RunEnded;
         finishRun();
     }
+}
+
+void RunController::startTakenSearch() {
+    m_state.runStep = RunStep::StartSearch;
+    if (SourceDriver *current = driver())
+        current->searchStarting();
+    addMemoLog(QStringLiteral("resultNumLabel.Caption:") + QString::number(m_intake.shownCount()));
+    m_intake.clearDataIftoomany();
+    addMemoLog(QStringLiteral("changed to ") + m_state.currentCity + QLatin1Char(' ') + m_state.currentDistrict +
+               QLatin1Char(' ') + m_state.currentKeyword);
+    if (!trimBlanks(m_state.currentCity).isEmpty())
+        showSearchStatus();
+    showProgress();
+}
+
+bool RunController::waitForOtherInstances() {
+    // On a shared store nothing pending is not the end: a search another
+    // instance holds comes back to the list if that instance dies.
+    const int held = m_runStore->isShared() ? m_runStore->searchesUnderLease() : 0;
+    if (held <= 0)
+        return false;
+    if (!m_waitingForOthers) {
+        addMemoLog(QStringLiteral("waiting for other instances: %1 searches held").arg(held));
+        m_waitingForOthers = true;
+    }
+    m_othersChecked.start();
+    m_view.setStatusText(0, QStringLiteral("等待其他实例：还有 %1 个搜索在进行中，租约过期的搜索将由本实例接手")
+                                .arg(held));
+    return true;
+}
+
+void RunController::checkOtherInstances() {
+    if (m_othersChecked.isValid() && m_othersChecked.elapsed() < othersCheckMs)
+        return;
+    if (takeNextSearch()) {
+        m_waitingForOthers = false;
+        // The page sat idle while we waited: its silence is no freeze.
+        m_pageAnswer.start();
+        addMemoLog(QStringLiteral("took over a search: ") + currentSearchLabel());
+        startTakenSearch();
+        return;
+    }
+    if (waitForOtherInstances())
+        return;
+    m_waitingForOthers = false;
+    m_state.runStep = RunStep::RunEnded;
+    finishRun();
 }
 
 void RunController::stopRefused(const Refusal &refusal) {
@@ -842,8 +885,9 @@ void RunController::stopBtnClick() {
 }
 
 void RunController::finishRun() {
-    // Searches set aside as stalled are still to do: not a finished run.
-    if (const int stalled = m_tally.stalledCount(); stalled > 0) {
+    // Searches set aside as stalled are still to do: not a finished run. On a
+    // shared store another instance may have done them since.
+    if (const int stalled = m_tally.stalledCount(); stalled > 0 && searchesLeftOrUnknown() != 0) {
         const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
         stopRefused({source.value_or(SourceId::Amap), RefusalKind::Unreachable,
                      reasonWithCode(QStringLiteral("页面没有回答"),
@@ -854,12 +898,22 @@ void RunController::finishRun() {
     stopRun(QStringLiteral("已完成"));
 }
 
+int RunController::searchesLeftOrUnknown() {
+    try {
+        return m_runStore->leftoverSearches();
+    } catch (const std::exception &e) {
+        addMemoLog(QStringLiteral("work list not read: ") + QString::fromUtf8(e.what()));
+        return -1;
+    }
+}
+
 void RunController::stopRun(const QString &statusText) {
     m_timer.stop();
     m_leaseTimer.stop();
     m_verification.reset();
     m_restartAfterPause = false;
     m_askAgainAfterPause = false;
+    m_waitingForOthers = false;
     m_pagePause.reset();
     m_dataPause.reset();
     m_state.runActive = false;

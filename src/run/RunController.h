@@ -206,6 +206,15 @@ private:
     // Ends the current search and takes the next: done, or set aside undone in
     // the work list for a later run.
     void endSearch(bool done);
+    // The driver begins the search just taken.
+    void startTakenSearch();
+    // Nothing is pending but instances sharing the store still hold searches:
+    // the run waits (true) and takes over any whose lease runs out.
+    bool waitForOtherInstances();
+    // While waiting, every othersCheckMs: a search to take, still waiting, or the end.
+    void checkOtherInstances();
+    // The work list's leftover searches; -1 when it cannot be read.
+    int searchesLeftOrUnknown();
     // Called every tick: whether the current search has moved on since the
     // last; one that has not for m_searchStallMs is stalled.
     void watchSearchProgress();
@@ -231,6 +240,9 @@ private:
     QTimer m_timer;
     // Renews the lease of the search in progress on a shared store.
     QTimer m_leaseTimer;
+    bool m_waitingForOthers = false;
+    QElapsedTimer m_othersChecked;
+    static constexpr int othersCheckMs = 2000;
     QString m_divisionFile;
     std::optional<QStringList> m_divisionLines; // read once per run
     RunSummary m_lastSummary;

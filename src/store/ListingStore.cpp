@@ -67,17 +67,17 @@ void ListingStore::insert(const StoredListing &listing) {
 
 void ListingStore::writeBatch(bool finishSearch) {
     open();
+    int keptElsewhere = 0;
     try {
-        if (finishSearch)
-            m_table->writeFinishingSearch(m_batch);
-        else
-            m_table->write(m_batch);
+        keptElsewhere = finishSearch ? m_table->writeFinishingSearch(m_batch) : m_table->write(m_batch);
     } catch (...) {
         if (m_table->isBroken())
             dropConnection();
         throw;
     }
     m_batch.clear();
+    if (keptElsewhere > 0)
+        Q_EMIT keptElsewhereFound(keptElsewhere);
 }
 
 void ListingStore::flush() {

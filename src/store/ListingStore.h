@@ -60,6 +60,9 @@ Q_SIGNALS:
     // A write started by the commit timer failed; busy when another connection
     // held the file. The listings keep waiting and the write is tried again.
     void writeFailed(const QString &message, bool busy);
+    // Listings taken in as new turned out, at the write, to be kept already by
+    // another instance sharing the store: they are duplicates after all.
+    void keptElsewhereFound(int count);
 
 private:
     void open();

@@ -13,12 +13,14 @@ public:
     // Whether ditudata already holds a listing that the rule calls the same.
     virtual bool contains(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                           const QString &phone) = 0;
-    // Writes every listing in one transaction: all of them or, when it raises, none.
-    virtual void write(const QVector<StoredListing> &listings) = 0;
+    // Writes every listing in one transaction: all of them or, when it raises,
+    // none. Returns how many were left out because another instance sharing the
+    // store had kept the same listing (its dedupKey) in the meantime.
+    virtual int write(const QVector<StoredListing> &listings) = 0;
     // write(), and in the same transaction the search in progress leaves the
     // work list: a search is never done without its listings, nor its listings
     // kept twice when it is done again after a crash.
-    virtual void writeFinishingSearch(const QVector<StoredListing> &listings) = 0;
+    virtual int writeFinishingSearch(const QVector<StoredListing> &listings) = 0;
     // After a failed write: the connection cannot be trusted with another
     // statement and is to be opened afresh.
     virtual bool isBroken() const = 0;
@@ -32,3 +34,9 @@ struct DedupQuery {
 };
 DedupQuery dedupQuery(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                       const QString &phone);
+
+// What the rule compares, as one text: two listings the rule calls the same
+// have the same key (for PhoneOnly, those with the same numbers). Empty when
+// there is no number to compare.
+QString dedupKey(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
+                 const QString &phone);

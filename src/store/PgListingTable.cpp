@@ -23,26 +23,39 @@ bool PgListingTable::contains(DedupRule rule, const QString &title, const QStrin
     return m_db->exec(QString::fromLatin1(query.sql), params).rows() > 0;
 }
 
-void PgListingTable::insert(const QVector<StoredListing> &listings) {
-    for (const StoredListing &l : listings)
-        m_db->exec(QStringLiteral("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,"
-                                  "keyword,datasource,x,y,instance) VALUES(?,?,?,?,'',?,?,?,?,?,?,?,?)"),
-                   {l.createTime, l.title, l.mobile, l.phone, l.address, l.url, l.city, l.keyword,
-                    l.datasource, l.x, l.y, m_instanceId});
+int PgListingTable::insert(const QVector<StoredListing> &listings) {
+    // Two instances may pass the duplicate test with the same listing at the
+    // same moment: the unique key keeps the first, the second is a duplicate.
+    int keptElsewhere = 0;
+    for (const StoredListing &l : listings) {
+        const PgResult inserted = m_db->exec(
+            QStringLiteral("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,"
+                           "keyword,datasource,x,y,instance,dedup_key) "
+                           "VALUES(?,?,?,?,'',?,?,?,?,?,?,?,?,NULLIF(?, '')) ON CONFLICT (dedup_key) DO NOTHING"),
+            {l.createTime, l.title, l.mobile, l.phone, l.address, l.url, l.city, l.keyword, l.datasource, l.x,
+             l.y, m_instanceId, l.dedupKey});
+        if (inserted.changed() == 0)
+            ++keptElsewhere;
+    }
+    return keptElsewhere;
 }
 
-void PgListingTable::write(const QVector<StoredListing> &listings) {
-    inPgTransaction(*m_db, [&] { insert(listings); });
+int PgListingTable::write(const QVector<StoredListing> &listings) {
+    int keptElsewhere = 0;
+    inPgTransaction(*m_db, [&] { keptElsewhere = insert(listings); });
+    return keptElsewhere;
 }
 
-void PgListingTable::writeFinishingSearch(const QVector<StoredListing> &listings) {
+int PgListingTable::writeFinishingSearch(const QVector<StoredListing> &listings) {
+    int keptElsewhere = 0;
     inPgTransaction(*m_db, [&] {
-        insert(listings);
+        keptElsewhere = insert(listings);
         m_db->exec(QStringLiteral("UPDATE keywordMeta SET status=3, lease_until=NULL "
                                   "WHERE status=2 AND type=1 AND taken_by=?"),
                    {m_instanceId});
         noteActivity(*m_db, m_instanceId);
     });
+    return keptElsewhere;
 }
 
 bool PgListingTable::isBroken() const {

@@ -15,12 +15,13 @@ public:
 
     bool contains(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                   const QString &phone) override;
-    void write(const QVector<StoredListing> &listings) override;
-    void writeFinishingSearch(const QVector<StoredListing> &listings) override;
+    int write(const QVector<StoredListing> &listings) override;
+    int writeFinishingSearch(const QVector<StoredListing> &listings) override;
     bool isBroken() const override;
 
 private:
-    void insert(const QVector<StoredListing> &listings);
+    // Returns how many were kept already by another instance.
+    int insert(const QVector<StoredListing> &listings);
 
     std::unique_ptr<PgConnection> m_db;
     QString m_instanceId;

@@ -72,6 +72,7 @@ void PgRunStore::initDB() {
         }
         // Our own tables got every column above; a table that was already there is checked.
         checkColumns(c, QStringLiteral("ditudata"), schema::ditudataColumns);
+        checkColumns(c, QStringLiteral("ditudata"), {QStringLiteral("instance"), QStringLiteral("dedup_key")});
         checkColumns(c, QStringLiteral("keywordMeta"), schema::keywordMetaColumns);
         checkColumns(c, QStringLiteral("keywordMeta"),
                      {QStringLiteral("taken_by"), QStringLiteral("lease_until")});
@@ -197,6 +198,12 @@ void PgRunStore::returnTakenKeywords() {
                              "WHERE status IN (2,4) AND type=1 AND (taken_by=? OR taken_by IS NULL "
                              "OR lease_until < now())"),
               {m_instanceId});
+}
+
+int PgRunStore::searchesUnderLease() {
+    return int(db().exec(QStringLiteral("SELECT count(*) FROM keywordMeta WHERE type=1 AND status IN (2,4) "
+                                        "AND lease_until >= now()"))
+                   .integer(0, 0));
 }
 
 int PgRunStore::leftoverSearches() {

@@ -51,6 +51,7 @@ public:
     int leftoverSearches() override;
     void renewLease() override;
     int leaseRenewalMs() const override { return leaseSeconds * 1000 / 4; }
+    int searchesUnderLease() override;
 
     qint64 storedListingCount() override;
     std::unique_ptr<ListingTable> openListingTable(int busyWaitMs) override;

@@ -36,6 +36,11 @@ inline const QStringList createTables = {
     QStringLiteral(
         "CREATE TABLE IF NOT EXISTS instances (id TEXT PRIMARY KEY, last_seen TIMESTAMPTZ NOT NULL)"),
     QStringLiteral("ALTER TABLE ditudata ADD COLUMN IF NOT EXISTS instance TEXT"),
+    // The run's duplicate rule as a unique key: of two instances that write the
+    // same listing at once, the second finds it kept. NULL (no number to
+    // compare) never conflicts.
+    QStringLiteral("ALTER TABLE ditudata ADD COLUMN IF NOT EXISTS dedup_key TEXT"),
+    QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ditudataDedupKey ON ditudata(dedup_key)"),
 };
 
 // Instances starting together must not create the same table twice.

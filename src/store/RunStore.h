@@ -56,6 +56,9 @@ public:
     virtual void renewLease() {}
     // How often a run renews its lease; 0 when the store has none.
     virtual int leaseRenewalMs() const { return 0; }
+    // Searches an instance holds under a lease that has not run out: in progress
+    // elsewhere, or set aside until their lease runs out. Always 0 on dwz.db.
+    virtual int searchesUnderLease() { return 0; }
 
     // ditudata's listings.
     virtual qint64 storedListingCount() = 0;

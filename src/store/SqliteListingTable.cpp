@@ -40,12 +40,15 @@ bool SqliteListingTable::contains(DedupRule rule, const QString &title, const QS
     return found;
 }
 
-void SqliteListingTable::write(const QVector<StoredListing> &listings) {
+// dwz.db has one run at a time (the run lock): its duplicate test already saw everything.
+int SqliteListingTable::write(const QVector<StoredListing> &listings) {
     writeInTransaction(listings, false);
+    return 0;
 }
 
-void SqliteListingTable::writeFinishingSearch(const QVector<StoredListing> &listings) {
+int SqliteListingTable::writeFinishingSearch(const QVector<StoredListing> &listings) {
     writeInTransaction(listings, true);
+    return 0;
 }
 
 void SqliteListingTable::writeInTransaction(const QVector<StoredListing> &listings, bool finishSearch) {

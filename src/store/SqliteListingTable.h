@@ -17,8 +17,8 @@ public:
 
     bool contains(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                   const QString &phone) override;
-    void write(const QVector<StoredListing> &listings) override;
-    void writeFinishingSearch(const QVector<StoredListing> &listings) override;
+    int write(const QVector<StoredListing> &listings) override;
+    int writeFinishingSearch(const QVector<StoredListing> &listings) override;
     bool isBroken() const override { return m_broken; }
 
 private:

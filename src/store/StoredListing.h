@@ -15,6 +15,10 @@ struct StoredListing {
     QString datasource;
     QString x;
     QString y;
+    // The listing under the run's duplicate rule (dedupKey()): a store several
+    // instances write keeps one listing per key. Empty when the rule has no
+    // number to compare.
+    QString dedupKey = {};
 };
 
 enum class DedupRule { WholeRecord, PhoneOnly };

@@ -204,6 +204,57 @@ TEST_F(SharedStoreTest, ASearchWhoseLeaseRanOutIsTakenOverAndARenewedOneIsNot) {
     EXPECT_EQ(rows.text(2, 2), other.instanceId());
 }
 
+// Two instances whose duplicate tests both passed before either wrote: the
+// store keeps the first listing, and the second instance learns it kept a duplicate.
+TEST_F(SharedStoreTest, AListingTwoInstancesTakeInAtOnceIsKeptOnce) {
+    struct Case {
+        const char *name;
+        DedupRule rule;
+        StoredListing first;
+        StoredListing second;
+        int kept;
+    };
+    const auto listing = [](const char *title, const char *mobile, const char *phone) {
+        StoredListing l;
+        l.createTime = QStringLiteral("2026-12-12 10:00:00");
+        l.title = QString::fromUtf8(title);
+        l.mobile = QString::fromUtf8(mobile);
+        l.phone = QString::fromUtf8(phone);
+        l.address = QStringLiteral("中山路1号");
+        return l;
+    };
+    const std::vector<Case> cases = {
+        {"the whole record", DedupRule::WholeRecord, listing("店A", "13800000000", ""),
+         listing("店A", "13800000000", ""), 1},
+        {"another name is another record", DedupRule::WholeRecord, listing("店A", "13800000000", ""),
+         listing("店B", "13800000000", ""), 2},
+        {"the same numbers under another name", DedupRule::PhoneOnly, listing("店A", "13800000000", "020-1"),
+         listing("店B", "13800000000", "020-1"), 1},
+        {"no number to compare", DedupRule::PhoneOnly, listing("店A", "", ""), listing("店A", "", ""), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PgConnection(address).exec(QStringLiteral("DROP TABLE IF EXISTS ditudata"));
+        PgRunStore firstStore(address);
+        PgRunStore secondStore(address);
+        firstStore.initDB();
+        ListingStore first(firstStore);
+        ListingStore second(secondStore);
+        int keptElsewhere = 0;
+        QObject::connect(&second, &ListingStore::keptElsewhereFound, [&](int count) { keptElsewhere += count; });
+        for (auto [store, l] : {std::pair{&first, c.first}, std::pair{&second, c.second}}) {
+            ASSERT_FALSE(store->isDuplicate(c.rule, l.title, l.address, l.mobile, l.phone));
+            l.dedupKey = dedupKey(c.rule, l.title, l.address, l.mobile, l.phone);
+            store->insert(l);
+        }
+        first.flush();
+        second.flush();
+        EXPECT_EQ(firstStore.storedListingCount(), c.kept);
+        EXPECT_EQ(keptElsewhere, 2 - c.kept);
+        EXPECT_EQ(second.pendingCount(), 0) << "a duplicate is not tried again";
+    }
+}
+
 TEST_F(SharedStoreTest, TheStatusCountsTheSearchesAndEachInstancesPart) {
     PgRunStore first(address);
     PgRunStore second(address);
