@@ -6,9 +6,9 @@
 #include "store/ListingStore.h"
 #include "util/TextHelpers.h"
 
-#include <algorithm>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <exception>
 
 namespace {

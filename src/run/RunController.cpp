@@ -716,8 +716,8 @@ void RunController::startTakenSearch() {
         current->searchStarting();
     addMemoLog(QStringLiteral("resultNumLabel.Caption:") + QString::number(m_intake.shownCount()));
     m_intake.clearDataIftoomany();
-    addMemoLog(QStringLiteral("changed to ") + m_state.currentCity + QLatin1Char(' ') + m_state.currentDistrict +
-               QLatin1Char(' ') + m_state.currentKeyword);
+    addMemoLog(QStringLiteral("changed to ") + m_state.currentCity + QLatin1Char(' ') +
+               m_state.currentDistrict + QLatin1Char(' ') + m_state.currentKeyword);
     if (!trimBlanks(m_state.currentCity).isEmpty())
         showSearchStatus();
     showProgress();
@@ -734,8 +734,8 @@ bool RunController::waitForOtherInstances() {
         m_waitingForOthers = true;
     }
     m_othersChecked.start();
-    m_view.setStatusText(0, QStringLiteral("等待其他实例：还有 %1 个搜索在进行中，租约过期的搜索将由本实例接手")
-                                .arg(held));
+    m_view.setStatusText(
+        0, QStringLiteral("等待其他实例：还有 %1 个搜索在进行中，租约过期的搜索将由本实例接手").arg(held));
     return true;
 }
 

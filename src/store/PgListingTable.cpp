@@ -29,9 +29,10 @@ int PgListingTable::insert(const QVector<StoredListing> &listings) {
     int keptElsewhere = 0;
     for (const StoredListing &l : listings) {
         const PgResult inserted = m_db->exec(
-            QStringLiteral("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,"
-                           "keyword,datasource,x,y,instance,dedup_key) "
-                           "VALUES(?,?,?,?,'',?,?,?,?,?,?,?,?,NULLIF(?, '')) ON CONFLICT (dedup_key) DO NOTHING"),
+            QStringLiteral(
+                "INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,"
+                "keyword,datasource,x,y,instance,dedup_key) "
+                "VALUES(?,?,?,?,'',?,?,?,?,?,?,?,?,NULLIF(?, '')) ON CONFLICT (dedup_key) DO NOTHING"),
             {l.createTime, l.title, l.mobile, l.phone, l.address, l.url, l.city, l.keyword, l.datasource, l.x,
              l.y, m_instanceId, l.dedupKey});
         if (inserted.changed() == 0)

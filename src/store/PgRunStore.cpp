@@ -72,7 +72,8 @@ void PgRunStore::initDB() {
         }
         // Our own tables got every column above; a table that was already there is checked.
         checkColumns(c, QStringLiteral("ditudata"), schema::ditudataColumns);
-        checkColumns(c, QStringLiteral("ditudata"), {QStringLiteral("instance"), QStringLiteral("dedup_key")});
+        checkColumns(c, QStringLiteral("ditudata"),
+                     {QStringLiteral("instance"), QStringLiteral("dedup_key")});
         checkColumns(c, QStringLiteral("keywordMeta"), schema::keywordMetaColumns);
         checkColumns(c, QStringLiteral("keywordMeta"),
                      {QStringLiteral("taken_by"), QStringLiteral("lease_until")});

@@ -4,12 +4,18 @@
 
 #include "HeadlessRun.h"
 #include "PostgresServer.h"
+#include "SimServer.h"
 
 #include "store/PgConnection.h"
+#include "store/PgRunStore.h"
 #include "store/RunStore.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -106,6 +112,160 @@ TEST_F(SharedStoreRunTest, AStoreThatCannotBeReachedEndsTheRunWithOneLineAndStat
             EXPECT_FALSE(headless.printed.contains(QStringLiteral("s3cret"))) << qPrintable(headless.printed);
         }
     }
+}
+
+// One run of the simulator's Tencent service, planned by one instance and
+// shared with others, each with a key of its own (the service paces each key).
+class SharedTencentRunTest : public SharedStoreRunTest {
+protected:
+    void SetUp() override {
+        SharedStoreRunTest::SetUp();
+        ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    }
+
+    QStringList planning(const QString &store, const QString &key) const {
+        QStringList arguments = {QStringLiteral("--source=E"),
+                                 QStringLiteral("--service=tencent=") + sim.baseUrl(),
+                                 QStringLiteral("--key=") + key,
+                                 QStringLiteral("--keyword=餐饮"),
+                                 QStringLiteral("--keyword=装修"),
+                                 QStringLiteral("--store"),
+                                 store};
+        for (const QString &city : cities)
+            arguments << QStringLiteral("--city=") + city;
+        return arguments;
+    }
+    QStringList joining(const QString &store, const QString &key) const {
+        return {QStringLiteral("--source=E"),
+                QStringLiteral("--service=tencent=") + sim.baseUrl(),
+                QStringLiteral("--key=") + key,
+                QStringLiteral("--store"),
+                store,
+                QStringLiteral("--join")};
+    }
+
+    // Starts the planner, then the others once its work list is in the store.
+    void startThree(std::array<HeadlessRun, 3> &runs, const QString &store) {
+        runs[0].start(planning(store, keys[0]));
+        const QDeadlineTimer deadline(60000);
+        while (searchesListed(store) == 0 && !deadline.hasExpired() && runs[0].poll(100)) {
+        }
+        ASSERT_GT(searchesListed(store), 0) << qPrintable(runs[0].outputSoFar());
+        for (int i = 1; i < 3; ++i)
+            runs[i].start(joining(store, keys[i]));
+    }
+
+    static qint64 searchesListed(const QString &store) {
+        try {
+            return PgConnection(store)
+                .exec(QStringLiteral("SELECT count(*) FROM keywordMeta WHERE type=1"))
+                .integer(0, 0);
+        } catch (const StoreException &) {
+            return 0; // not made yet
+        }
+    }
+
+    // Polls the runs in turn until every one has ended.
+    static void waitForAll(const std::vector<HeadlessRun *> &runs, int timeoutMs = 300000) {
+        const QDeadlineTimer deadline(timeoutMs);
+        bool anyRunning = true;
+        while (anyRunning && !deadline.hasExpired()) {
+            anyRunning = false;
+            for (HeadlessRun *run : runs)
+                anyRunning = run->poll(30) || anyRunning;
+        }
+        for (HeadlessRun *run : runs)
+            run->wait(1000);
+    }
+
+    // The listings one instance alone stores for the run, and how long it takes.
+    QStringList runAlone(qint64 *elapsedMs) {
+        const QString store = PostgresServer::shared().createDatabase();
+        HeadlessRun alone;
+        QElapsedTimer clock;
+        clock.start();
+        alone.run(planning(store, keys[0]), 300000);
+        *elapsedMs = clock.elapsed();
+        EXPECT_EQ(alone.exitCode, 0) << qPrintable(alone.output);
+        return storedListingRows(store);
+    }
+
+    QStringList cities = {QStringLiteral("广州市"), QStringLiteral("深圳市")};
+    const std::array<QString, 3> keys = {QStringLiteral("SHARED-KEY-ONE-0001"),
+                                         QStringLiteral("SHARED-KEY-TWO-0002"),
+                                         QStringLiteral("SHARED-KEY-THREE-03")};
+    SimServer sim{{QStringLiteral("--key=") + keys[0], QStringLiteral("--key=") + keys[1],
+                   QStringLiteral("--key=") + keys[2], QStringLiteral("--total=45")}};
+};
+
+TEST_F(SharedTencentRunTest, ThreeInstancesStoreWhatOneStoresEachListingOnceInLessTime) {
+    qint64 aloneMs = 0;
+    const QStringList expected = runAlone(&aloneMs);
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_EQ(QStringList(expected).removeDuplicates(), 0) << "the simulator's listings differ";
+
+    std::array<HeadlessRun, 3> runs;
+    QElapsedTimer clock;
+    clock.start();
+    startThree(runs, address);
+    waitForAll({&runs[0], &runs[1], &runs[2]});
+    for (HeadlessRun &run : runs) {
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.output);
+        EXPECT_EQ(run.lines(QStringLiteral("[0] 已完成")), 1) << qPrintable(run.output);
+    }
+    const qint64 threeMs = clock.elapsed();
+    EXPECT_EQ(storedListingRows(address), expected);
+    const SharedRunStatus status = PgRunStore(address).status();
+    EXPECT_EQ(status.pending + status.taken, 0);
+    ASSERT_EQ(status.instances.size(), 3);
+    for (const InstanceActivity &instance : status.instances)
+        EXPECT_GT(instance.searchesDone, 0) << "every instance did a part: " << qPrintable(instance.id);
+    // The service's pace per key sets the time, so three keys go about three
+    // times as fast; the bound leaves room for a loaded machine.
+    EXPECT_LT(threeMs, aloneMs * 3 / 4);
+    std::printf("one instance: %lld ms, three: %lld ms, %lld listings\n", aloneMs, threeMs,
+                qint64(expected.size()));
+    RecordProperty("aloneMs", int(aloneMs));
+    RecordProperty("threeMs", int(threeMs));
+}
+
+TEST_F(SharedTencentRunTest, AKilledInstancesSearchIsTakenOverOnceItsLeaseRunsOut) {
+    cities = {QStringLiteral("广州市")};
+    qint64 aloneMs = 0;
+    const QStringList expected = runAlone(&aloneMs);
+    ASSERT_FALSE(expected.isEmpty());
+
+    std::array<HeadlessRun, 3> runs;
+    startThree(runs, address);
+    // The second instance dies, never to come back, just after it took its second search.
+    HeadlessRun &victim = runs[1];
+    QString heldAtDeath;
+    const QDeadlineTimer deadline(120000);
+    while (!victim.killed && !deadline.hasExpired()) {
+        for (HeadlessRun &run : runs)
+            run.poll(10);
+        if (victim.outputSoFar().count(QStringLiteral("getKeyword= ")) >= 2)
+            victim.kill();
+    }
+    ASSERT_TRUE(victim.killed) << qPrintable(victim.outputSoFar());
+    const PgResult held = PgConnection(address).exec(
+        QStringLiteral("SELECT keyword FROM keywordMeta WHERE type=1 AND status=2 AND taken_by LIKE ?"),
+        {QStringLiteral("%/") + QString::number(victim.processId()) + QStringLiteral("/%")});
+    ASSERT_EQ(held.rows(), 1) << "the killed instance held a search";
+    heldAtDeath = held.text(0, 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    waitForAll({&runs[0], &runs[2]});
+    for (HeadlessRun *run : {&runs[0], &runs[2]})
+        EXPECT_EQ(run->exitCode, 0) << qPrintable(run->output);
+    EXPECT_EQ(storedListingRows(address), expected) << "the full set, each listing once";
+    EXPECT_EQ(PgRunStore(address).leftoverSearches(), 0);
+    const PgResult doneBy = PgConnection(address).exec(
+        QStringLiteral("SELECT taken_by FROM keywordMeta WHERE type=1 AND keyword=?"), {heldAtDeath});
+    EXPECT_FALSE(doneBy.text(0, 0).contains(QStringLiteral("/%1/").arg(victim.processId())))
+        << "another instance did the search";
+    std::printf("the others ended %lld ms after the kill\n", clock.elapsed());
 }
 
 } // namespace

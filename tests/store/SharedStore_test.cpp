@@ -241,7 +241,8 @@ TEST_F(SharedStoreTest, AListingTwoInstancesTakeInAtOnceIsKeptOnce) {
         ListingStore first(firstStore);
         ListingStore second(secondStore);
         int keptElsewhere = 0;
-        QObject::connect(&second, &ListingStore::keptElsewhereFound, [&](int count) { keptElsewhere += count; });
+        QObject::connect(&second, &ListingStore::keptElsewhereFound,
+                         [&](int count) { keptElsewhere += count; });
         for (auto [store, l] : {std::pair{&first, c.first}, std::pair{&second, c.second}}) {
             ASSERT_FALSE(store->isDuplicate(c.rule, l.title, l.address, l.mobile, l.phone));
             l.dedupKey = dedupKey(c.rule, l.title, l.address, l.mobile, l.phone);

@@ -59,26 +59,16 @@ PostgresServer::PostgresServer()
         handFolderTo(scratch.path(), postgres->pw_uid, postgres->pw_gid);
         handFolderTo(passwordFile, postgres->pw_uid, postgres->pw_gid);
     }
-    const QString data = scratch.filePath(QStringLiteral("data"));
+    m_dataFolder = scratch.filePath(QStringLiteral("data"));
+    const QString &data = m_dataFolder;
     if (!runTool(QStringLiteral("initdb"),
                  {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("postgres"),
                   QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("--auth=scram-sha-256"),
                   QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8"),
                   QStringLiteral("--locale=C")}))
         return;
-    // No TCP, and nothing kept safe across a crash: this cluster lives for one test program.
-    const QString options =
-        QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c synchronous_commit=off "
-                       "-c full_page_writes=off -c max_connections=60")
-            .arg(scratch.path());
-    if (!runTool(QStringLiteral("pg_ctl"),
-                 {QStringLiteral("-D"), data, QStringLiteral("-l"),
-                  scratch.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
-                  QStringLiteral("-w"), QStringLiteral("start")}))
+    if (!startServer())
         return;
-    QFile pidFile(QDir(data).filePath(QStringLiteral("postmaster.pid")));
-    if (pidFile.open(QIODevice::ReadOnly))
-        m_pid = pidFile.readLine().trimmed().toLongLong();
     // The program finds the password as it would in ~/.pgpass.
     const QString passFile = scratch.filePath(QStringLiteral("pgpass"));
     QFile pass(passFile);
@@ -100,6 +90,34 @@ PostgresServer::~PostgresServer() {
     const QDeadlineTimer deadline(10000);
     while (::kill(pid_t(m_pid), 0) == 0 && !deadline.hasExpired())
         QThread::msleep(20);
+}
+
+bool PostgresServer::startServer() {
+    // No TCP, and nothing kept safe across a crash: this cluster lives for one test program.
+    const QDir scratch(m_scratch.path());
+    const QString options =
+        QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c synchronous_commit=off "
+                       "-c full_page_writes=off -c max_connections=60")
+            .arg(scratch.path());
+    if (!runTool(QStringLiteral("pg_ctl"),
+                 {QStringLiteral("-D"), m_dataFolder, QStringLiteral("-l"),
+                  scratch.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
+                  QStringLiteral("-w"), QStringLiteral("start")}))
+        return false;
+    QFile pidFile(QDir(m_dataFolder).filePath(QStringLiteral("postmaster.pid")));
+    if (pidFile.open(QIODevice::ReadOnly))
+        m_pid = pidFile.readLine().trimmed().toLongLong();
+    return true;
+}
+
+bool PostgresServer::stopServer() {
+    // Immediate: as a crash or a cut network ends it for its clients.
+    const bool stopped = runTool(QStringLiteral("pg_ctl"),
+                                 {QStringLiteral("-D"), m_dataFolder, QStringLiteral("-m"),
+                                  QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
+    if (stopped)
+        m_pid = 0;
+    return stopped;
 }
 
 bool PostgresServer::runTool(const QString &tool, const QStringList &arguments) {

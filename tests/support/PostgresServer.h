@@ -29,6 +29,10 @@ public:
     const QString &password() const { return m_password; }
     QString socketFolder() const { return m_scratch.path(); }
 
+    // The server goes away at once, as in a crash, and comes back; its data stays.
+    bool stopServer();
+    bool startServer();
+
 private:
     PostgresServer();
     bool runTool(const QString &tool, const QStringList &arguments);
@@ -36,6 +40,7 @@ private:
     QTemporaryDir m_scratch;
     QString m_password;
     QString m_error;
+    QString m_dataFolder;
     qint64 m_pid = 0;
     int m_databases = 0;
 };
