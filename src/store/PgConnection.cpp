@@ -1,5 +1,7 @@
 #include "store/PgConnection.h"
 
+#include "store/StoreAddress.h"
+
 #include <libpq-fe.h>
 
 #include <QByteArrayList>
@@ -77,7 +79,8 @@ int PgResult::changed() const {
     return QByteArray(PQcmdTuples(m_result)).toInt();
 }
 
-PgConnection::PgConnection(const QString &address) {
+PgConnection::PgConnection(const QString &address)
+    : m_shownAddress(addressWithoutPassword(address)) {
     // The address comes last so that what it says wins over these defaults.
     const QByteArray dbname = address.trimmed().toUtf8();
     const char *keywords[] = {"connect_timeout", "client_encoding", "application_name", "dbname", nullptr};
@@ -102,7 +105,7 @@ PgConnection::~PgConnection() {
 }
 
 bool PgConnection::isOpen() const {
-    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+    return m_conn && !m_lost && PQstatus(m_conn) == CONNECTION_OK;
 }
 
 PgResult PgConnection::exec(const QString &sql, const QVariantList &params) {
@@ -123,12 +126,18 @@ PgResult PgConnection::exec(const QString &sql, const QVariantList &params) {
     const ExecStatusType status = PQresultStatus(result.m_result);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
         return result;
-    const bool lost = PQstatus(m_conn) != CONNECTION_OK;
     const char *primary = PQresultErrorField(result.m_result, PG_DIAG_MESSAGE_PRIMARY);
     const char *state = PQresultErrorField(result.m_result, PG_DIAG_SQLSTATE);
+    // The server answers every statement it refuses with a SQLSTATE: a failure
+    // without one happened on the way (the server went, the network broke).
+    const bool lost = PQstatus(m_conn) != CONNECTION_OK || !state;
     const QString message = primary ? firstLine(primary) : firstLine(PQerrorMessage(m_conn));
-    throw PgException(lost ? QStringLiteral("与数据库的连接已断开：") + message : message, lost,
-                      QString::fromLatin1(state ? state : ""));
+    if (lost) {
+        m_lost = true;
+        throw PgException(QStringLiteral("与共享库（%1）的连接已断开：%2").arg(m_shownAddress, message),
+                          true);
+    }
+    throw PgException(message, false, QString::fromLatin1(state));
 }
 
 QString connectionFailureReason(const QString &libpqMessage) {

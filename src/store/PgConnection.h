@@ -65,6 +65,8 @@ public:
 
 private:
     pg_conn *m_conn = nullptr;
+    QString m_shownAddress; // for the message when the connection is lost
+    bool m_lost = false;
 };
 
 // Runs fn between BEGIN and COMMIT, rolling back when it raises.

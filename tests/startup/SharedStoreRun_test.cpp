@@ -268,4 +268,34 @@ TEST_F(SharedTencentRunTest, AKilledInstancesSearchIsTakenOverOnceItsLeaseRunsOu
     std::printf("the others ended %lld ms after the kill\n", clock.elapsed());
 }
 
+TEST_F(SharedTencentRunTest, AStoreThatGoesAwayStopsTheInstanceAndAResumedRunStillGetsTheFullSet) {
+    cities = {QStringLiteral("广州市")};
+    qint64 aloneMs = 0;
+    const QStringList expected = runAlone(&aloneMs);
+    ASSERT_FALSE(expected.isEmpty());
+
+    PostgresServer &server = PostgresServer::shared();
+    HeadlessRun run;
+    run.start(planning(address, keys[0]));
+    const QDeadlineTimer deadline(120000);
+    while (run.poll(100) && !deadline.hasExpired() &&
+           run.outputSoFar().count(QStringLiteral("getKeyword= ")) < 4) {
+    }
+    ASSERT_TRUE(server.stopServer()) << qPrintable(server.error());
+    run.wait(60000);
+    ASSERT_TRUE(server.startServer()) << qPrintable(server.error());
+    EXPECT_TRUE(run.exitedNormally) << qPrintable(run.output);
+    EXPECT_EQ(run.exitCode, 1) << qPrintable(run.output);
+    EXPECT_FALSE(run.output.contains(QStringLiteral("已完成"))) << qPrintable(run.output);
+    EXPECT_EQ(run.lines(QStringLiteral("[0] 已停止：出错：与共享库（postgresql://postgres@/")), 1)
+        << qPrintable(run.output);
+    EXPECT_FALSE(run.output.contains(server.password())) << qPrintable(run.output);
+
+    // Every search marked done kept its listings: going on gives the whole set once.
+    HeadlessRun resumed;
+    resumed.run(joining(address, keys[1]), 300000);
+    EXPECT_EQ(resumed.exitCode, 0) << qPrintable(resumed.output);
+    EXPECT_EQ(storedListingRows(address), expected);
+}
+
 } // namespace
