@@ -204,6 +204,23 @@ bool RunController::acquireRunLock() {
     return false;
 }
 
+bool RunController::sharedStoreIdle() {
+    // A new work list or a clear would pull the searches from under the
+    // instances working on the shared run.
+    if (!m_runStore->isShared())
+        return true;
+    const int held = m_runStore->searchesUnderLease();
+    if (held <= 0)
+        return true;
+    m_view.showMessage(
+        QStringLiteral("共享库（%1）中另有实例正在采集（%2 个搜索进行中）：请加入这次采集"
+                       "（--join，或在窗口中继续上次的采集），或等它们结束后再开始新的采集或清空")
+            .arg(m_runStore->shownAddress())
+            .arg(held));
+    m_view.setStatusText(0, QString());
+    return false;
+}
+
 bool RunController::offerResume(const RunRequest &now, const QStringList &keysForRunSource) {
     if (isRunning() || now.resume == ResumeChoice::Afresh)
         return false;
@@ -287,7 +304,7 @@ void RunController::start(const RunRequest &request) {
         m_view.setStatusText(0, QString());
         return;
     }
-    if (!sourceReady(request) || !acquireRunLock())
+    if (!sourceReady(request) || !acquireRunLock() || !sharedStoreIdle())
         return;
     try {
         startRun(request);
@@ -980,7 +997,7 @@ bool RunController::clearBtnClick() {
 }
 
 bool RunController::clearStoredListings() {
-    if (isRunning() || !acquireRunLock())
+    if (isRunning() || !acquireRunLock() || !sharedStoreIdle())
         return false;
     m_intake.clearGrid();
     m_view.setStatusText(0, QString());

@@ -208,6 +208,9 @@ private:
     void endSearch(bool done);
     // The driver begins the search just taken.
     void startTakenSearch();
+    // False, with a message, while instances sharing the store hold searches:
+    // no new run and no clear then.
+    bool sharedStoreIdle();
     // Nothing is pending but instances sharing the store still hold searches:
     // the run waits (true) and takes over any whose lease runs out.
     bool waitForOtherInstances();

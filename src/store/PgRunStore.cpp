@@ -99,7 +99,8 @@ void PgRunStore::checkWritable() {
 void PgRunStore::clearData() {
     PgConnection &c = db();
     inPgTransaction(c, [&] {
-        for (const char *table : {"ditudata", "deepSearch", "keywordMeta"})
+        // The instances that took part go with the run they took part in.
+        for (const char *table : {"ditudata", "deepSearch", "keywordMeta", "instances"})
             c.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     });
 }

@@ -114,6 +114,38 @@ TEST_F(SharedStoreRunTest, AStoreThatCannotBeReachedEndsTheRunWithOneLineAndStat
     }
 }
 
+TEST_F(SharedStoreRunTest, NeitherANewRunNorAClearPullsTheWorkListFromInstancesAtWork) {
+    // Another instance is at work: it holds a search and kept a listing.
+    PgRunStore other(address);
+    other.initDB();
+    other.addKeyword(7, {QStringLiteral("广州市@@@天河区@@@餐饮"), QStringLiteral("广州市@@@越秀区@@@餐饮")},
+                     {});
+    ASSERT_TRUE(takeNextKeyword(other));
+    PgConnection(address).exec(QStringLiteral("INSERT INTO ditudata(title) VALUES('店A')"));
+    const auto unchanged = [&] {
+        EXPECT_EQ(other.storedListingCount(), 1);
+        EXPECT_EQ(other.leftoverSearches(), 2);
+    };
+
+    for (const QStringList &extra : {QStringList{}, QStringList{QStringLiteral("--clear")}}) {
+        HeadlessRun refused;
+        refused.run(tiandituRun + QStringList{QStringLiteral("--store"), address} + extra);
+        EXPECT_NE(refused.exitCode, 0) << qPrintable(refused.output);
+        EXPECT_EQ(refused.lines(QStringLiteral("中另有实例正在采集（1 个搜索进行中）")), 1)
+            << qPrintable(refused.output);
+        unchanged();
+    }
+
+    // Once its lease has run out (the instance died), the store is free again.
+    PgConnection(address).exec(
+        QStringLiteral("UPDATE keywordMeta SET lease_until = now() - interval '1 second'"));
+    HeadlessRun cleared;
+    const QStringList expected = HeadlessRun().run(tiandituRun);
+    cleared.run(tiandituRun + QStringList{QStringLiteral("--store"), address, QStringLiteral("--clear")});
+    EXPECT_EQ(cleared.exitCode, 0) << qPrintable(cleared.output);
+    EXPECT_EQ(storedListingRows(address), expected);
+}
+
 // One run of the simulator's Tencent service, planned by one instance and
 // shared with others, each with a key of its own (the service paces each key).
 class SharedTencentRunTest : public SharedStoreRunTest {
