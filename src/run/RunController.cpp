@@ -6,6 +6,7 @@
 #include "places/KnownPlaces.h"
 #include "run/PageVerdict.h"
 #include "run/RunView.h"
+#include "run/SharedStatusText.h"
 #include "run/StoredRequest.h"
 #include "run/WorkList.h"
 #include "sources/ServiceRefusals.h"
@@ -59,6 +60,8 @@ RunController::RunController(RunView &view, PageHost &page, const QString &store
         if (isRunning())
             guarded([this] { m_runStore->renewLease(); });
     });
+    // What the other instances of a shared run do shows without a run of our own.
+    connect(&m_sharedStatusTimer, &QTimer::timeout, this, [this] { refreshSharedStatus(); });
     connect(&m_store, &ListingStore::keptElsewhereFound, this,
             [this](int count) { m_intake.countKeptElsewhere(count); });
     connect(&m_store, &ListingStore::writeFailed, this, [this](const QString &message, bool busy) {
@@ -549,6 +552,24 @@ void RunController::refreshStoredCount() {
     }
     if (!isRunning())
         showProgress();
+    refreshSharedStatus();
+}
+
+void RunController::refreshSharedStatus() {
+    if (!m_runStore->isShared())
+        return;
+    if (!m_sharedStatusTimer.isActive())
+        m_sharedStatusTimer.start(sharedStatusMs);
+    try {
+        if (const std::optional<SharedRunStatus> status = m_runStore->sharedStatus()) {
+            m_view.showSharedStatus(sharedStatusSummary(*status),
+                                    sharedStatusLines(m_runStore->shownAddress(), *status));
+            return;
+        }
+    } catch (const std::exception &e) {
+        addMemoLog(QStringLiteral("shared status not read: ") + QString::fromUtf8(e.what()));
+    }
+    m_view.showSharedStatus(QString(), {});
 }
 
 void RunController::abandonStart() {

@@ -208,6 +208,8 @@ private:
     void endSearch(bool done);
     // The driver begins the search just taken.
     void startTakenSearch();
+    // Shows where the shared run stands, and every sharedStatusMs from then on.
+    void refreshSharedStatus();
     // False, with a message, while instances sharing the store hold searches:
     // no new run and no clear then.
     bool sharedStoreIdle();
@@ -244,6 +246,8 @@ private:
     // Renews the lease of the search in progress on a shared store.
     QTimer m_leaseTimer;
     bool m_waitingForOthers = false;
+    QTimer m_sharedStatusTimer;
+    static constexpr int sharedStatusMs = 10000;
     QElapsedTimer m_othersChecked;
     static constexpr int othersCheckMs = 2000;
     QString m_divisionFile;

@@ -40,6 +40,13 @@ public:
     virtual void showRequest(const RunRequest &request) = 0;
     // The run's progress, and the stored count also between runs (then searchIndex is 0).
     virtual void showProgress(const RunProgress &progress) = 0;
+    // Where the run of a shared store stands: a short line and the whole
+    // (sharedStatusLines); both empty when the store cannot be read. Only
+    // called for a shared store.
+    virtual void showSharedStatus(const QString &summary, const QStringList &lines) {
+        Q_UNUSED(summary);
+        Q_UNUSED(lines);
+    }
     // How the run that just stopped went.
     virtual void showSummary(const RunSummary &summary) = 0;
     // A key is missing that the settings dialog takes; why says which.

@@ -28,6 +28,9 @@ public:
     }
     void showRequest(const RunRequest &request) override { m_view.showRequest(request); }
     void showProgress(const RunProgress &progress) override { m_view.showProgress(progress); }
+    void showSharedStatus(const QString &summary, const QStringList &lines) override {
+        m_view.showSharedStatus(summary, lines);
+    }
     void showSummary(const RunSummary &summary) override {
         RunSummary masked = summary;
         masked.ending = SecretText::withoutSecrets(summary.ending);

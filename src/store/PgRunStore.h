@@ -6,22 +6,6 @@
 
 class PgConnection;
 
-// One instance's part in a shared run.
-struct InstanceActivity {
-    QString id;
-    qint64 searchesDone = 0;
-    qint64 listings = 0;
-    QString lastSeen; // yyyy-MM-dd HH:mm:ss, the server's time zone
-};
-
-// Where a shared run stands: its searches and every instance that took part.
-struct SharedRunStatus {
-    qint64 done = 0;
-    qint64 pending = 0;
-    qint64 taken = 0;
-    QVector<InstanceActivity> instances;
-};
-
 // The run's store in a PostgreSQL database that several instances may share.
 // Searches are taken with FOR UPDATE SKIP LOCKED and marked with this
 // instance's id and a lease. Holds one connection for the work list, key use
@@ -63,6 +47,7 @@ public:
     KeyDayUse keyUseToday(int dituType, const QString &key) override;
 
     SharedRunStatus status();
+    std::optional<SharedRunStatus> sharedStatus() override { return status(); }
 
     // How long a taken search stays this instance's without a sign of life:
     // a killed instance's search goes to another within about a minute.

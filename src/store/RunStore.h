@@ -3,6 +3,7 @@
 #include "store/KeyUsage.h"
 #include "store/ListingTable.h"
 #include "store/RunRecord.h"
+#include "store/SharedRunStatus.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,8 @@ public:
     virtual void renewLease() {}
     // How often a run renews its lease; 0 when the store has none.
     virtual int leaseRenewalMs() const { return 0; }
+    // Where the run stands on a store several instances share; nothing on dwz.db.
+    virtual std::optional<SharedRunStatus> sharedStatus() { return std::nullopt; }
     // Searches an instance holds under a lease that has not run out: in progress
     // elsewhere, or set aside until their lease runs out. Always 0 on dwz.db.
     virtual int searchesUnderLease() { return 0; }

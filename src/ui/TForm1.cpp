@@ -322,7 +322,8 @@ void TForm1::buildProgressArea(QWidget *panel) {
 }
 
 void TForm1::showProgress(const RunProgress &p) {
-    m_storedLabel->setText(storedCountText(p.storedCount));
+    m_storedCount = p.storedCount;
+    showStoredCount();
     if (p.searchIndex == 0)
         return;
     m_summaryLabel->clear();
@@ -331,6 +332,18 @@ void TForm1::showProgress(const RunProgress &p) {
     m_runProgress->setTextVisible(true);
     m_searchLabel->setText(searchProgressText(p));
     m_totalsLabel->setText(runTotalsText(p));
+}
+
+void TForm1::showStoredCount() {
+    m_storedLabel->setText(m_sharedSummary.isEmpty()
+                               ? storedCountText(m_storedCount)
+                               : storedCountText(m_storedCount) + QStringLiteral(" · ") + m_sharedSummary);
+}
+
+void TForm1::showSharedStatus(const QString &summary, const QStringList &lines) {
+    m_sharedSummary = summary.isEmpty() ? QStringLiteral("共享库暂时无法读取") : summary;
+    m_storedLabel->setToolTip(lines.join(QLatin1Char('\n')));
+    showStoredCount();
 }
 
 void TForm1::resetProgressArea() {

@@ -87,6 +87,7 @@ public:
     bool askToContinue(const QString &text) override;
     void showRequest(const RunRequest &request) override;
     void showProgress(const RunProgress &progress) override;
+    void showSharedStatus(const QString &summary, const QStringList &lines) override;
     void showSummary(const RunSummary &summary) override;
     void showSettingsDialog(const QString &why) override;
     void setBrowserPanelVisible(bool visible) override;
@@ -130,6 +131,7 @@ private:
     void restoreColumnWidths();
     void saveColumnWidths() const;
     void fillGridWidth();
+    void showStoredCount();
     void resetProgressArea();
     // Passes every change of the filters, the de-duplication rule and the keys
     // on to the run.
@@ -166,6 +168,9 @@ private:
     QLabel *m_searchLabel = nullptr;
     QLabel *m_totalsLabel = nullptr;
     QLabel *m_storedLabel = nullptr;
+    // The stored count, and where a shared run stands beside it (empty on dwz.db).
+    qint64 m_storedCount = 0;
+    QString m_sharedSummary;
     QLabel *m_summaryLabel = nullptr;
     QList<QRadioButton *> m_sourceButtons;
     // Widths the user gave the columns; the address column never gets narrower.

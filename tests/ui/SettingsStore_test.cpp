@@ -1,12 +1,18 @@
+#include "PostgresServer.h"
 #include "TestWorkspace.h"
 #include "store/DBconn.h"
+#include "store/ListingStore.h"
+#include "store/PgRunStore.h"
 #include "store/StoreAddress.h"
 #include "ui/MessageBox.h"
+#include "ui/TForm1.h"
 #include "ui/TForm5.h"
 #include "util/SavedSettings.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +66,44 @@ TEST(SettingsStore, AnAddressIsKeptForTheNextStartAndAPasswordNever) {
         EXPECT_EQ(TForm5().findChild<QLineEdit *>(QStringLiteral("storeUrlEdit"))->text(), kept)
             << "the dialog shows what is kept";
     }
+}
+
+// A window attached to a shared store shows where the shared run stands beside
+// the stored count, and each instance's part in the tooltip.
+TEST(SettingsStore, AWindowOnASharedStoreShowsTheSharedRun) {
+    ASSERT_TRUE(PostgresServer::shared().error().isEmpty()) << qPrintable(PostgresServer::shared().error());
+    const QString address = PostgresServer::shared().createDatabase();
+    TestWorkspace workspace;
+    chooseStoreAddress(address);
+    PgRunStore other(address);
+    other.initDB();
+    other.addKeyword(5, {QStringLiteral("广州市@@@天河区@@@餐饮"), QStringLiteral("广州市@@@越秀区@@@餐饮")},
+                     {});
+    ASSERT_TRUE(takeNextKeyword(other));
+    {
+        ListingStore listings(other);
+        StoredListing listing;
+        listing.title = QStringLiteral("店A");
+        listings.insert(listing);
+        listings.flushFinishingSearch();
+    }
+
+    TForm1 window;
+    ASSERT_TRUE(window.FormCreate());
+    auto *stored = window.centralWidget()->findChild<QLabel *>(QStringLiteral("storedLabel"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_TRUE(stored->text().endsWith(QStringLiteral("共享：完成 1 · 待采集 1 · 进行中 0 · 1 个实例")))
+        << qPrintable(stored->text());
+    EXPECT_TRUE(stored->toolTip().contains(
+        QStringLiteral("实例 %1：完成搜索 1 项，采集 1 条").arg(other.instanceId())))
+        << qPrintable(stored->toolTip());
+
+    // Another instance takes the next search: the window follows without a run of its own.
+    ASSERT_TRUE(takeNextKeyword(other));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return stored->text().contains(QStringLiteral("待采集 0 · 进行中 1")); }, 15000))
+        << qPrintable(stored->text());
+    chooseStoreAddress(QString());
 }
 
 } // namespace
