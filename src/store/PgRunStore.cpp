@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 
@@ -110,13 +111,24 @@ void PgRunStore::clearKeyword() {
 }
 
 void PgRunStore::addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList) {
+    // Many rows to a statement: a province's tens of thousands of searches
+    // would otherwise cost a round trip each to a server across the network.
+    constexpr int rowsPerStatement = 500;
     PgConnection &c = db();
     inPgTransaction(c, [&] {
         auto insertAll = [&](const QStringList &values, int type) {
-            for (const QString &value : values)
-                c.exec(QStringLiteral(
-                           "INSERT INTO keywordMeta(ditu_type,keyword,status,type) VALUES(?, ?, 1, ?)"),
-                       {dituType, value, type});
+            for (qsizetype first = 0; first < values.size(); first += rowsPerStatement) {
+                const qsizetype count = std::min<qsizetype>(rowsPerStatement, values.size() - first);
+                QStringList rows;
+                QVariantList params;
+                for (qsizetype i = first; i < first + count; ++i) {
+                    rows.append(QStringLiteral("(?, ?, 1, ?)"));
+                    params << dituType << values.at(i) << type;
+                }
+                c.exec(QStringLiteral("INSERT INTO keywordMeta(ditu_type,keyword,status,type) VALUES ") +
+                           rows.join(QLatin1Char(',')),
+                       params);
+            }
         };
         insertAll(hybridList, 1);
         insertAll(excludeList, 2);

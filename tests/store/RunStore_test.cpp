@@ -93,6 +93,20 @@ TYPED_TEST(RunStoreTest, ANewWorkListReplacesTheOldOne) {
     EXPECT_EQ(s.leftoverSearches(), 1);
 }
 
+// A province's work list, longer than one statement's worth of rows, keeps its order.
+TYPED_TEST(RunStoreTest, ALongWorkListIsStoredWholeAndInOrder) {
+    RunStore &s = *this->store;
+    QStringList entries;
+    for (int i = 0; i < 1203; ++i)
+        entries.append(QStringLiteral("城%1@@@@@@餐饮").arg(i));
+    s.addKeyword(3, entries, {QStringLiteral("招聘"), QStringLiteral("转让")});
+    EXPECT_EQ(s.leftoverSearches(), entries.size());
+    EXPECT_EQ(this->backend.rows(QStringLiteral("SELECT keyword FROM keywordMeta WHERE type=1 ORDER BY id")),
+              entries);
+    EXPECT_EQ(this->backend.rows(QStringLiteral("SELECT keyword FROM keywordMeta WHERE type=2 ORDER BY id")),
+              (QStringList{QStringLiteral("招聘"), QStringLiteral("转让")}));
+}
+
 TYPED_TEST(RunStoreTest, RunParametersAreReplacedAndReadBack) {
     RunStore &s = *this->store;
     EXPECT_EQ(s.loadRunParameters(), std::nullopt);
