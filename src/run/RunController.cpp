@@ -57,8 +57,11 @@ RunController::RunController(RunView &view, PageHost &page, const QString &store
     // A store that cannot renew the lease is gone: the run stops with the reason
     // rather than work on a search another instance may take over.
     connect(&m_leaseTimer, &QTimer::timeout, this, [this] {
-        if (isRunning())
-            guarded([this] { m_runStore->renewLease(); });
+        if (!isRunning())
+            return;
+        bool renewed = true;
+        if (guarded([&] { renewed = m_runStore->renewLease(); }) && !renewed && holdsSearch())
+            guarded([this] { searchTakenOver(); });
     });
     // What the other instances of a shared run do shows without a run of our own.
     connect(&m_sharedStatusTimer, &QTimer::timeout, this, [this] { refreshSharedStatus(); });
@@ -746,6 +749,21 @@ void RunController::endSearch(bool done) {
         m_state.runStep = RunStep::RunEnded;
         finishRun();
     }
+}
+
+bool RunController::holdsSearch() const {
+    return !m_waitingForOthers && !(m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty());
+}
+
+void RunController::searchTakenOver() {
+    // The instance was out of touch longer than its lease (a stalled machine, a
+    // network cut): the search is another's now. What this one brought is kept
+    // (the store drops what the other keeps as well); the work goes on elsewhere.
+    const QString label = currentSearchLabel();
+    addMemoLog(QStringLiteral("lease lost: ") + label);
+    m_view.setStatusText(
+        1, QStringLiteral("搜索“%1”的租约已过期，已由其他实例接手，本实例改做下一个搜索").arg(label));
+    endSearch(false);
 }
 
 void RunController::startTakenSearch() {

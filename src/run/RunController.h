@@ -206,6 +206,10 @@ private:
     // Ends the current search and takes the next: done, or set aside undone in
     // the work list for a later run.
     void endSearch(bool done);
+    // Whether a search of the work list is this instance's to do now.
+    bool holdsSearch() const;
+    // The lease of the search in progress ran out and another instance took it.
+    void searchTakenOver();
     // The driver begins the search just taken.
     void startTakenSearch();
     // Shows where the shared run stands, and every sharedStatusMs from then on.

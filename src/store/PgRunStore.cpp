@@ -173,11 +173,12 @@ void PgRunStore::setAsideTakenKeyword() {
               {m_instanceId});
 }
 
-void PgRunStore::renewLease() {
+bool PgRunStore::renewLease() {
     noteActivity(db(), m_instanceId);
-    db().exec(QStringLiteral("UPDATE keywordMeta SET lease_until=now() + make_interval(secs => ?) "
-                             "WHERE status=2 AND type=1 AND taken_by=?"),
-              {leaseSeconds, m_instanceId});
+    return db().exec(QStringLiteral("UPDATE keywordMeta SET lease_until=now() + make_interval(secs => ?) "
+                                    "WHERE status=2 AND type=1 AND taken_by=?"),
+                     {leaseSeconds, m_instanceId})
+               .changed() > 0;
 }
 
 SharedRunStatus PgRunStore::status() {

@@ -33,7 +33,7 @@ public:
     void setAsideTakenKeyword() override;
     void returnTakenKeywords() override;
     int leftoverSearches() override;
-    void renewLease() override;
+    bool renewLease() override;
     int leaseRenewalMs() const override { return leaseSeconds * 1000 / 4; }
     int searchesUnderLease() override;
 

@@ -54,7 +54,9 @@ public:
     virtual int leftoverSearches() = 0;
     // Keeps the search this instance has taken its own a while longer: on a
     // shared store a search whose lease runs out goes to another instance.
-    virtual void renewLease() {}
+    // False when this instance holds no search in progress any more (another
+    // took it over after the lease ran out).
+    virtual bool renewLease() { return true; }
     // How often a run renews its lease; 0 when the store has none.
     virtual int leaseRenewalMs() const { return 0; }
     // Where the run stands on a store several instances share; nothing on dwz.db.

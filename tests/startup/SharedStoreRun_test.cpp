@@ -330,4 +330,33 @@ TEST_F(SharedTencentRunTest, AStoreThatGoesAwayStopsTheInstanceAndAResumedRunSti
     EXPECT_EQ(storedListingRows(address), expected);
 }
 
+// An instance out of touch longer than its lease (a stalled machine) finds its
+// search taken over at its next renewal: it leaves it to the new holder and
+// goes on with the next, and the run still ends with every search done.
+TEST_F(SharedTencentRunTest, AnInstanceWhoseSearchWasTakenOverMovesOn) {
+    cities = {QStringLiteral("广州市")};
+    HeadlessRun run;
+    QStringList arguments = planning(address, keys[0]);
+    arguments.removeAll(QStringLiteral("--keyword=装修"));
+    run.start(arguments);
+    QElapsedTimer clock;
+    clock.start();
+    const QString lost = QStringLiteral("租约已过期，已由其他实例接手，本实例改做下一个搜索");
+    // Past the first renewals' reach, every search the instance takes is taken
+    // from it, with a short lease, until it notices.
+    while (run.poll(20) && clock.elapsed() < 120000 && !run.outputSoFar().contains(lost)) {
+        if (clock.elapsed() > 11000)
+            PgConnection(address).exec(QStringLiteral(
+                "UPDATE keywordMeta SET taken_by='elsewhere', lease_until=now() + interval '2 seconds' "
+                "WHERE type=1 AND status=2 AND taken_by <> 'elsewhere'"));
+    }
+    run.wait(180000);
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.output);
+    EXPECT_GE(run.lines(lost), 1) << qPrintable(run.output);
+    EXPECT_EQ(run.lines(QStringLiteral("[0] 已完成")), 1) << qPrintable(run.output);
+    EXPECT_EQ(PgRunStore(address).leftoverSearches(), 0) << "the searches taken from it were done after all";
+    const QStringList stored = storedListingRows(address);
+    EXPECT_EQ(QStringList(stored).removeDuplicates(), 0);
+}
+
 } // namespace
