@@ -497,14 +497,18 @@ void RunController::searchStalled() {
     m_tally.searchStalled(label);
     const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
     if (++m_stalledInRow >= stalledSearchesBeforeStop || !source) {
-        stopRefused({source.value_or(SourceId::Amap), RefusalKind::Unreachable,
-                     reasonWithCode(QStringLiteral("页面没有回答"),
-                                    QStringLiteral("搜索“%1”等了 %2 秒没有任何进展").arg(label).arg(waited)),
-                     QStringLiteral("没有回答的搜索留在采集列表中，请稍后继续采集，或换用其他数据源")});
+        stopUnanswered(QStringLiteral("搜索“%1”等了 %2 秒没有任何进展").arg(label).arg(waited),
+                       QStringLiteral("没有回答的搜索留在采集列表中，请稍后继续采集，或换用其他数据源"));
         return;
     }
     m_view.setStatusText(1, QStringLiteral("搜索没有回答，留待继续采集：") + label);
     endSearch(false);
+}
+
+void RunController::stopUnanswered(const QString &detail, const QString &advice) {
+    const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
+    stopRefused({source.value_or(SourceId::Amap), RefusalKind::Unreachable,
+                 reasonWithCode(QStringLiteral("页面没有回答"), detail), advice});
 }
 
 void RunController::pageRequestsReported(const PageRequests &requests) {
@@ -944,11 +948,8 @@ void RunController::finishRun() {
     // Searches set aside as stalled are still to do: not a finished run. On a
     // shared store another instance may have done them since.
     if (const int stalled = m_tally.stalledCount(); stalled > 0 && searchesLeftOrUnknown() != 0) {
-        const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
-        stopRefused({source.value_or(SourceId::Amap), RefusalKind::Unreachable,
-                     reasonWithCode(QStringLiteral("页面没有回答"),
-                                    QStringLiteral("%1 个搜索没有任何进展").arg(stalled)),
-                     QStringLiteral("这些搜索留在采集列表中，请稍后继续采集，或换用其他数据源")});
+        stopUnanswered(QStringLiteral("%1 个搜索没有任何进展").arg(stalled),
+                       QStringLiteral("这些搜索留在采集列表中，请稍后继续采集，或换用其他数据源"));
         return;
     }
     stopRun(QStringLiteral("已完成"));

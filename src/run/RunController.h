@@ -206,6 +206,8 @@ private:
     // Ends the current search and takes the next: done, or set aside undone in
     // the work list for a later run.
     void endSearch(bool done);
+    // Stops the run because its page answered nothing: what was waited for, and what to do.
+    void stopUnanswered(const QString &detail, const QString &advice);
     // Whether a search of the work list is this instance's to do now.
     bool holdsSearch() const;
     // The lease of the search in progress ran out and another instance took it.
