@@ -792,10 +792,16 @@ bool RunController::waitForOtherInstances() {
     if (!m_waitingForOthers) {
         addMemoLog(QStringLiteral("waiting for other instances: %1 searches held").arg(held));
         m_waitingForOthers = true;
+        m_othersHolding = 0;
     }
     m_othersChecked.start();
-    m_view.setStatusText(
-        0, QStringLiteral("等待其他实例：还有 %1 个搜索在进行中，租约过期的搜索将由本实例接手").arg(held));
+    // Told when the count changes, not at every look.
+    if (held != m_othersHolding) {
+        m_othersHolding = held;
+        m_view.setStatusText(
+            0,
+            QStringLiteral("等待其他实例：还有 %1 个搜索在进行中，租约过期的搜索将由本实例接手").arg(held));
+    }
     return true;
 }
 

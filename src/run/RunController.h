@@ -252,6 +252,7 @@ private:
     // Renews the lease of the search in progress on a shared store.
     QTimer m_leaseTimer;
     bool m_waitingForOthers = false;
+    int m_othersHolding = 0; // as last told while waiting
     QTimer m_sharedStatusTimer;
     static constexpr int sharedStatusMs = 10000;
     QElapsedTimer m_othersChecked;

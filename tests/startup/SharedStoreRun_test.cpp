@@ -289,8 +289,12 @@ TEST_F(SharedTencentRunTest, AKilledInstancesSearchIsTakenOverOnceItsLeaseRunsOu
     QElapsedTimer clock;
     clock.start();
     waitForAll({&runs[0], &runs[2]});
-    for (HeadlessRun *run : {&runs[0], &runs[2]})
+    for (HeadlessRun *run : {&runs[0], &runs[2]}) {
         EXPECT_EQ(run->exitCode, 0) << qPrintable(run->output);
+        // Each waits for the dead one's lease, and says so when the count changes only.
+        EXPECT_GE(run->lines(QStringLiteral("[0] 等待其他实例：还有 ")), 1) << qPrintable(run->output);
+        EXPECT_LE(run->lines(QStringLiteral("[0] 等待其他实例：还有 ")), 3) << qPrintable(run->output);
+    }
     EXPECT_EQ(storedListingRows(address), expected) << "the full set, each listing once";
     EXPECT_EQ(PgRunStore(address).leftoverSearches(), 0);
     const PgResult doneBy = PgConnection(address).exec(
