@@ -1,5 +1,6 @@
 #include "store/ListingTable.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 DedupQuery dedupQuery(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
@@ -20,9 +21,15 @@ QString dedupKey(DedupRule rule, const QString &title, const QString &address, c
                  const QString &phone) {
     // A unit separator cannot occur in a stored text, so no two field lists meet.
     const QChar separator(0x1f);
+    QString compared;
     if (rule == DedupRule::WholeRecord)
-        return QStringList{QStringLiteral("R"), title, address, mobile, phone}.join(separator);
-    if (mobile.isEmpty() && phone.isEmpty())
+        compared = QStringList{QStringLiteral("R"), title, address, mobile, phone}.join(separator);
+    else if (!mobile.isEmpty() || !phone.isEmpty())
+        compared = QStringList{QStringLiteral("P"), mobile, phone}.join(separator);
+    else
         return QString();
-    return QStringList{QStringLiteral("P"), mobile, phone}.join(separator);
+    // Hashed: an index entry has a size limit that a long title and address
+    // could pass, and a write that fails on it would hold the whole batch.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(compared.toUtf8(), QCryptographicHash::Sha256).toHex());
 }

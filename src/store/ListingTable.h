@@ -26,8 +26,9 @@ public:
     virtual bool isBroken() const = 0;
 };
 
-// The SQL of the duplicate test, the same on every store: the query and its
-// values, or nothing when the listing has no number to compare (?-placeholders).
+// The SQL of the duplicate test on dwz.db: the query and its values, or nothing
+// when the listing has no number to compare (?-placeholders). PgListingTable
+// asks the same through indexes of hashes.
 struct DedupQuery {
     const char *sql = nullptr;
     QVector<QString> values;
@@ -35,8 +36,8 @@ struct DedupQuery {
 DedupQuery dedupQuery(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                       const QString &phone);
 
-// What the rule compares, as one text: two listings the rule calls the same
-// have the same key (for PhoneOnly, those with the same numbers). Empty when
-// there is no number to compare.
+// What the rule compares, as one short text (a hash): two listings the rule
+// calls the same have the same key (for PhoneOnly, those with the same
+// numbers). Empty when there is no number to compare.
 QString dedupKey(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                  const QString &phone);

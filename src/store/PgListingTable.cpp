@@ -14,13 +14,29 @@ PgListingTable::~PgListingTable() = default;
 
 bool PgListingTable::contains(DedupRule rule, const QString &title, const QString &address,
                               const QString &mobile, const QString &phone) {
-    const DedupQuery query = dedupQuery(rule, title, address, mobile, phone);
-    if (!query.sql)
-        return false;
+    // The rules of dedupQuery(), written to use the hashed indexes.
+    QString sql;
     QVariantList params;
-    for (const QString &value : query.values)
-        params.append(value);
-    return m_db->exec(QString::fromLatin1(query.sql), params).rows() > 0;
+    if (rule == DedupRule::WholeRecord) {
+        sql = QStringLiteral(
+            "SELECT 1 FROM ditudata WHERE md5(title)=md5(?) AND md5(address)=md5(?) AND title=? "
+            "AND address=? AND mobile=? AND phone=? LIMIT 1");
+        params = {title, address, title, address, mobile, phone};
+    } else if (!mobile.isEmpty() && !phone.isEmpty()) {
+        sql = QStringLiteral(
+            "SELECT 1 FROM ditudata WHERE md5(mobile)=md5(?) AND md5(phone)=md5(?) AND mobile=? "
+            "AND phone=? LIMIT 1");
+        params = {mobile, phone, mobile, phone};
+    } else if (!mobile.isEmpty()) {
+        sql = QStringLiteral("SELECT 1 FROM ditudata WHERE md5(mobile)=md5(?) AND mobile=? LIMIT 1");
+        params = {mobile, mobile};
+    } else if (!phone.isEmpty()) {
+        sql = QStringLiteral("SELECT 1 FROM ditudata WHERE md5(phone)=md5(?) AND phone=? LIMIT 1");
+        params = {phone, phone};
+    } else {
+        return false;
+    }
+    return m_db->exec(sql, params).rows() > 0;
 }
 
 int PgListingTable::insert(const QVector<StoredListing> &listings) {

@@ -13,10 +13,12 @@ inline const QStringList createTables = {
                    "title TEXT, mobile TEXT, phone TEXT, qq TEXT, address TEXT, url TEXT, city TEXT, "
                    "keyword TEXT, datasource TEXT, x TEXT, y TEXT)"),
     QStringLiteral("CREATE INDEX IF NOT EXISTS ditudataIdx1 ON ditudata(create_time)"),
-    QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS ditudataDedupRecord ON ditudata(title, address, mobile, phone)"),
-    QStringLiteral("CREATE INDEX IF NOT EXISTS ditudataDedupPhone ON ditudata(mobile, phone)"),
-    QStringLiteral("CREATE INDEX IF NOT EXISTS ditudataDedupLandline ON ditudata(phone)"),
+    // The duplicate test's indexes hold hashes of the texts: an index entry has
+    // a size limit that a long title or address could pass, and a write that
+    // failed on it would hold every listing of its batch.
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ditudataDedupRecord ON ditudata(md5(title), md5(address))"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ditudataDedupPhone ON ditudata(md5(mobile), md5(phone))"),
+    QStringLiteral("CREATE INDEX IF NOT EXISTS ditudataDedupLandline ON ditudata(md5(phone))"),
     QStringLiteral(
         "CREATE TABLE IF NOT EXISTS deepSearch (id BIGSERIAL PRIMARY KEY, title TEXT, keyword TEXT, "
         "city TEXT, flag INTEGER)"),

@@ -223,6 +223,11 @@ TEST_F(SharedStoreTest, AListingTwoInstancesTakeInAtOnceIsKeptOnce) {
         l.address = QStringLiteral("中山路1号");
         return l;
     };
+    // Varied, so that the server cannot compress it below an index entry's size limit.
+    QString varied;
+    for (quint32 i = 0, x = 7; i < 4000; ++i, x = x * 1103515245u + 12345u)
+        varied.append(QChar(char16_t(0x4e00 + (x >> 16) % 0x5000)));
+    const QByteArray longTitle = varied.toUtf8();
     const std::vector<Case> cases = {
         {"the whole record", DedupRule::WholeRecord, listing("店A", "13800000000", ""),
          listing("店A", "13800000000", ""), 1},
@@ -231,6 +236,9 @@ TEST_F(SharedStoreTest, AListingTwoInstancesTakeInAtOnceIsKeptOnce) {
         {"the same numbers under another name", DedupRule::PhoneOnly, listing("店A", "13800000000", "020-1"),
          listing("店B", "13800000000", "020-1"), 1},
         {"no number to compare", DedupRule::PhoneOnly, listing("店A", "", ""), listing("店A", "", ""), 2},
+        // Longer than a PostgreSQL index entry may be.
+        {"a very long title", DedupRule::WholeRecord, listing(longTitle.constData(), "13800000000", ""),
+         listing(longTitle.constData(), "13800000000", ""), 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
