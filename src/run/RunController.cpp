@@ -565,17 +565,20 @@ void RunController::refreshStoredCount() {
 void RunController::refreshSharedStatus() {
     if (!m_runStore->isShared())
         return;
-    if (!m_sharedStatusTimer.isActive())
-        m_sharedStatusTimer.start(sharedStatusMs);
     try {
         if (const std::optional<SharedRunStatus> status = m_runStore->sharedStatus()) {
             m_view.showSharedStatus(sharedStatusSummary(*status),
                                     sharedStatusLines(m_runStore->shownAddress(), *status));
+            if (!m_sharedStatusTimer.isActive())
+                m_sharedStatusTimer.start(sharedStatusMs);
             return;
         }
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("shared status not read: ") + QString::fromUtf8(e.what()));
     }
+    // The read runs on the window's thread: a server that does not answer is
+    // not asked again every few seconds, only at the next stored-count refresh.
+    m_sharedStatusTimer.stop();
     m_view.showSharedStatus(QString(), {});
 }
 

@@ -5,6 +5,7 @@
 #include "store/DBconn.h"
 #include "store/RunStore.h"
 #include "store/SQLiteWrapper.h"
+#include "store/StoreException.h"
 #include "util/MemoLog.h"
 
 #include <QDir>
@@ -18,11 +19,8 @@ std::optional<StoreProblem> openSharedStore(RunStore &store) {
         store.initDB();
         store.checkWritable();
     } catch (const StoreException &e) {
-        const QString reason = QString::fromUtf8(e.what());
-        addMemoLog(reason, 2);
-        if (e.isUnreachable())
-            return StoreProblem{sharedStoreUnreachableText(store.shownAddress(), reason), true, true};
-        return StoreProblem{sharedStoreUnusableText(store.shownAddress(), reason), true, true};
+        addMemoLog(QString::fromUtf8(e.what()), 2);
+        return StoreProblem{sharedStoreProblemText(store.shownAddress(), e), true, true};
     }
     return std::nullopt;
 }
@@ -77,4 +75,10 @@ QString sharedStoreUnreachableText(const QString &shownAddress, const QString &r
 
 QString sharedStoreUnusableText(const QString &shownAddress, const QString &reason) {
     return QStringLiteral("共享库无法使用（%1）：%2").arg(shownAddress, reason);
+}
+
+QString sharedStoreProblemText(const QString &shownAddress, const StoreException &failure) {
+    const QString reason = QString::fromUtf8(failure.what());
+    return failure.isUnreachable() ? sharedStoreUnreachableText(shownAddress, reason)
+                                   : sharedStoreUnusableText(shownAddress, reason);
 }

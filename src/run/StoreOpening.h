@@ -4,6 +4,7 @@
 #include <optional>
 
 class RunStore;
+class StoreException;
 
 // Why the program cannot go on with its store, for the user; critical for a
 // file that is there but cannot be used.
@@ -28,3 +29,5 @@ QString databaseNotWritableText(const QString &databasePath);
 // password or database, a server that is down), or refused its tables or a write.
 QString sharedStoreUnreachableText(const QString &shownAddress, const QString &reason);
 QString sharedStoreUnusableText(const QString &shownAddress, const QString &reason);
+// The one of the two that fits the failure.
+QString sharedStoreProblemText(const QString &shownAddress, const StoreException &failure);

@@ -30,14 +30,12 @@ int exportWithoutRun(const QStringList &files, std::optional<CoordinateOutput> c
     try {
         store->initDB();
     } catch (const StoreException &e) {
-        const QString reason = QString::fromUtf8(e.what());
         if (store->isShared()) {
-            printLine(QStringLiteral("错误：") +
-                      (e.isUnreachable() ? sharedStoreUnreachableText(store->shownAddress(), reason)
-                                         : sharedStoreUnusableText(store->shownAddress(), reason)));
+            printLine(QStringLiteral("错误：") + sharedStoreProblemText(store->shownAddress(), e));
             return 2;
         }
-        printLine(QStringLiteral("错误：") + databaseUnusableText(store->address(), reason));
+        printLine(QStringLiteral("错误：") +
+                  databaseUnusableText(store->address(), QString::fromUtf8(e.what())));
         return 1;
     } catch (const std::exception &e) {
         printLine(QStringLiteral("错误：") +

@@ -18,10 +18,7 @@ int printSharedStatus(const QString &address) {
         for (const QString &line : sharedStatusLines(store.shownAddress(), store.status()))
             printLine(line, stdout);
     } catch (const StoreException &e) {
-        const QString reason = QString::fromUtf8(e.what());
-        printLine(QStringLiteral("错误：") + (e.isUnreachable()
-                                                  ? sharedStoreUnreachableText(store.shownAddress(), reason)
-                                                  : sharedStoreUnusableText(store.shownAddress(), reason)));
+        printLine(QStringLiteral("错误：") + sharedStoreProblemText(store.shownAddress(), e));
         return 2;
     }
     return 0;
