@@ -52,6 +52,9 @@ public:
     static constexpr int commitBatchRows = 500;
     // A write that meets another connection's lock waits this long before it
     // gives up and tries again later, so that the window never freezes on it.
+    // On the shared store each try waits this long and the write tries again
+    // by itself for a while (retryWhileBusy): a lock held for a moment by
+    // another instance is no failure.
     static constexpr int busyWaitMs = 250;
     // Time between attempts after a failed write.
     static constexpr int retryDelayMs = 2000;

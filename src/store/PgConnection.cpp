@@ -1,6 +1,7 @@
 #include "store/PgConnection.h"
 
 #include "store/StoreAddress.h"
+#include "util/SecretText.h"
 
 #include <libpq-fe.h>
 
@@ -37,7 +38,9 @@ QByteArray numberedPlaceholders(const QString &sql) {
 QByteArray parameterText(const QVariant &value) {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? "1" : "0";
-    return value.toString().toUtf8();
+    // libpq passes text parameters NUL-terminated: a NUL would cut the text
+    // short there. It becomes the replacement character, as nothing else does.
+    return value.toString().replace(QChar(u'\0'), QChar::ReplacementCharacter).toUtf8();
 }
 
 QString firstLine(const char *text) {
@@ -79,17 +82,27 @@ int PgResult::changed() const {
     return QByteArray(PQcmdTuples(m_result)).toInt();
 }
 
-PgConnection::PgConnection(const QString &address)
-    : m_shownAddress(addressWithoutPassword(address)) {
+PgConnection::PgConnection(const QString &address, int lockWaitMs)
+    : m_address(address)
+    , m_shownAddress(addressWithoutPassword(address)) {
+    // Whatever else shows a text that quotes it (a log line) masks it as well.
+    for (const QString &password : passwordsIn(address))
+        SecretText::remember(password);
     // The address comes last so that what it says wins over these defaults.
+    // The keepalives and the user time-out notice a silent network (a cut
+    // cable) within half a minute instead of the system's two hours.
     const QByteArray dbname = address.trimmed().toUtf8();
-    const char *keywords[] = {"connect_timeout", "client_encoding", "application_name", "dbname", nullptr};
-    const char *values[] = {"10", "UTF8", "quorvant", dbname.constData(), nullptr};
+    const char *keywords[] = {
+        "connect_timeout",     "client_encoding",  "application_name", "keepalives", "keepalives_idle",
+        "keepalives_interval", "keepalives_count", "tcp_user_timeout", "dbname",     nullptr};
+    const char *values[] = {"10", "UTF8",  "quorvant",         "1",    "10", "5",
+                            "3",  "30000", dbname.constData(), nullptr};
     m_conn = PQconnectdbParams(keywords, values, 1);
     if (!m_conn)
         throw PgException(QStringLiteral("内存不足"), true);
     if (PQstatus(m_conn) != CONNECTION_OK) {
-        const QString reason = connectionFailureReason(QString::fromUtf8(PQerrorMessage(m_conn)));
+        const QString reason = connectionFailureReason(
+            withoutAddressPassword(QString::fromUtf8(PQerrorMessage(m_conn)), m_address));
         PQfinish(m_conn);
         m_conn = nullptr;
         throw PgException(reason, true);
@@ -97,6 +110,26 @@ PgConnection::PgConnection(const QString &address)
     // Notices (a table that already exists) are no concern of the user's.
     PQsetNoticeProcessor(
         m_conn, [](void *, const char *) {}, nullptr);
+    try {
+        boundSession(lockWaitMs);
+    } catch (...) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw;
+    }
+}
+
+void PgConnection::boundSession(int lockWaitMs) {
+    // One round trip. A setting the address gave in its options (or PGOPTIONS)
+    // comes from the client: that one is the user's choice and stays.
+    exec(
+        QStringLiteral(
+            "SELECT set_config(s.name, v.setting, false) FROM (VALUES ('lock_timeout', ?), "
+            "('idle_in_transaction_session_timeout', ?), ('statement_timeout', ?), "
+            "('tcp_keepalives_idle', '10'), ('tcp_keepalives_interval', '5'), ('tcp_keepalives_count', '3'), "
+            "('tcp_user_timeout', '30000')) AS v(name, setting) "
+            "JOIN pg_settings s ON s.name = v.name WHERE s.source <> 'client'"),
+        {QString::number(lockWaitMs), QString::number(idleTransactionMs), QString::number(statementMs)});
 }
 
 PgConnection::~PgConnection() {
@@ -131,7 +164,8 @@ PgResult PgConnection::exec(const QString &sql, const QVariantList &params) {
     // The server answers every statement it refuses with a SQLSTATE: a failure
     // without one happened on the way (the server went, the network broke).
     const bool lost = PQstatus(m_conn) != CONNECTION_OK || !state;
-    const QString message = primary ? firstLine(primary) : firstLine(PQerrorMessage(m_conn));
+    const QString message =
+        withoutAddressPassword(primary ? firstLine(primary) : firstLine(PQerrorMessage(m_conn)), m_address);
     if (lost) {
         m_lost = true;
         throw PgException(QStringLiteral("与共享库（%1）的连接已断开：%2").arg(m_shownAddress, message),
@@ -155,6 +189,9 @@ QString connectionFailureReason(const QString &libpqMessage) {
         {"timeout expired", "连接超时"},
         {"invalid connection option", "地址中有无法识别的参数"},
         {"invalid URI", "地址格式不对"},
+        {"invalid percent-encoded token", "地址格式不对"},
+        {"missing \"=\"", "地址格式不对"},
+        {"unterminated quoted string", "地址格式不对"},
         {"invalid integer value", "地址格式不对"},
     };
     // database "x" does not exist, role "y" does not exist

@@ -3,12 +3,14 @@
 #include "store/PgConnection.h"
 #include "store/PgRunStore.h"
 
+#include <QStringList>
+#include <algorithm>
+
 PgListingTable::PgListingTable(const QString &address, int lockWaitMs, QString instanceId)
-    : m_db(std::make_unique<PgConnection>(address))
-    , m_instanceId(std::move(instanceId)) {
-    // A lock held elsewhere fails the write as busy instead of holding the run.
-    m_db->exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs));
-}
+    // A lock held elsewhere fails a try soon; the write waits it out in short
+    // steps (retryWhileBusy) rather than in one long wait.
+    : m_db(std::make_unique<PgConnection>(address, lockWaitMs))
+    , m_instanceId(std::move(instanceId)) {}
 
 PgListingTable::~PgListingTable() = default;
 
@@ -42,30 +44,39 @@ bool PgListingTable::contains(DedupRule rule, const QString &title, const QStrin
 int PgListingTable::insert(const QVector<StoredListing> &listings) {
     // Two instances may pass the duplicate test with the same listing at the
     // same moment: the unique key keeps the first, the second is a duplicate.
+    // Many rows to a statement: over a slow network a row at a time would keep
+    // the transaction, and the locks of its rows, open for seconds.
+    constexpr int rowsPerStatement = 200;
     int keptElsewhere = 0;
-    for (const StoredListing &l : listings) {
+    for (qsizetype first = 0; first < listings.size(); first += rowsPerStatement) {
+        const qsizetype count = std::min<qsizetype>(rowsPerStatement, listings.size() - first);
+        QStringList rows;
+        QVariantList params;
+        for (qsizetype i = first; i < first + count; ++i) {
+            const StoredListing &l = listings.at(i);
+            rows.append(QStringLiteral("(?,?,?,?,'',?,?,?,?,?,?,?,?,NULLIF(?, ''))"));
+            params << l.createTime << l.title << l.mobile << l.phone << l.address << l.url << l.city
+                   << l.keyword << l.datasource << l.x << l.y << m_instanceId << l.dedupKey;
+        }
         const PgResult inserted = m_db->exec(
-            QStringLiteral(
-                "INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,"
-                "keyword,datasource,x,y,instance,dedup_key) "
-                "VALUES(?,?,?,?,'',?,?,?,?,?,?,?,?,NULLIF(?, '')) ON CONFLICT (dedup_key) DO NOTHING"),
-            {l.createTime, l.title, l.mobile, l.phone, l.address, l.url, l.city, l.keyword, l.datasource, l.x,
-             l.y, m_instanceId, l.dedupKey});
-        if (inserted.changed() == 0)
-            ++keptElsewhere;
+            QStringLiteral("INSERT INTO ditudata(create_time,title,mobile,phone,qq,address,url,city,"
+                           "keyword,datasource,x,y,instance,dedup_key) VALUES ") +
+                rows.join(QLatin1Char(',')) + QStringLiteral(" ON CONFLICT (dedup_key) DO NOTHING"),
+            params);
+        keptElsewhere += int(count) - inserted.changed();
     }
     return keptElsewhere;
 }
 
 int PgListingTable::write(const QVector<StoredListing> &listings) {
     int keptElsewhere = 0;
-    inPgTransaction(*m_db, [&] { keptElsewhere = insert(listings); });
+    inRetriedPgTransaction(*m_db, [&] { keptElsewhere = insert(listings); });
     return keptElsewhere;
 }
 
 int PgListingTable::writeFinishingSearch(const QVector<StoredListing> &listings) {
     int keptElsewhere = 0;
-    inPgTransaction(*m_db, [&] {
+    inRetriedPgTransaction(*m_db, [&] {
         keptElsewhere = insert(listings);
         m_db->exec(QStringLiteral("UPDATE keywordMeta SET status=3, lease_until=NULL "
                                   "WHERE status=2 AND type=1 AND taken_by=?"),

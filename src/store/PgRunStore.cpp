@@ -57,9 +57,16 @@ PgConnection &PgRunStore::db() {
     return *m_db;
 }
 
+int PgRunStore::leaseSeconds() {
+    // Read each time: a test sets it for the instances it plays.
+    bool ok = false;
+    const int given = qEnvironmentVariableIntValue("QUORVANT_LEASE_SECONDS", &ok);
+    return ok && given > 0 ? given : 60;
+}
+
 void PgRunStore::initDB() {
     PgConnection &c = db();
-    inPgTransaction(c, [&] {
+    inRetriedPgTransaction(c, [&] {
         c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {pgschema::schemaLockId});
         // A role that may only write finds the tables made by their owner.
         const bool complete =
@@ -99,7 +106,9 @@ void PgRunStore::checkWritable() {
 
 void PgRunStore::clearData() {
     PgConnection &c = db();
-    inPgTransaction(c, [&] {
+    inRetriedPgTransaction(c, [&] {
+        // Not between a planner's look at the leases and its new work list.
+        c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {pgschema::workListLockId});
         // The instances that took part go with the run they took part in.
         for (const char *table : {"ditudata", "deepSearch", "keywordMeta", "instances"})
             c.exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
@@ -107,47 +116,107 @@ void PgRunStore::clearData() {
 }
 
 void PgRunStore::clearKeyword() {
-    db().exec(QStringLiteral("DELETE FROM keywordMeta"));
+    PgConnection &c = db();
+    inRetriedPgTransaction(c, [&] {
+        c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {pgschema::workListLockId});
+        c.exec(QStringLiteral("DELETE FROM keywordMeta"));
+    });
+}
+
+namespace {
+
+// Many rows to a statement: a province's tens of thousands of searches
+// would otherwise cost a round trip each to a server across the network.
+void insertWorkList(PgConnection &c, int dituType, const QStringList &hybridList,
+                    const QStringList &excludeList) {
+    constexpr int rowsPerStatement = 500;
+    auto insertAll = [&](const QStringList &values, int type) {
+        for (qsizetype first = 0; first < values.size(); first += rowsPerStatement) {
+            const qsizetype count = std::min<qsizetype>(rowsPerStatement, values.size() - first);
+            QStringList rows;
+            QVariantList params;
+            for (qsizetype i = first; i < first + count; ++i) {
+                rows.append(QStringLiteral("(?, ?, 1, ?)"));
+                params << dituType << values.at(i) << type;
+            }
+            c.exec(QStringLiteral("INSERT INTO keywordMeta(ditu_type,keyword,status,type) VALUES ") +
+                       rows.join(QLatin1Char(',')),
+                   params);
+        }
+    };
+    insertAll(hybridList, 1);
+    insertAll(excludeList, 2);
+}
+
+const QString saveParametersSql =
+    QStringLiteral("INSERT INTO runParameters(id, parameters) VALUES(1, ?) "
+                   "ON CONFLICT (id) DO UPDATE SET parameters = excluded.parameters");
+
+} // namespace
+
+int PgRunStore::startWorkList(int dituType, const QStringList &hybridList, const QStringList &excludeList,
+                              const RunParameters &parameters) {
+    PgConnection &c = db();
+    return retryWhileBusy([&] {
+        int held = 0;
+        inPgTransaction(c, [&] {
+            // Planners starting together take turns here: the second sees the
+            // first one's search under its lease and is refused.
+            c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {pgschema::workListLockId});
+            // Held: under another's lease, or locked by another transaction at
+            // this moment (a claim, a finishing write, a cut-off instance's
+            // transaction the server has not ended yet). The rows that are free
+            // stay locked by this transaction until it replaces them.
+            held = int(
+                c.exec(QStringLiteral("WITH free AS (SELECT id FROM keywordMeta WHERE type=1 "
+                                      "FOR UPDATE SKIP LOCKED) "
+                                      "SELECT count(*) FROM keywordMeta k WHERE k.type=1 AND "
+                                      "((k.status IN (2,4) AND k.lease_until >= now() AND "
+                                      "k.taken_by IS DISTINCT FROM ?) OR k.id NOT IN (SELECT id FROM free))"),
+                       {m_instanceId})
+                    .integer(0, 0));
+            if (held > 0)
+                return; // nothing was changed: the commit ends the transaction as a rollback would
+            c.exec(QStringLiteral("DELETE FROM keywordMeta"));
+            insertWorkList(c, dituType, hybridList, excludeList);
+            c.exec(saveParametersSql, {runParametersJson(parameters)});
+            const PgResult first = c.exec(
+                QStringLiteral("UPDATE keywordMeta SET status=2, taken_by=?, "
+                               "lease_until=now() + make_interval(secs => ?) "
+                               "WHERE id = (SELECT min(id) FROM keywordMeta WHERE type=1) RETURNING keyword"),
+                {m_instanceId, leaseSeconds()});
+            if (first.rows() > 0) {
+                noteActivity(c, m_instanceId);
+                addMemoLog(QStringLiteral("work list started, first search taken: ") + first.text(0, 0));
+            }
+        });
+        return held;
+    });
 }
 
 void PgRunStore::addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList) {
-    // Many rows to a statement: a province's tens of thousands of searches
-    // would otherwise cost a round trip each to a server across the network.
-    constexpr int rowsPerStatement = 500;
     PgConnection &c = db();
-    inPgTransaction(c, [&] {
-        auto insertAll = [&](const QStringList &values, int type) {
-            for (qsizetype first = 0; first < values.size(); first += rowsPerStatement) {
-                const qsizetype count = std::min<qsizetype>(rowsPerStatement, values.size() - first);
-                QStringList rows;
-                QVariantList params;
-                for (qsizetype i = first; i < first + count; ++i) {
-                    rows.append(QStringLiteral("(?, ?, 1, ?)"));
-                    params << dituType << values.at(i) << type;
-                }
-                c.exec(QStringLiteral("INSERT INTO keywordMeta(ditu_type,keyword,status,type) VALUES ") +
-                           rows.join(QLatin1Char(',')),
-                       params);
-            }
-        };
-        insertAll(hybridList, 1);
-        insertAll(excludeList, 2);
-    });
+    inRetriedPgTransaction(c, [&] { insertWorkList(c, dituType, hybridList, excludeList); });
 }
 
 std::optional<QStringList> PgRunStore::peakOneKeyword() {
     // One statement takes the row: another instance skips it rather than waits
     // for it. A search whose lease ran out (its instance was killed) is taken
-    // over like a pending one.
-    const PgResult taken = db().exec(
-        QStringLiteral(
-            "UPDATE keywordMeta SET status=2, taken_by=?, lease_until=now() + make_interval(secs => ?) "
-            "WHERE id = (SELECT id FROM keywordMeta WHERE type=1 AND (status=1 OR (status IN (2,4) AND "
-            "lease_until < now())) ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED) "
-            "RETURNING keyword, ditu_type"),
-        {m_instanceId, leaseSeconds});
+    // over like a pending one. One this instance holds already comes first:
+    // the planner took it with the new work list.
+    const PgResult taken = retryWhileBusy([&] {
+        return db().exec(
+            QStringLiteral(
+                "UPDATE keywordMeta SET status=2, taken_by=?, lease_until=now() + make_interval(secs => ?) "
+                "WHERE id = COALESCE("
+                "(SELECT id FROM keywordMeta WHERE type=1 AND status=2 AND taken_by=? ORDER BY id LIMIT 1), "
+                "(SELECT id FROM keywordMeta WHERE type=1 AND (status=1 OR (status IN (2,4) AND "
+                "lease_until < now())) ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED)) "
+                "RETURNING keyword, ditu_type"),
+            {m_instanceId, leaseSeconds(), m_instanceId});
+    });
     if (taken.rows() > 0) {
-        noteActivity(db(), m_instanceId);
+        retryWhileBusy([&] { noteActivity(db(), m_instanceId); });
         addMemoLog(QStringLiteral("kw=") + taken.text(0, 0) + QStringLiteral(" dt=") + taken.text(0, 1));
         return QStringList{taken.text(0, 0), taken.text(0, 1)};
     }
@@ -161,24 +230,30 @@ std::optional<QStringList> PgRunStore::peakOneKeyword() {
 }
 
 void PgRunStore::finishTakenKeyword() {
-    db().exec(QStringLiteral("UPDATE keywordMeta SET status=3, lease_until=NULL "
-                             "WHERE status=2 AND type=1 AND taken_by=?"),
-              {m_instanceId});
+    retryWhileBusy([&] {
+        db().exec(QStringLiteral("UPDATE keywordMeta SET status=3, lease_until=NULL "
+                                 "WHERE status=2 AND type=1 AND taken_by=?"),
+                  {m_instanceId});
+    });
 }
 
 void PgRunStore::setAsideTakenKeyword() {
     // Its lease is no longer renewed: once it runs out, another instance (or
     // this one) tries the search again.
-    db().exec(QStringLiteral("UPDATE keywordMeta SET status=4 WHERE status=2 AND type=1 AND taken_by=?"),
-              {m_instanceId});
+    retryWhileBusy([&] {
+        db().exec(QStringLiteral("UPDATE keywordMeta SET status=4 WHERE status=2 AND type=1 AND taken_by=?"),
+                  {m_instanceId});
+    });
 }
 
 bool PgRunStore::renewLease() {
-    noteActivity(db(), m_instanceId);
-    return db().exec(QStringLiteral("UPDATE keywordMeta SET lease_until=now() + make_interval(secs => ?) "
-                                    "WHERE status=2 AND type=1 AND taken_by=?"),
-                     {leaseSeconds, m_instanceId})
-               .changed() > 0;
+    return retryWhileBusy([&] {
+        noteActivity(db(), m_instanceId);
+        return db().exec(QStringLiteral("UPDATE keywordMeta SET lease_until=now() + make_interval(secs => ?) "
+                                        "WHERE status=2 AND type=1 AND taken_by=?"),
+                         {leaseSeconds(), m_instanceId})
+                   .changed() > 0;
+    });
 }
 
 SharedRunStatus PgRunStore::status() {
@@ -208,11 +283,17 @@ void noteActivity(PgConnection &db, const QString &instanceId) {
 }
 
 void PgRunStore::returnTakenKeywords() {
-    // Ours, and those of instances whose lease ran out (a crash).
-    db().exec(QStringLiteral("UPDATE keywordMeta SET status=1, taken_by=NULL, lease_until=NULL "
-                             "WHERE status IN (2,4) AND type=1 AND (taken_by=? OR taken_by IS NULL "
-                             "OR lease_until < now())"),
-              {m_instanceId});
+    // Ours, and those of instances whose lease ran out (a crash). A row locked
+    // by another transaction is being taken or finished right now: it is left
+    // to that transaction rather than waited for (a cut-off instance's may
+    // hold it until the server ends it).
+    retryWhileBusy([&] {
+        db().exec(QStringLiteral("UPDATE keywordMeta SET status=1, taken_by=NULL, lease_until=NULL "
+                                 "WHERE id IN (SELECT id FROM keywordMeta WHERE status IN (2,4) AND type=1 "
+                                 "AND (taken_by=? OR taken_by IS NULL OR lease_until < now()) "
+                                 "FOR UPDATE SKIP LOCKED)"),
+                  {m_instanceId});
+    });
 }
 
 int PgRunStore::searchesUnderLease() {
@@ -236,9 +317,7 @@ std::unique_ptr<ListingTable> PgRunStore::openListingTable(int busyWaitMs) {
 }
 
 void PgRunStore::saveRunParameters(const RunParameters &parameters) {
-    db().exec(QStringLiteral("INSERT INTO runParameters(id, parameters) VALUES(1, ?) "
-                             "ON CONFLICT (id) DO UPDATE SET parameters = excluded.parameters"),
-              {runParametersJson(parameters)});
+    retryWhileBusy([&] { db().exec(saveParametersSql, {runParametersJson(parameters)}); });
 }
 
 std::optional<RunParameters> PgRunStore::loadRunParameters() {
@@ -257,19 +336,21 @@ void PgRunStore::recordKeyUse(int dituType, const QString &key, const KeyDayUse 
     const auto stated = [&added](qint64 KeyAllowance::*field) {
         return added.stated ? QVariant((*added.stated).*field) : QVariant();
     };
-    db().exec(
-        QStringLiteral("INSERT INTO keyUsage(key_hash, day, ditu_type, requests, refusals, refused_for_day, "
-                       "stated_limit, stated_used, stated_qps) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                       "ON CONFLICT(key_hash, day, ditu_type) DO UPDATE SET "
-                       "requests = keyUsage.requests + excluded.requests, "
-                       "refusals = keyUsage.refusals + excluded.refusals, "
-                       "refused_for_day = GREATEST(keyUsage.refused_for_day, excluded.refused_for_day), "
-                       "stated_limit = COALESCE(excluded.stated_limit, keyUsage.stated_limit), "
-                       "stated_used = COALESCE(excluded.stated_used, keyUsage.stated_used), "
-                       "stated_qps = COALESCE(excluded.stated_qps, keyUsage.stated_qps)"),
-        {KeyUsageBook::keyHash(key), KeyUsageBook::todayText(), dituType, added.requests, added.refusals,
-         added.refusedForDay ? 1 : 0, stated(&KeyAllowance::dailyLimit), stated(&KeyAllowance::usedToday),
-         stated(&KeyAllowance::perSecondLimit)});
+    retryWhileBusy([&] {
+        db().exec(QStringLiteral(
+                      "INSERT INTO keyUsage(key_hash, day, ditu_type, requests, refusals, refused_for_day, "
+                      "stated_limit, stated_used, stated_qps) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                      "ON CONFLICT(key_hash, day, ditu_type) DO UPDATE SET "
+                      "requests = keyUsage.requests + excluded.requests, "
+                      "refusals = keyUsage.refusals + excluded.refusals, "
+                      "refused_for_day = GREATEST(keyUsage.refused_for_day, excluded.refused_for_day), "
+                      "stated_limit = COALESCE(excluded.stated_limit, keyUsage.stated_limit), "
+                      "stated_used = COALESCE(excluded.stated_used, keyUsage.stated_used), "
+                      "stated_qps = COALESCE(excluded.stated_qps, keyUsage.stated_qps)"),
+                  {KeyUsageBook::keyHash(key), KeyUsageBook::todayText(), dituType, added.requests,
+                   added.refusals, added.refusedForDay ? 1 : 0, stated(&KeyAllowance::dailyLimit),
+                   stated(&KeyAllowance::usedToday), stated(&KeyAllowance::perSecondLimit)});
+    });
 }
 
 KeyDayUse PgRunStore::keyUseToday(int dituType, const QString &key) {

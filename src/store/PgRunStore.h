@@ -27,14 +27,20 @@ public:
     void clearData() override;
 
     void clearKeyword() override;
+    int startWorkList(int dituType, const QStringList &hybridList, const QStringList &excludeList,
+                      const RunParameters &parameters) override;
     void addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList) override;
+    // A search this instance already holds in progress comes first (the one a
+    // planner took in startWorkList); then the pending search with the lowest
+    // id. {"0"} when none is pending; nothing when every pending one is, at
+    // this moment, locked by another taker.
     std::optional<QStringList> peakOneKeyword() override;
     void finishTakenKeyword() override;
     void setAsideTakenKeyword() override;
     void returnTakenKeywords() override;
     int leftoverSearches() override;
     bool renewLease() override;
-    int leaseRenewalMs() const override { return leaseSeconds * 1000 / 4; }
+    int leaseRenewalMs() const override { return leaseSeconds() * 1000 / 4; }
     int searchesUnderLease() override;
 
     qint64 storedListingCount() override;
@@ -50,8 +56,9 @@ public:
     std::optional<SharedRunStatus> sharedStatus() override { return status(); }
 
     // How long a taken search stays this instance's without a sign of life:
-    // a killed instance's search goes to another within about a minute.
-    static constexpr int leaseSeconds = 60;
+    // a killed instance's search goes to another within about a minute. 60 s;
+    // QUORVANT_LEASE_SECONDS shortens it for tests.
+    static int leaseSeconds();
 
 private:
     PgConnection &db();

@@ -47,5 +47,7 @@ inline const QStringList createTables = {
 
 // Instances starting together must not create the same table twice.
 constexpr qint64 schemaLockId = 0x5175'6f72'7661'6e74; // "Quorvant"
+// Planners (and clears) replacing the work list take turns.
+constexpr qint64 workListLockId = 0x5175'6f72'574c'6973; // "QuorWLis"
 
 } // namespace pgschema

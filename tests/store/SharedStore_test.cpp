@@ -3,6 +3,7 @@
 // server that drops the connection.
 
 #include "PostgresServer.h"
+#include "TcpProxy.h"
 
 #include "run/StoreOpening.h"
 #include "store/ListingStore.h"
@@ -12,7 +13,10 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -22,27 +26,85 @@ QString takeNext(RunStore &store) {
     return entry ? entry->value(0) : QString();
 }
 
+QString databaseOf(const QString &address) {
+    return address.section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0);
+}
+
+// Every row of the query, its columns joined by "|".
+QStringList rowsOf(const QString &address, const QString &sql) {
+    PgConnection db(address);
+    const PgResult result = db.exec(sql);
+    QStringList rows;
+    for (int row = 0; row < result.rows(); ++row) {
+        QStringList columns;
+        for (int column = 0; column < result.columns(); ++column)
+            columns.append(result.text(row, column));
+        rows.append(columns.join(u'|'));
+    }
+    return rows;
+}
+
+// A lease of the given length for what this process and the programs it starts take.
+struct ShortLease {
+    explicit ShortLease(const char *seconds) { qputenv("QUORVANT_LEASE_SECONDS", seconds); }
+    ~ShortLease() { qunsetenv("QUORVANT_LEASE_SECONDS"); }
+};
+
+StoredListing listingTitled(const QString &title, const QString &mobile = QStringLiteral("13800000000")) {
+    StoredListing l;
+    l.createTime = QStringLiteral("2026-12-12 10:00:00");
+    l.title = title;
+    l.mobile = mobile;
+    l.address = QStringLiteral("中山路1号");
+    l.dedupKey = dedupKey(DedupRule::WholeRecord, l.title, l.address, l.mobile, l.phone);
+    return l;
+}
+
+// Every form an address can carry a password in, read as libpq reads it.
 TEST(StoreAddressTest, APasswordIsNeverShown) {
     struct Case {
         const char *address;
         const char *shown;
+        QStringList passwords; // as written and as meant
     };
     const Case cases[] = {
-        {"postgresql://alice:s3cret@db.example.cn/quorvant", "postgresql://alice:***@db.example.cn/quorvant"},
+        {"postgresql://alice:s3cret@db.example.cn/quorvant",
+         "postgresql://alice@db.example.cn/quorvant",
+         {"s3cret"}},
         {"postgres://alice:s3cr%40t@db:5432/q?sslmode=require",
-         "postgres://alice:***@db:5432/q?sslmode=require"},
+         "postgres://alice@db:5432/q?sslmode=require",
+         {"s3cr%40t", "s3cr@t"}},
+        {"postgresql://qvq:Pa?ss#Word9@host/db", "postgresql://qvq@host/db", {"Pa?ss#Word9", "ss#Word9"}},
         {"postgresql://alice@db/q?password=s3cret&sslmode=require",
-         "postgresql://alice@db/q?password=***&sslmode=require"},
-        {"postgresql://alice:s3cret@db/q?PASSWORD=s3cret", "postgresql://alice:***@db/q?PASSWORD=***"},
-        {"host=db dbname=q password='s3 cr\\'et' user=alice", "host=db dbname=q password=*** user=alice"},
-        {"postgresql://alice@db/quorvant", "postgresql://alice@db/quorvant"},
-        {"postgresql:///quorvant?host=/run/postgresql", "postgresql:///quorvant?host=/run/postgresql"},
-        {"/home/alice/quorvant/dwz.db", "/home/alice/quorvant/dwz.db"},
+         "postgresql://alice@db/q?sslmode=require",
+         {"s3cret"}},
+        {"postgresql://alice@db/q?pass%77ord=Pa%3Fss%23Word9",
+         "postgresql://alice@db/q",
+         {"Pa%3Fss%23Word9", "Pa?ss#Word9"}},
+        {"host=db dbname=q password='s3 cr\\'et' user=alice",
+         "user=alice dbname=q host=db",
+         {"s3 cr\\'et", "s3 cr'et"}},
+        {"host=/run/postgresql password=s3cret", "host=/run/postgresql", {"s3cret"}},
+        // libpq refuses these; its message would quote the password.
+        {"postgresql://alice:Pa%zzWord9@db/q", "postgresql://（地址无法解析）", {"Pa%zzWord9"}},
+        {"postgresql://alice:s3cret@db/q?PASSWORD=s3cret", "postgresql://（地址无法解析）", {"s3cret"}},
+        {"host=db password='s3cret", "（地址无法解析）", {"s3cret"}},
+        // Nothing to hide.
+        {"postgresql://alice@db/quorvant", "postgresql://alice@db/quorvant", {}},
+        {"postgresql:///quorvant?host=/run/postgresql", "postgresql:///quorvant?host=/run/postgresql", {}},
+        {"/home/alice/quorvant/dwz.db", "/home/alice/quorvant/dwz.db", {}},
     };
     for (const Case &c : cases) {
-        const QString shown = addressWithoutPassword(QString::fromUtf8(c.address));
+        const QString address = QString::fromUtf8(c.address);
+        const QString shown = addressWithoutPassword(address);
         EXPECT_EQ(shown, QString::fromUtf8(c.shown));
-        EXPECT_FALSE(shown.contains(QStringLiteral("s3"))) << c.address;
+        EXPECT_EQ(addressHasPassword(address), !c.passwords.isEmpty()) << c.address;
+        // A message of libpq's that quotes the address, or a part of it.
+        const QString quoted = QStringLiteral("invalid URI \"%1\"").arg(address);
+        for (const QString &password : c.passwords) {
+            EXPECT_FALSE(shown.contains(password)) << c.address;
+            EXPECT_FALSE(withoutAddressPassword(quoted, address).contains(password)) << c.address;
+        }
     }
 }
 
@@ -82,6 +144,19 @@ TEST_F(SharedStoreTest, AStoreThatCannotBeReachedIsOneLineWithoutThePassword) {
          QStringLiteral("postgresql://postgres:s3cret-down@/q?host=") + server().socketFolder() +
              QStringLiteral("/nothing-here"),
          QStringLiteral("没有运行")},
+        {"a wrong password holding ? and #",
+         server().address(QStringLiteral("postgres"), QStringLiteral("postgres"),
+                          QStringLiteral("s3cret?#x")),
+         QStringLiteral("用户名或密码不对")},
+        {"a password libpq cannot decode",
+         server().address(QStringLiteral("postgres"), QStringLiteral("postgres"),
+                          QStringLiteral("s3cret%zz")),
+         QStringLiteral("地址格式不对")},
+        {"key=value with a quoted password",
+         QStringLiteral("host=%1 port=%2 dbname=postgres user=postgres password='s3cret wrong'")
+             .arg(server().socketFolder())
+             .arg(server().tcpPort()),
+         QStringLiteral("用户名或密码不对")},
     };
     for (const Case &c : cases) {
         PgRunStore store(c.address);
@@ -94,6 +169,7 @@ TEST_F(SharedStoreTest, AStoreThatCannotBeReachedIsOneLineWithoutThePassword) {
         EXPECT_TRUE(problem->message.contains(store.shownAddress())) << qPrintable(problem->message);
         EXPECT_FALSE(problem->message.contains(QStringLiteral("s3cret"))) << qPrintable(problem->message);
         EXPECT_FALSE(problem->message.contains(QLatin1Char('\n'))) << qPrintable(problem->message);
+        EXPECT_FALSE(addressHasPassword(store.shownAddress())) << qPrintable(store.shownAddress());
     }
 }
 
@@ -176,6 +252,7 @@ TEST_F(SharedStoreTest, ASearchWhoseLeaseRanOutIsTakenOverAndARenewedOneIsNot) {
     PgRunStore killed(address);
     PgRunStore working(address);
     PgRunStore other(address);
+    PgRunStore third(address);
     killed.initDB();
     killed.addKeyword(3, {QStringLiteral("a@@@@@@x"), QStringLiteral("b@@@@@@x"), QStringLiteral("c@@@@@@x")},
                       {});
@@ -187,7 +264,7 @@ TEST_F(SharedStoreTest, ASearchWhoseLeaseRanOutIsTakenOverAndARenewedOneIsNot) {
     working.renewLease();
 
     EXPECT_EQ(takeNext(other), QStringLiteral("a@@@@@@x")) << "the killed instance's search";
-    EXPECT_EQ(takeNext(other), QStringLiteral("c@@@@@@x")) << "b's lease was renewed";
+    EXPECT_EQ(takeNext(third), QStringLiteral("c@@@@@@x")) << "b's lease was renewed";
     // The killed instance, should it wake up, has lost its search.
     killed.renewLease();
     killed.finishTakenKeyword();
@@ -201,7 +278,7 @@ TEST_F(SharedStoreTest, ASearchWhoseLeaseRanOutIsTakenOverAndARenewedOneIsNot) {
     EXPECT_EQ(rows.text(0, 1), QStringLiteral("2")) << "not finished by the instance that lost it";
     EXPECT_EQ(rows.text(1, 2), working.instanceId());
     EXPECT_EQ(rows.text(1, 3), QStringLiteral("t")) << "a renewed lease lasts";
-    EXPECT_EQ(rows.text(2, 2), other.instanceId());
+    EXPECT_EQ(rows.text(2, 2), third.instanceId());
 }
 
 // Two instances whose duplicate tests both passed before either wrote: the
@@ -336,6 +413,215 @@ TEST_F(SharedStoreTest, AConnectionTheServerDropsLosesNoListing) {
     EXPECT_EQ(listings.pendingCount(), 0);
     EXPECT_THROW(store.storedListingCount(), StoreException) << "the work list's connection was dropped too";
     EXPECT_EQ(store.storedListingCount(), 2) << "and is opened afresh";
+}
+
+// Another transaction holds a lock the search's last write needs, for a moment
+// (over a slow network such moments come by themselves): the write waits it
+// out instead of stopping the run.
+TEST_F(SharedStoreTest, ALockHeldForAMomentIsWaitedOutByTheFinishingWrite) {
+    const StoredListing shop = listingTitled(QStringLiteral("店A"));
+    struct Case {
+        const char *what;
+        QString lockingStatement;
+    };
+    const Case cases[] = {
+        {"the search's row", QStringLiteral("SELECT 1 FROM keywordMeta WHERE type=1 FOR UPDATE")},
+        {"the instance's row", QStringLiteral("SELECT 1 FROM instances FOR UPDATE")},
+        {"the same listing, written elsewhere and not yet committed",
+         QStringLiteral("INSERT INTO ditudata(title, dedup_key) VALUES('店A', '%1')").arg(shop.dedupKey)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString store = server().createDatabase();
+        PgRunStore instance(store);
+        instance.initDB();
+        instance.addKeyword(3, {QStringLiteral("a@@@@@@x")}, {});
+        ASSERT_EQ(takeNext(instance), QStringLiteral("a@@@@@@x"));
+        ListingStore listings(instance);
+        listings.insert(shop);
+
+        PgConnection other(store);
+        other.exec(QStringLiteral("BEGIN"));
+        other.exec(c.lockingStatement);
+        std::thread release([&other] {
+            QThread::msleep(1500);
+            other.exec(QStringLiteral("ROLLBACK"));
+        });
+        EXPECT_NO_THROW(listings.flushFinishingSearch());
+        release.join();
+        EXPECT_EQ(instance.leftoverSearches(), 0);
+        EXPECT_EQ(instance.storedListingCount(), 1);
+        EXPECT_EQ(listings.pendingCount(), 0);
+    }
+}
+
+// The only pending search is locked by another taker for a while: the taker
+// says "none free now" at once, and the list is not at its end.
+TEST_F(SharedStoreTest, ATakerAnswersAtOnceOverASlowLinkWhileTheLastSearchIsLocked) {
+    PgRunStore planner(address);
+    planner.initDB();
+    planner.addKeyword(3, {QStringLiteral("a@@@@@@x")}, {});
+    TcpProxy link(server().tcpPort());
+    ASSERT_TRUE(link.error().isEmpty()) << qPrintable(link.error());
+    link.setDelay(20);
+    PgRunStore distant(server().tcpAddress(databaseOf(address), link.port()));
+    PgConnection other(address);
+    other.exec(QStringLiteral("BEGIN"));
+    other.exec(QStringLiteral("SELECT 1 FROM keywordMeta WHERE type=1 FOR UPDATE"));
+
+    QElapsedTimer asked;
+    asked.start();
+    EXPECT_EQ(takeNextKeyword(distant), std::nullopt);
+    EXPECT_LT(asked.elapsed(), 3000);
+    EXPECT_EQ(distant.leftoverSearches(), 1) << "none free now, but not the end";
+    other.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(takeNext(distant), QStringLiteral("a@@@@@@x"));
+}
+
+// An instance is cut off (the cable pulled: nothing closes) in the middle of
+// its finishing transaction. The server ends that transaction, and with it
+// the row lock the claims skip, so the search is taken over once its lease
+// runs out; the survivor meanwhile never waits on the dead session's locks.
+TEST_F(SharedStoreTest, ACutOffInstancesSearchIsTakenOverOnceItsLeaseRunsOut) {
+    // Longer than the server lets a transaction idle, so that the takeover
+    // waits for both; the default is 60 s.
+    const ShortLease lease("25");
+    PgRunStore survivor(address);
+    survivor.initDB();
+    survivor.addKeyword(3, {QStringLiteral("a@@@@@@x"), QStringLiteral("b@@@@@@x")}, {});
+    TcpProxy cable(server().tcpPort());
+    ASSERT_TRUE(cable.error().isEmpty()) << qPrintable(cable.error());
+    const QString overCable = server().tcpAddress(databaseOf(address), cable.port());
+    PgRunStore cutOff(overCable);
+    ASSERT_EQ(takeNext(cutOff), QStringLiteral("a@@@@@@x"));
+    const StoredListing shop = listingTitled(QStringLiteral("店A"));
+    PgConnection finishing(overCable);
+    finishing.exec(QStringLiteral("BEGIN"));
+    finishing.exec(QStringLiteral("INSERT INTO ditudata(title, address, mobile, phone, dedup_key) "
+                                  "VALUES(?, ?, ?, '', ?)"),
+                   {shop.title, shop.address, shop.mobile, shop.dedupKey});
+    finishing.exec(QStringLiteral("UPDATE keywordMeta SET status=3 WHERE taken_by=?"), {cutOff.instanceId()});
+    cable.cut();
+    QElapsedTimer sinceCut;
+    sinceCut.start();
+
+    ASSERT_EQ(takeNext(survivor), QStringLiteral("b@@@@@@x"));
+    survivor.finishTakenKeyword();
+    QElapsedTimer returning;
+    returning.start();
+    survivor.returnTakenKeywords();
+    EXPECT_LT(returning.elapsed(), 3000) << "handing back waits on no lock";
+    // As a run does once nothing is free: ask again every 2 s while searches are left.
+    QString taken;
+    while (taken.isEmpty() && survivor.leftoverSearches() > 0 && sinceCut.elapsed() < 120000) {
+        QThread::msleep(2000);
+        taken = takeNext(survivor);
+    }
+    const qint64 takenAfterMs = sinceCut.elapsed();
+    ASSERT_EQ(taken, QStringLiteral("a@@@@@@x")) << "after " << takenAfterMs << " ms";
+    ListingStore listings(survivor);
+    listings.insert(shop);
+    EXPECT_NO_THROW(listings.flushFinishingSearch());
+    EXPECT_EQ(survivor.leftoverSearches(), 0);
+    EXPECT_EQ(rowsOf(address, QStringLiteral("SELECT title FROM ditudata")), QStringList{shop.title});
+    std::printf("the cut-off instance's search was taken over %lld ms after the cut\n", takenAfterMs);
+    RecordProperty("takenOverAfterMs", int(takenAfterMs));
+}
+
+TEST_F(SharedStoreTest, ANewWorkListWaitsForInstancesAtWorkAndItsPlannerTakesTheFirstSearch) {
+    const RunParameters before{
+        3, {QStringLiteral("广州市")},           {QStringLiteral("餐饮")}, {}, false, false, true, false,
+        2, QStringLiteral("2026-12-12 10:00:00")};
+    const RunParameters after{
+        3, {QStringLiteral("深圳市")},           {QStringLiteral("装修")}, {}, false, false, true, false,
+        2, QStringLiteral("2026-12-13 10:00:00")};
+    const QStringList oldList = {QStringLiteral("广州市@@@@@@餐饮"),
+                                 QStringLiteral("广州市@@@天河区@@@餐饮")};
+    const QStringList newList = {QStringLiteral("深圳市@@@@@@装修"),
+                                 QStringLiteral("深圳市@@@南山区@@@装修")};
+    const auto workList = [&] {
+        return rowsOf(address, QStringLiteral("SELECT keyword FROM keywordMeta ORDER BY id"));
+    };
+    PgRunStore other(address);
+    other.initDB();
+    other.addKeyword(3, oldList, {});
+    other.saveRunParameters(before);
+    ASSERT_EQ(takeNext(other), oldList[0]);
+    PgRunStore planner(address);
+
+    EXPECT_EQ(planner.startWorkList(3, newList, {QStringLiteral("招聘")}, after), 1) << "held under a lease";
+    EXPECT_EQ(workList(), oldList);
+    EXPECT_EQ(planner.loadRunParameters(), before);
+
+    // The lease ran out, but a transaction still holds the row (a cut-off
+    // instance's, not yet ended by the server).
+    PgConnection(address).exec(
+        QStringLiteral("UPDATE keywordMeta SET lease_until = now() - interval '1 second'"));
+    PgConnection holder(address);
+    holder.exec(QStringLiteral("BEGIN"));
+    holder.exec(QStringLiteral("SELECT 1 FROM keywordMeta WHERE type=1 AND status=2 FOR UPDATE"));
+    EXPECT_EQ(planner.startWorkList(3, newList, {QStringLiteral("招聘")}, after), 1) << "locked elsewhere";
+    EXPECT_EQ(workList(), oldList);
+    holder.exec(QStringLiteral("ROLLBACK"));
+
+    EXPECT_EQ(planner.startWorkList(3, newList, {QStringLiteral("招聘")}, after), 0);
+    EXPECT_EQ(workList(), newList + QStringList{QStringLiteral("招聘")});
+    EXPECT_EQ(planner.loadRunParameters(), after);
+    EXPECT_EQ(takeNext(other), newList[1]) << "the first is the planner's";
+    EXPECT_EQ(takeNext(planner), newList[0]) << "and the planner gets it when it asks";
+    PgRunStore latecomer(address);
+    EXPECT_EQ(latecomer.startWorkList(3, oldList, {}, before), 2);
+    EXPECT_EQ(workList(), newList + QStringList{QStringLiteral("招聘")});
+}
+
+// A role that may not change what a new work list changes fails without
+// having changed anything: the old work list and parameters are still there.
+TEST_F(SharedStoreTest, ARoleThatMayNotReplaceTheWorkListLeavesItAsItWas) {
+    const RunParameters before{
+        3, {QStringLiteral("广州市")},           {QStringLiteral("餐饮")}, {}, false, false, true, false,
+        1, QStringLiteral("2026-12-12 10:00:00")};
+    const QStringList oldList = {QStringLiteral("广州市@@@@@@餐饮")};
+    PgRunStore owner(address);
+    owner.initDB();
+    owner.addKeyword(3, oldList, {});
+    owner.saveRunParameters(before);
+    struct Case {
+        const char *name;
+        const char *withheld;
+    };
+    const Case cases[] = {
+        {"nodelete", "DELETE ON keywordMeta"},
+        {"noupdate", "UPDATE ON keywordMeta"},
+        {"noparameters", "UPDATE ON runParameters"},
+    };
+    PgConnection admin(address);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString role = QStringLiteral("%1_%2").arg(QLatin1String(c.name), databaseOf(address));
+        admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'pl4nner'").arg(role));
+        admin.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1")
+                       .arg(role));
+        admin.exec(QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
+        admin.exec(QStringLiteral("REVOKE %1 FROM %2").arg(QLatin1String(c.withheld), role));
+        PgRunStore limited(server().address(databaseOf(address), role, QStringLiteral("pl4nner")));
+        EXPECT_THROW(limited.startWorkList(3, {QStringLiteral("深圳市@@@@@@装修")}, {}, RunParameters{}),
+                     StoreException);
+        EXPECT_EQ(rowsOf(address, QStringLiteral("SELECT keyword, status FROM keywordMeta")),
+                  QStringList{oldList[0] + QStringLiteral("|1")});
+        EXPECT_EQ(owner.loadRunParameters(), before);
+    }
+}
+
+// libpq hands text parameters over NUL-terminated: a NUL from a service must
+// not cut a title short.
+TEST_F(SharedStoreTest, ANulInATextIsKeptAsAReplacementCharacter) {
+    PgRunStore store(address);
+    store.initDB();
+    ListingStore listings(store);
+    listings.insert(listingTitled(QStringLiteral("店") + QChar(u'\0') + QStringLiteral("A")));
+    listings.flush();
+    EXPECT_EQ(rowsOf(address, QStringLiteral("SELECT title FROM ditudata")),
+              QStringList{QStringLiteral("店\uFFFDA")});
 }
 
 } // namespace

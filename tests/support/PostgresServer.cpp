@@ -8,8 +8,11 @@
 #include <QProcess>
 #include <QThread>
 #include <QUuid>
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +27,21 @@ bool asRoot() {
 void handFolderTo(const QString &path, uid_t uid, gid_t gid) {
     if (::chown(QFile::encodeName(path).constData(), uid, gid) != 0)
         qWarning("chown %s failed", qPrintable(path));
+}
+
+// A port of 127.0.0.1 nobody listens on right now.
+quint16 freePort() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
 }
 
 } // namespace
@@ -60,6 +78,7 @@ PostgresServer::PostgresServer()
         handFolderTo(passwordFile, postgres->pw_uid, postgres->pw_gid);
     }
     m_dataFolder = scratch.filePath(QStringLiteral("data"));
+    m_port = freePort();
     const QString &data = m_dataFolder;
     if (!runTool(QStringLiteral("initdb"),
                  {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("postgres"),
@@ -93,12 +112,14 @@ PostgresServer::~PostgresServer() {
 }
 
 bool PostgresServer::startServer() {
-    // No TCP, and nothing kept safe across a crash: this cluster lives for one test program.
+    // TCP on 127.0.0.1 only, and nothing kept safe across a crash: this cluster
+    // lives for one test program.
     const QDir scratch(m_scratch.path());
     const QString options =
-        QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off -c synchronous_commit=off "
+        QStringLiteral("-k %1 -p %2 -c listen_addresses='127.0.0.1' -c fsync=off -c synchronous_commit=off "
                        "-c full_page_writes=off -c max_connections=60")
-            .arg(scratch.path());
+            .arg(scratch.path())
+            .arg(m_port);
     if (!runTool(QStringLiteral("pg_ctl"),
                  {QStringLiteral("-D"), m_dataFolder, QStringLiteral("-l"),
                   scratch.filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options,
@@ -147,5 +168,11 @@ QString PostgresServer::createDatabase() {
 
 QString PostgresServer::address(const QString &database, const QString &user, const QString &password) const {
     const QString userPart = password.isEmpty() ? user : user + QLatin1Char(':') + password;
-    return QStringLiteral("postgresql://%1@/%2?host=%3").arg(userPart, database, m_scratch.path());
+    return QStringLiteral("postgresql://%1@/%2?host=%3&port=%4")
+        .arg(userPart, database, m_scratch.path())
+        .arg(m_port);
+}
+
+QString PostgresServer::tcpAddress(const QString &database, quint16 port) const {
+    return QStringLiteral("postgresql://postgres@127.0.0.1:%1/%2").arg(port ? port : m_port).arg(database);
 }

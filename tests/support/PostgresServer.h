@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 
 // A real PostgreSQL server from Debian's packages for the tests of one test
-// program: a temporary cluster (initdb) in a scratch folder, listening only on
-// a Unix socket in that folder, started at first use and stopped when the
-// program ends. As root it runs as the postgres user. Its superuser needs a
-// password, which the program finds in a password file of its own (PGPASSFILE),
-// as a user's would be found in ~/.pgpass.
+// program: a temporary cluster (initdb) in a scratch folder, listening on a
+// Unix socket in that folder and on a free port of 127.0.0.1 (for a TcpProxy
+// in between), started at first use and stopped when the program ends. As root it runs as the postgres user.
+// Its superuser needs a password, which the program finds in a password file of its own (PGPASSFILE), as a
+// user's would be found in ~/.pgpass.
 class PostgresServer {
 public:
     // The server of this test program; check error() before using it.
@@ -26,6 +26,9 @@ public:
     // given (none: from the password file).
     QString address(const QString &database, const QString &user = QStringLiteral("postgres"),
                     const QString &password = QString()) const;
+    // The same database reached over TCP on 127.0.0.1, at port (0: the server's own).
+    QString tcpAddress(const QString &database, quint16 port = 0) const;
+    quint16 tcpPort() const { return m_port; }
     const QString &password() const { return m_password; }
     QString socketFolder() const { return m_scratch.path(); }
 
@@ -42,5 +45,6 @@ private:
     QString m_error;
     QString m_dataFolder;
     qint64 m_pid = 0;
+    quint16 m_port = 0;
     int m_databases = 0;
 };
