@@ -215,6 +215,10 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                                .arg(addressWithoutPassword(o.store));
             return result;
         }
+        // Accepted, but the whole command line is there for anyone on the machine to read.
+        if (addressHasPassword(o.store))
+            result.warnings.append(QStringLiteral(
+                "警告：命令行中的密码对本机其他用户可见（ps），请改用 ~/.pgpass 或 PGPASSWORD"));
     }
     if (parser.isSet(retryPauses)) {
         bool ok = false;

@@ -37,7 +37,8 @@ struct CommandLineOptions {
 
 struct CommandLineParse {
     CommandLineOptions options;
-    QString error; // empty when the arguments are usable
+    QString error;        // empty when the arguments are usable
+    QStringList warnings; // usable, but to be told on standard error first
     bool helpRequested = false;
     QString helpText;
 };

@@ -66,8 +66,10 @@ int HeadlessRunner::start(const RunInput &input) {
     RunController &run = m_session.run();
     if (m_clearFirst) {
         try {
+            // Refused (others at work on the store, the message is out): a
+            // refused start. A failure raises and ends in 1 below.
             if (!run.clearStoredListings())
-                return 1;
+                return 2;
         } catch (const std::exception &e) {
             printLine(QStringLiteral("错误：") + QString::fromUtf8(e.what()));
             return 1;

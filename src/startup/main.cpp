@@ -32,6 +32,8 @@ int main(int argc, char **argv) {
         printLine(QStringLiteral("Try --help."));
         return 1;
     }
+    for (const QString &warning : parsed.warnings)
+        printLine(warning);
     CommandLineOptions options = parsed.options;
     chooseStoreAddress(options.store);
     if (options.status) {
