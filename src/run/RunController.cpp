@@ -17,6 +17,7 @@
 #include "util/TextHelpers.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -203,9 +204,11 @@ bool RunController::acquireRunLock() {
     case RunLock::Outcome::HeldElsewhere:
         break;
     }
-    m_view.showMessage(QStringLiteral("另一个 Quorvant 正在使用同一个数据库文件（%1）采集或清空，"
+    const QString holder = m_runLock.holder();
+    m_view.showMessage(QStringLiteral("另一个 Quorvant 正在使用同一个数据库文件（%1）采集或清空%2，"
                                       "请等它结束后再试")
-                           .arg(m_runStore->shownAddress()));
+                           .arg(m_runStore->shownAddress(),
+                                holder.isEmpty() ? QString() : QStringLiteral("（%1）").arg(holder)));
     m_view.setStatusText(0, QString());
     return false;
 }
@@ -218,13 +221,17 @@ bool RunController::sharedStoreIdle() {
     const int held = m_runStore->searchesUnderLease();
     if (held <= 0)
         return true;
+    refuseWhileOthersWork(held);
+    return false;
+}
+
+void RunController::refuseWhileOthersWork(int held) {
     m_view.showMessage(
         QStringLiteral("共享库（%1）中另有实例正在采集（%2 个搜索进行中）：请加入这次采集"
                        "（--join，或在窗口中继续上次的采集），或等它们结束后再开始新的采集或清空")
             .arg(m_runStore->shownAddress())
             .arg(held));
     m_view.setStatusText(0, QString());
-    return false;
 }
 
 bool RunController::offerResume(const RunRequest &now, const QStringList &keysForRunSource) {
@@ -244,11 +251,23 @@ bool RunController::offerResume(const RunRequest &now, const QStringList &keysFo
         parameters ? requestFromStored(*parameters, now, keysForRunSource) : std::nullopt;
     if (!stored)
         return false;
-    const QString question = QStringLiteral("上次的采集还有 %1 项未完成（%2，城市%3），继续上次的采集吗？")
-                                 .arg(left)
-                                 .arg(sourceProfile(stored->source).label(), citiesPreview(stored->cities));
-    if (now.resume == ResumeChoice::Ask && !m_view.askToResume(question))
-        return false;
+    if (now.resume == ResumeChoice::Ask) {
+        const QString question =
+            QStringLiteral("上次的采集还有 %1 项未完成（%2，城市%3），继续上次的采集吗？")
+                .arg(left)
+                .arg(sourceProfile(stored->source).label(), citiesPreview(stored->cities));
+        // Throwing the unfinished searches away is said in words, never a default.
+        const QString discard = QStringLiteral("放弃上次未完成的 %1 项搜索？").arg(left);
+        switch (m_view.askToResume(question, discard)) {
+        case ResumeAnswer::Resume:
+            break;
+        case ResumeAnswer::StartNew:
+            return false;
+        case ResumeAnswer::NotNow:
+            m_view.setStatusText(0, QString());
+            return true;
+        }
+    }
     m_view.showRequest(*stored);
     resumeRun(*stored, parameters->searchTotal);
     return true;
@@ -257,6 +276,14 @@ bool RunController::offerResume(const RunRequest &now, const QStringList &keysFo
 void RunController::caijiClick(const RunInput &input) {
     if (isRunning())
         return;
+    // A database another copy is using is said first: an unfinished run in it
+    // is that copy's, not ours to offer. Given back unless a run starts.
+    if (!acquireRunLock())
+        return;
+    const auto releaseUnlessStarted = qScopeGuard([this] {
+        if (!isRunning())
+            m_runLock.release();
+    });
     RunRequest now;
     now.keys = input.keys;
     now.pausesAllowedInRow = input.pausesAllowedInRow;
@@ -323,10 +350,6 @@ void RunController::start(const RunRequest &request) {
 
 void RunController::startRun(const RunRequest &request) {
     prepareRun(request);
-    // The work list lives in the same file as the listings: waiting listings are
-    // written first so that the work-list connection never waits on them.
-    m_store.flush();
-    m_runStore->clearKeyword();
     const WorkList list = buildWorkList(request, [this] {
         DivisionLines read;
         read.lines =
@@ -336,19 +359,28 @@ void RunController::startRun(const RunRequest &request) {
     // Without the division list the cities are still searched as a whole.
     if (!list.divisionError.isEmpty())
         m_view.showMessage(list.divisionError);
-    m_runStore->addKeyword(m_state.dituType, list.entries, m_state.excludeList);
     const int total = int(list.entries.size());
-    m_tally.setSearchTotal(total);
-    m_runStore->saveRunParameters(storedForm(request, total));
     const SourceProfile &source = sourceProfile(request.source);
     if (const std::optional<QString> warning = source.startWarning(
             total, request.keysOf(request.source), [this](const QString &key) { return keyUseToday(key); });
         warning && !m_view.askToContinue(*warning)) {
-        // Not started after all: no work list is left to be offered again.
-        m_runStore->clearKeyword();
+        // Given up before anything was written: the last run's work list is
+        // still there to be continued.
         abandonStart();
         return;
     }
+    // The work list lives in the same file as the listings: waiting listings are
+    // written first so that the work-list connection never waits on them.
+    m_store.flush();
+    // The old work list and parameters give way to the new ones in one step.
+    if (const int held = m_runStore->startWorkList(m_state.dituType, list.entries, m_state.excludeList,
+                                                   storedForm(request, total));
+        held > 0) {
+        abandonStart();
+        refuseWhileOthersWork(held);
+        return;
+    }
+    m_tally.setSearchTotal(total);
     launchRun();
 }
 
@@ -414,11 +446,12 @@ void RunController::launchRun() {
     m_tally.setStoredAtStart(stored);
     if (stored > 0)
         m_view.setStatusText(1, storedCountText(stored) + QStringLiteral("，与库中数据重复的将跳过（去重）"));
-    if (!takeNextSearch()) {
+    if (takeNextSearch()) {
+        showSearchStatus();
+    } else if (!waitForOtherInstances()) {
         finishRun();
         return;
     }
-    showSearchStatus();
     showProgress();
     if (const int renewal = m_runStore->leaseRenewalMs(); renewal > 0)
         m_leaseTimer.start(renewal);
@@ -787,9 +820,10 @@ void RunController::startTakenSearch() {
 }
 
 bool RunController::waitForOtherInstances() {
-    // On a shared store nothing pending is not the end: a search another
-    // instance holds comes back to the list if that instance dies.
-    const int held = m_runStore->isShared() ? m_runStore->searchesUnderLease() : 0;
+    // On a shared store nothing free is not the end: a search another instance
+    // holds, even one locked by a session that was cut off, comes back to the
+    // list once its lease runs out. Only a work list with nothing left is done.
+    const int held = m_runStore->isShared() ? m_runStore->leftoverSearches() : 0;
     if (held <= 0)
         return false;
     if (!m_waitingForOthers) {
@@ -1016,14 +1050,24 @@ void RunController::stopRun(const QString &statusText) {
             Q_EMIT errorOccurred(message);
         }
     }
+    bool leftKnown = false;
     try {
         m_runStore->returnTakenKeywords();
         summary.searchesLeft = m_runStore->leftoverSearches();
+        leftKnown = true;
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("work list not updated at stop: ") + QString::fromUtf8(e.what()));
     }
-    summary.completed =
-        summary.searchesLeft == 0 && m_lastError.isEmpty() && !m_lastRefusal && writeFailure.isNull();
+    // A work list that cannot be read is not taken for an empty one.
+    if (!leftKnown)
+        summary.searchesLeft = std::max(0, summary.searchTotal - summary.searchesDone);
+    summary.completed = leftKnown && summary.searchesLeft == 0 && m_lastError.isEmpty() && !m_lastRefusal &&
+                        writeFailure.isNull();
+    // "已完成" is said of a work list with nothing left, never of one with searches to do.
+    if (summary.ending == QLatin1String("已完成") && !summary.completed) {
+        summary.ending = QStringLiteral("已停止：还有 %1 项搜索未完成").arg(summary.searchesLeft);
+        m_view.setStatusText(0, summary.ending);
+    }
     m_lastSummary = summary;
     m_tally.runEnded();
     m_runLock.release();

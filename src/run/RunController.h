@@ -184,6 +184,8 @@ private:
     // when a key is missing.
     bool sourceReady(const RunRequest &request);
     bool acquireRunLock();
+    // Tells that other instances of the shared run hold searches: no new run now.
+    void refuseWhileOthersWork(int held);
     // The run's common start: request, state, source and its driver.
     void prepareRun(const RunRequest &request);
     // Takes the next search of the work list as the current one; false at its end.

@@ -7,6 +7,13 @@ struct RunProgress;
 struct RunRequest;
 struct RunSummary;
 
+// What a person answered to the question whether to continue the last run.
+enum class ResumeAnswer {
+    Resume,   // continue it
+    StartNew, // give its unfinished searches up, confirmed in words, and start the run typed
+    NotNow,   // neither: nothing starts and nothing changes
+};
+
 // What a run shows and asks: whether it is going, the status panels, the count
 // of accepted listings, messages and questions, its progress and summary. The
 // window implements it, a headless run prints it, tests record it. It has no
@@ -33,9 +40,12 @@ public:
         showMessage(text);
         return true;
     }
-    // Whether to take up the last run that left searches undone. Without a
-    // person to ask, the answer the command line gave (--resume).
-    virtual bool askToResume(const QString &text) = 0;
+    // Whether to take up the last run that left searches undone: question is
+    // asked first (its default answer continues); a person who declines is
+    // asked discardQuestion before the searches are given up, and a question
+    // closed without an answer means "not now". Without a person to ask, the
+    // answer the command line gave (--resume: continue, else start anew).
+    virtual ResumeAnswer askToResume(const QString &question, const QString &discardQuestion) = 0;
     // A stored run is taken up: its source and options, for the controls.
     virtual void showRequest(const RunRequest &request) = 0;
     // The run's progress, and the stored count also between runs (then searchIndex is 0).

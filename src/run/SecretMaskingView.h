@@ -23,8 +23,9 @@ public:
     bool askToContinue(const QString &text) override {
         return m_view.askToContinue(SecretText::withoutSecrets(text));
     }
-    bool askToResume(const QString &text) override {
-        return m_view.askToResume(SecretText::withoutSecrets(text));
+    ResumeAnswer askToResume(const QString &question, const QString &discardQuestion) override {
+        return m_view.askToResume(SecretText::withoutSecrets(question),
+                                  SecretText::withoutSecrets(discardQuestion));
     }
     void showRequest(const RunRequest &request) override { m_view.showRequest(request); }
     void showProgress(const RunProgress &progress) override { m_view.showProgress(progress); }

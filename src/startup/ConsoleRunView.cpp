@@ -30,7 +30,9 @@ bool ConsoleRunView::askYesNo(const QString &text) {
     return false;
 }
 
-bool ConsoleRunView::askToResume(const QString &text) {
-    tell(QStringLiteral("提示："), text + (m_resumeAnswer ? QStringLiteral(" 是") : QStringLiteral(" 否")));
-    return m_resumeAnswer;
+ResumeAnswer ConsoleRunView::askToResume(const QString &question, const QString &) {
+    // --resume answers it; without it a headless start begins afresh.
+    tell(QStringLiteral("提示："),
+         question + (m_resumeAnswer ? QStringLiteral(" 是") : QStringLiteral(" 否")));
+    return m_resumeAnswer ? ResumeAnswer::Resume : ResumeAnswer::StartNew;
 }

@@ -29,7 +29,7 @@ public:
     void showAcceptedCount(qint64) override {}
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
-    bool askToResume(const QString &text) override;
+    ResumeAnswer askToResume(const QString &question, const QString &discardQuestion) override;
     void showRequest(const RunRequest &) override {}
     void showProgress(const RunProgress &) override {}
     void showSummary(const RunSummary &) override {}

@@ -48,10 +48,14 @@ HeadlessRunner::HeadlessRunner(HeadlessSession &session, QStringList exportFiles
         const bool reported = writeReport();
         // What was collected is exported either way; a failed export or an error
         // says more than the refusal.
+        // Exit 0 says the work list is done; searches left make it 1 (3 when a
+        // service refused).
         if (m_failed || exportStatus != 0 || !reported)
             finish(1);
+        else if (m_refused)
+            finish(refusedStatus);
         else
-            finish(m_refused ? refusedStatus : 0);
+            finish(stopped.lastSummary().completed ? 0 : 1);
     });
     // The message itself is printed by the session. An error in a run stops it,
     // and the stop ends the program; one outside a run ends it here.

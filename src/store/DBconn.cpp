@@ -1,5 +1,6 @@
 #include "store/DBconn.h"
 
+#include "store/SQLiteErrorText.h"
 #include "store/SQLiteWrapper.h"
 #include "store/Schema.h"
 #include "store/SqliteListingTable.h"
@@ -74,22 +75,42 @@ void DBconn::initDB() {
         checkColumns(db, QStringLiteral("keywordMeta"), schema::keywordMetaColumns);
     // WAL lets readers (an export) take a snapshot while a run keeps writing.
     db.getTable(QStringLiteral("PRAGMA journal_mode=WAL"));
-    if (!hasDitudata) {
-        db.execSQL(schema::createDitudata);
-        db.execSQL(schema::createDitudataIndex);
+    if (hasDitudata && hasKeywordMeta && db.tableExists(QStringLiteral("deepSearch"))) {
+        for (const QString &index : schema::dedupIndexes)
+            db.execSQL(index);
+        return;
     }
-    if (!db.tableExists(QStringLiteral("deepSearch")))
-        db.execSQL(schema::createDeepSearch);
-    if (!hasKeywordMeta)
-        db.execSQL(schema::createKeywordMeta);
-    for (const QString &index : schema::dedupIndexes)
-        db.execSQL(index);
+    // Two programs may make a new file at the same moment: the tables are made
+    // under the write lock, each only when it is still missing then.
+    db.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (!db.tableExists(QStringLiteral("ditudata"))) {
+            db.execSQL(schema::createDitudata);
+            db.execSQL(schema::createDitudataIndex);
+        }
+        if (!db.tableExists(QStringLiteral("deepSearch")))
+            db.execSQL(schema::createDeepSearch);
+        if (!db.tableExists(QStringLiteral("keywordMeta")))
+            db.execSQL(schema::createKeywordMeta);
+        for (const QString &index : schema::dedupIndexes)
+            db.execSQL(index);
+    } catch (...) {
+        try {
+            db.execSQL(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+    db.execSQL(QStringLiteral("COMMIT"));
 }
 
 void DBconn::checkWritable() {
     TSQLiteDatabase db(m_path);
     if (sqlite3_db_readonly(db.handle(), "main") == 1)
-        throw SQLiteException("attempt to write a readonly database", SQLITE_READONLY);
+        throw SQLiteException(
+            sqliteErrorText(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database"))
+                .toStdString(),
+            SQLITE_READONLY);
     // One row written and taken back: the journal files are made and a page
     // is written, as the first listing of a run would.
     db.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
@@ -133,22 +154,49 @@ void DBconn::clearKeyword() {
         db.execSQL(QStringLiteral("DELETE FROM keywordMeta"));
 }
 
+namespace {
+
+void insertWorkList(TSQLiteDatabase &db, int dituType, const QStringList &hybridList,
+                    const QStringList &excludeList) {
+    TSQLiteStatement insert(db.handle(),
+                            QStringLiteral("INSERT INTO keywordMeta(id,ditu_type,keyword,status,type) "
+                                           "VALUES(null, ?, ?, 1, ?)"));
+    auto insertAll = [&](const QStringList &values, int type) {
+        for (const QString &value : values) {
+            insert.bind({dituType, value, type});
+            insert.step();
+        }
+    };
+    insertAll(hybridList, 1);
+    insertAll(excludeList, 2);
+}
+
+} // namespace
+
 void DBconn::addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList) {
     TSQLiteDatabase db(m_path);
-    db.execSQL(QStringLiteral("PRAGMA synchronous = OFF;"));
-    inTransaction(db, [&] {
-        TSQLiteStatement insert(db.handle(),
-                                QStringLiteral("INSERT INTO keywordMeta(id,ditu_type,keyword,status,type) "
-                                               "VALUES(null, ?, ?, 1, ?)"));
-        auto insertAll = [&](const QStringList &values, int type) {
-            for (const QString &value : values) {
-                insert.bind({dituType, value, type});
-                insert.step();
-            }
-        };
-        insertAll(hybridList, 1);
-        insertAll(excludeList, 2);
-    });
+    inTransaction(db, [&] { insertWorkList(db, dituType, hybridList, excludeList); });
+}
+
+int DBconn::startWorkList(int dituType, const QStringList &hybridList, const QStringList &excludeList,
+                          const RunParameters &parameters) {
+    TSQLiteDatabase db(m_path);
+    // One transaction: a failure halfway (a full disk, a read-only file) leaves
+    // the last run's work list to be continued.
+    db.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        db.execSQL(QStringLiteral("DELETE FROM keywordMeta"));
+        insertWorkList(db, dituType, hybridList, excludeList);
+        ::saveRunParameters(db, parameters);
+    } catch (...) {
+        try {
+            db.execSQL(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+    db.execSQL(QStringLiteral("COMMIT"));
+    return 0;
 }
 
 std::optional<QStringList> DBconn::peakOneKeyword() {
@@ -214,7 +262,8 @@ std::unique_ptr<ListingTable> DBconn::openListingTable(int busyWaitMs) {
 }
 
 void DBconn::saveRunParameters(const RunParameters &parameters) {
-    ::saveRunParameters(m_path, parameters);
+    TSQLiteDatabase db(m_path);
+    ::saveRunParameters(db, parameters);
 }
 
 std::optional<RunParameters> DBconn::loadRunParameters() {

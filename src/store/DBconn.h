@@ -39,6 +39,8 @@ public:
     void clearKeyword() override;
     // Appends the entries as pending searches and the words as exclude rows, in one transaction.
     void addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList) override;
+    int startWorkList(int dituType, const QStringList &hybridList, const QStringList &excludeList,
+                      const RunParameters &parameters) override;
     // Takes the pending search with the lowest id: {entry, ditu_type} when taken,
     // {"0"} when none is pending, nothing when marking it taken changed no row.
     // A taken search stays in the list, in progress, until finishTakenKeyword.

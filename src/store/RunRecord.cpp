@@ -58,8 +58,7 @@ std::optional<RunParameters> runParametersFromJson(const QString &json) {
     return p;
 }
 
-void saveRunParameters(const QString &databasePath, const RunParameters &p) {
-    TSQLiteDatabase db(databasePath);
+void saveRunParameters(TSQLiteDatabase &db, const RunParameters &p) {
     db.execSQL(createTable);
     db.execSQL(QStringLiteral("INSERT OR REPLACE INTO runParameters(id, parameters) VALUES(1, ?)"),
                {runParametersJson(p)});

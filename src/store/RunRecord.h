@@ -21,8 +21,10 @@ struct RunParameters {
     bool operator==(const RunParameters &) const = default;
 };
 
-// Replaces the stored parameters.
-void saveRunParameters(const QString &databasePath, const RunParameters &parameters);
+class TSQLiteDatabase;
+
+// Replaces the stored parameters, within whatever transaction db is in.
+void saveRunParameters(TSQLiteDatabase &db, const RunParameters &parameters);
 // The stored parameters; nothing when none are stored or they cannot be read.
 std::optional<RunParameters> loadRunParameters(const QString &databasePath);
 

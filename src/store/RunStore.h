@@ -35,6 +35,14 @@ public:
     virtual void clearData() = 0;
 
     virtual void clearKeyword() = 0;
+    // A new run's work list and parameters replace the stored ones as one
+    // step: when it fails nothing has changed. On a shared store the step is
+    // refused while other instances hold searches (their count is returned and
+    // nothing is replaced), and the planner takes the first search within it,
+    // so a second planner starting at the same moment finds the run under way.
+    // Returns 0 when the new work list is in place.
+    virtual int startWorkList(int dituType, const QStringList &hybridList, const QStringList &excludeList,
+                              const RunParameters &parameters) = 0;
     // Appends the entries as pending searches and the words as exclude rows, in one transaction.
     virtual void addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList) = 0;
     // Takes the pending search with the lowest id: {entry, ditu_type} when taken,

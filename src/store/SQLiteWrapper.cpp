@@ -1,5 +1,8 @@
 #include "store/SQLiteWrapper.h"
 
+#include "store/SQLiteErrorText.h"
+#include "util/MemoLog.h"
+
 #include <sqlite3.h>
 
 namespace {
@@ -19,10 +22,11 @@ TSQLiteStatement::~TSQLiteStatement() {
 }
 
 void TSQLiteStatement::fail(const char *what) const {
-    throw SQLiteException(QStringLiteral("%1: %2 (%3)")
-                              .arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql)
-                              .toStdString(),
-                          sqlite3_errcode(m_db));
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+    // The statement goes to the log; the user reads what the failure means.
+    addMemoLog(QStringLiteral("%1: %2 (%3)").arg(QString::fromUtf8(what), detail, m_sql), 2);
+    throw SQLiteException(sqliteErrorText(code, detail).toStdString(), code);
 }
 
 void TSQLiteStatement::bind(const QVariantList &params) {
@@ -82,14 +86,14 @@ TSQLiteDatabase::TSQLiteDatabase(const QString &fileName) {
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw SQLiteException(
-            QStringLiteral("Failed to open database \"%1\": %2").arg(fileName, message).toStdString());
+        addMemoLog(QStringLiteral("Failed to open database \"%1\": %2").arg(fileName, message), 2);
+        throw SQLiteException(sqliteErrorText(SQLITE_CANTOPEN, message).toStdString(), SQLITE_CANTOPEN);
     }
     sqlite3_busy_timeout(m_db, busyTimeoutMs);
 }
 
 bool SQLiteException::isBusy() const {
-    return m_code == SQLITE_BUSY || m_code == SQLITE_LOCKED;
+    return (m_code & 0xff) == SQLITE_BUSY || (m_code & 0xff) == SQLITE_LOCKED;
 }
 
 void TSQLiteDatabase::setBusyTimeout(int ms) {

@@ -65,6 +65,27 @@ bool MessageBox::question(QWidget *parent, const QString &text) {
     return ask(parent, QMessageBox::Question, text, QStringLiteral("是"), QStringLiteral("否"));
 }
 
+MessageBox::Answer MessageBox::resumeQuestion(QWidget *parent, const QString &text) {
+    if (questionHook())
+        return questionHook()(text) ? Answer::Yes : Answer::No;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("提示"), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 bool MessageBox::confirm(QWidget *parent, const QString &text) {
     if (questionHook())
         return questionHook()(text);

@@ -24,6 +24,11 @@ void critical(QWidget *parent, const QString &text);
 // A question with the caption "提示" and the buttons "是" and "否" ("否" is the
 // default); true for "是".
 bool question(QWidget *parent, const QString &text);
+// The question whether to continue the last run: "是" (the default), "否" and
+// "取消" (also Esc and the window's close button). Tests answer it through the
+// question hook: true for "是", false for "否".
+enum class Answer { Yes, No, Cancel };
+Answer resumeQuestion(QWidget *parent, const QString &text);
 // A warning with the caption "提示" and the buttons "继续" and "取消" ("取消" is
 // the default); true for "继续". Tests answer it through the question hook.
 bool confirm(QWidget *parent, const QString &text);

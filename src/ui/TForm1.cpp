@@ -42,6 +42,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -356,8 +357,13 @@ void TForm1::resetProgressArea() {
 }
 
 void TForm1::showSummary(const RunSummary &summary) {
+    // The searches done, as the summary counts them: a stop or an error leaves
+    // the rest to do, whatever could be read of the work list.
     m_runProgress->setRange(0, std::max(1, summary.searchTotal));
-    m_runProgress->setValue(summary.searchTotal - summary.searchesLeft);
+    // (On a shared store the others' searches are done too once the list is.)
+    m_runProgress->setValue(summary.completed
+                                ? std::max(1, summary.searchTotal)
+                                : std::clamp(summary.searchesDone, 0, std::max(1, summary.searchTotal)));
     m_searchLabel->clear();
     m_totalsLabel->clear();
     const QString text = summaryText(summary);
@@ -382,12 +388,21 @@ bool TForm1::askToContinue(const QString &text) {
     return MessageBox::confirm(this, text);
 }
 
-bool TForm1::askToResume(const QString &text) {
+ResumeAnswer TForm1::askToResume(const QString &question, const QString &discardQuestion) {
     if (m_headless) {
-        MessageBox::information(this, text + QStringLiteral(" 否"));
-        return false;
+        MessageBox::information(this, question + QStringLiteral(" 否"));
+        return ResumeAnswer::StartNew;
     }
-    return MessageBox::question(this, text);
+    switch (MessageBox::resumeQuestion(this, question)) {
+    case MessageBox::Answer::Yes:
+        return ResumeAnswer::Resume;
+    case MessageBox::Answer::No:
+        // Unfinished searches are thrown away only when the user says so.
+        return MessageBox::question(this, discardQuestion) ? ResumeAnswer::StartNew : ResumeAnswer::NotNow;
+    case MessageBox::Answer::Cancel:
+        break;
+    }
+    return ResumeAnswer::NotNow;
 }
 
 void TForm1::showRequest(const RunRequest &request) {

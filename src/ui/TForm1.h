@@ -83,7 +83,7 @@ public:
     void showAcceptedCount(qint64 count) override;
     void showMessage(const QString &text) override;
     bool askYesNo(const QString &text) override;
-    bool askToResume(const QString &text) override;
+    ResumeAnswer askToResume(const QString &question, const QString &discardQuestion) override;
     bool askToContinue(const QString &text) override;
     void showRequest(const RunRequest &request) override;
     void showProgress(const RunProgress &progress) override;

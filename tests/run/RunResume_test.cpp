@@ -2,6 +2,7 @@
 #include "RunControllerFixture.h"
 #include "WorkListReader.h"
 #include "run/RunController.h"
+#include "store/KeyUsage.h"
 #include "store/RunRecord.h"
 #include "store/SQLiteWrapper.h"
 #include "util/FileHelpers.h"
@@ -88,7 +89,10 @@ TEST_F(RunResumeTest, DecliningStartsAfreshFromTheBoxes) {
     run.stopBtnClick();
     view.resumeAnswer = false;
     start(7, "天津市", "装修");
-    EXPECT_EQ(view.questions.size(), 1);
+    EXPECT_EQ(view.questions,
+              (QStringList{"上次的采集还有 2 项未完成（数据源G，城市北京市、上海市），继续上次的采集吗？",
+                           "放弃上次未完成的 2 项搜索？"}))
+        << "the searches are given up only when the user says so in words";
     EXPECT_EQ(run.state().currentCity, "天津市");
     EXPECT_TRUE(queuedEntries(path).isEmpty()) << "the old work list is gone";
     run.stopBtnClick();
@@ -97,7 +101,83 @@ TEST_F(RunResumeTest, DecliningStartsAfreshFromTheBoxes) {
     start(7, "天津市", "装修");
     walkToEnd(run, view);
     start(7, "天津市", "装修");
-    EXPECT_EQ(view.questions.size(), 1) << "only the stopped run is offered";
+    EXPECT_EQ(view.questions.size(), 2) << "only the stopped run is offered";
+}
+
+// Whatever question of a start is answered with 取消 — the continue question
+// closed, its "give the searches up?" declined, the key allowance, an unknown
+// city — the unfinished run stays as it was and is offered again.
+TEST_F(RunResumeTest, AStartGivenUpChangesNothing) {
+    start(7, "北京市\n上海市\n广州市", "餐饮");
+    run.commonCompletedQuery();
+    run.stopBtnClick();
+    const QStringList unfinished = queuedEntries(path);
+    ASSERT_EQ(unfinished.size(), 2);
+    const std::optional<RunParameters> parameters = loadRunParameters(path);
+    ASSERT_TRUE(parameters);
+    KeyUsageBook(path).record(5, QStringLiteral("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY-Z1234"), 195, 0, false);
+
+    struct Case {
+        const char *what;
+        bool notNow;  // the continue question closed (Esc)
+        bool discard; // "放弃上次未完成的 N 项搜索？"
+        int source;
+        const char *cities; // an unknown one brings its question
+    } cases[] = {
+        {"Esc at the continue question", true, false, 7, "天津市"},
+        {"否, then 否 to giving the searches up", false, false, 7, "天津市"},
+        {"否, 是, then 取消 at the key allowance", false, true, 5, "北京市"},
+        {"否, 是, then 取消 at the unknown city", false, true, 7, "酒店"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        view.questions.clear();
+        view.warnings.clear();
+        view.resumeAnswer = false;
+        view.notNow = c.notNow;
+        view.discardAnswer = c.discard;
+        view.continueAnswer = false;
+        view.key = QStringLiteral("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY-Z1234");
+        start(c.source, QString::fromUtf8(c.cities), "装修");
+        EXPECT_FALSE(run.isRunning());
+        EXPECT_EQ(view.caption, "开始采集");
+        EXPECT_EQ(queuedEntries(path), unfinished);
+        EXPECT_EQ(loadRunParameters(path), parameters);
+        EXPECT_EQ(view.questions.size(), c.notNow ? 1 : 2);
+        EXPECT_EQ(view.warnings.size(), c.discard ? 1 : 0);
+    }
+    view.notNow = false;
+    view.resumeAnswer = true;
+    start(7, "天津市", "装修");
+    ASSERT_TRUE(run.isRunning()) << "the unfinished run is offered again";
+    EXPECT_EQ(run.state().currentCity, "上海市");
+    run.stopBtnClick();
+}
+
+// A second copy on a database in use is told so before anything else, and is
+// never offered the run the first copy is doing.
+TEST_F(RunResumeTest, ASecondCopyHearsFirstThatTheDatabaseIsInUse) {
+    start(7, "北京市\n上海市\n广州市", "餐饮");
+    run.stopBtnClick();
+    view.resumeAnswer = true;
+    start(7, "天津市", "装修");
+    ASSERT_TRUE(run.isRunning());
+
+    FakeRunView otherView;
+    otherView.source = 7;
+    otherView.cityText = QStringLiteral("天津市");
+    otherView.keywordText = QStringLiteral("装修");
+    otherView.resumeAnswer = true;
+    RunController other(otherView, page, path);
+    other.caijiClick(otherView.input());
+    EXPECT_FALSE(other.isRunning());
+    EXPECT_TRUE(otherView.questions.isEmpty()) << otherView.questions.join('|').toStdString();
+    ASSERT_EQ(otherView.messages.size(), 1);
+    EXPECT_TRUE(otherView.messages[0].startsWith("另一个 Quorvant 正在使用同一个数据库文件"));
+    EXPECT_TRUE(
+        otherView.messages[0].contains(QStringLiteral("进程 %1").arg(QCoreApplication::applicationPid())))
+        << otherView.messages[0].toStdString();
+    run.stopBtnClick();
 }
 
 TEST_F(RunResumeTest, ARefusedSearchIsTheFirstOneTakenUp) {

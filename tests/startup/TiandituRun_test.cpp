@@ -6,8 +6,10 @@
 #include "store/DBconn.h"
 #include "store/SQLiteWrapper.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,13 @@ TEST(TiandituRun, AKilledRunTakenUpWithResumeCollectsEachListingOnce) {
     headless.run(tiandituArguments(sim, cities, keywords));
     ASSERT_TRUE(headless.killed) << qPrintable(headless.output);
     EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 0);
+    // The file a crash left behind is whole to another program, which reads it
+    // before the resume.
+    QProcess check;
+    check.start(QStringLiteral("sqlite3"),
+                {headless.databasePath(), QStringLiteral("pragma integrity_check")});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.readAllStandardOutput().trimmed(), "ok");
 
     headless.killWhen = nullptr;
     const QString report = headless.dir.filePath(QStringLiteral("report.json"));

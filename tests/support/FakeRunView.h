@@ -44,6 +44,8 @@ public:
     // Repeated starts in tests are fresh starts unless a test takes up the last
     // run; other questions (clearing the store) are answered yes.
     bool resumeAnswer = false;
+    bool notNow = false;       // the resume question closed without an answer
+    bool discardAnswer = true; // "放弃上次未完成的 N 项搜索？"
     bool otherAnswer = true;
     std::optional<RunRequest> applied;
     RunProgress lastProgress;
@@ -95,9 +97,16 @@ public:
         warnings.append(text);
         return continueAnswer;
     }
-    bool askToResume(const QString &text) override {
-        questions.append(text);
-        return resumeAnswer;
+    // The resume question is answered with resumeAnswer; a "no" is confirmed
+    // (or not) with discardAnswer.
+    ResumeAnswer askToResume(const QString &question, const QString &discardQuestion) override {
+        questions.append(question);
+        if (resumeAnswer)
+            return ResumeAnswer::Resume;
+        if (notNow)
+            return ResumeAnswer::NotNow;
+        questions.append(discardQuestion);
+        return discardAnswer ? ResumeAnswer::StartNew : ResumeAnswer::NotNow;
     }
     void showRequest(const RunRequest &request) override {
         applied = request;
