@@ -5,6 +5,7 @@
 #include "HeadlessRun.h"
 #include "PostgresServer.h"
 #include "SimServer.h"
+#include "TcpProxy.h"
 
 #include "store/PgConnection.h"
 #include "store/PgRunStore.h"
@@ -14,10 +15,35 @@
 #include <QFile>
 #include <QThread>
 #include <array>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
+
+QString databaseOf(const QString &address) {
+    return address.section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0);
+}
+
+// Every row of the query, its columns joined by "|".
+QStringList rowsOf(const QString &address, const QString &sql) {
+    PgConnection db(address);
+    const PgResult result = db.exec(sql);
+    QStringList rows;
+    for (int row = 0; row < result.rows(); ++row) {
+        QStringList columns;
+        for (int column = 0; column < result.columns(); ++column)
+            columns.append(result.text(row, column));
+        rows.append(columns.join(u'|'));
+    }
+    return rows;
+}
+
+// A lease of the given length for the programs this test starts.
+struct ShortLease {
+    explicit ShortLease(const char *seconds) { qputenv("QUORVANT_LEASE_SECONDS", seconds); }
+    ~ShortLease() { qunsetenv("QUORVANT_LEASE_SECONDS"); }
+};
 
 const QStringList tiandituRun = {QStringLiteral("--simulate"), QStringLiteral("--source=G"),
                                  QStringLiteral("--city=广州市"), QStringLiteral("--keyword=餐饮")};
@@ -130,7 +156,7 @@ TEST_F(SharedStoreRunTest, NeitherANewRunNorAClearPullsTheWorkListFromInstancesA
     for (const QStringList &extra : {QStringList{}, QStringList{QStringLiteral("--clear")}}) {
         HeadlessRun refused;
         refused.run(tiandituRun + QStringList{QStringLiteral("--store"), address} + extra);
-        EXPECT_NE(refused.exitCode, 0) << qPrintable(refused.output);
+        EXPECT_EQ(refused.exitCode, 2) << "a refused start" << qPrintable(refused.output);
         EXPECT_EQ(refused.lines(QStringLiteral("中另有实例正在采集（1 个搜索进行中）")), 1)
             << qPrintable(refused.output);
         unchanged();
@@ -144,6 +170,145 @@ TEST_F(SharedStoreRunTest, NeitherANewRunNorAClearPullsTheWorkListFromInstancesA
     cleared.run(tiandituRun + QStringList{QStringLiteral("--store"), address, QStringLiteral("--clear")});
     EXPECT_EQ(cleared.exitCode, 0) << qPrintable(cleared.output);
     EXPECT_EQ(storedListingRows(address), expected);
+}
+
+// A planner dies (SIGKILL) right after it took the only search of its work
+// list; an instance that joins then waits for the lease to run out, takes the
+// search over and finishes the run.
+TEST_F(SharedStoreRunTest, AJoinWaitsForAKilledPlannersOnlySearchAndTakesItOver) {
+    const ShortLease lease("10");
+    const QStringList expected = HeadlessRun().run(tiandituRun);
+    ASSERT_FALSE(expected.isEmpty());
+    HeadlessRun planner;
+    planner.killWhen = [](const QString &output) {
+        return output.contains(QStringLiteral("getKeyword= "));
+    };
+    planner.run(tiandituRun + QStringList{QStringLiteral("--store"), address});
+    ASSERT_TRUE(planner.killed) << qPrintable(planner.output);
+    ASSERT_EQ(rowsOf(address, QStringLiteral("SELECT status FROM keywordMeta WHERE type=1")),
+              QStringList{"2"})
+        << "it died holding the search";
+
+    HeadlessRun joined;
+    QElapsedTimer clock;
+    clock.start();
+    joined.run({QStringLiteral("--simulate"), QStringLiteral("--source=G"), QStringLiteral("--store"),
+                address, QStringLiteral("--join")});
+    EXPECT_EQ(joined.exitCode, 0) << qPrintable(joined.output);
+    EXPECT_EQ(joined.lines(QStringLiteral("[0] 已完成")), 1) << qPrintable(joined.output);
+    EXPECT_EQ(storedListingRows(address), expected);
+    EXPECT_EQ(PgRunStore(address).leftoverSearches(), 0);
+    std::printf("the join ended %lld ms after it started\n", clock.elapsed());
+}
+
+// Two planners started at the same instant over a slow link: one work list and
+// one run, never one planner's list wiped by the other's; a planner that finds
+// the other at work is refused (exit 2).
+TEST_F(SharedStoreRunTest, TwoPlannersStartedTogetherLeaveOneWorkListAndOneRun) {
+    const QStringList expected = HeadlessRun().run(tiandituRun);
+    ASSERT_FALSE(expected.isEmpty());
+    TcpProxy link(PostgresServer::shared().tcpPort());
+    ASSERT_TRUE(link.error().isEmpty()) << qPrintable(link.error());
+    link.setDelay(30);
+    const QString distant = PostgresServer::shared().tcpAddress(databaseOf(address), link.port());
+    // Both are held at their first write to the work list and let go at once,
+    // so that they meet there rather than a process start apart.
+    PgRunStore(address).initDB();
+    PgConnection gate(address);
+    gate.exec(QStringLiteral("BEGIN"));
+    gate.exec(QStringLiteral("LOCK TABLE keywordMeta IN ACCESS EXCLUSIVE MODE"));
+    std::array<HeadlessRun, 2> planners;
+    for (HeadlessRun &planner : planners)
+        planner.start(tiandituRun + QStringList{QStringLiteral("--store"), distant});
+    const QDeadlineTimer held(4000);
+    while (
+        !held.hasExpired() &&
+        PgConnection(address)
+                .exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                     "AND datname = current_database()"))
+                .integer(0, 0) < 2) {
+        for (HeadlessRun &planner : planners)
+            planner.poll(20);
+    }
+    gate.exec(QStringLiteral("ROLLBACK"));
+    const QDeadlineTimer deadline(180000);
+    for (bool running = true; running && !deadline.hasExpired();) {
+        running = false;
+        for (HeadlessRun &planner : planners)
+            running = planner.poll(50) || running;
+    }
+    for (HeadlessRun &planner : planners) {
+        planner.wait(1000);
+        EXPECT_TRUE(planner.exitCode == 0 || planner.exitCode == 2) << qPrintable(planner.output);
+        if (planner.exitCode == 2) {
+            EXPECT_EQ(planner.lines(QStringLiteral("中另有实例正在采集（")), 1) << qPrintable(planner.output);
+        }
+    }
+    EXPECT_TRUE(planners[0].exitCode == 0 || planners[1].exitCode == 0) << "one of them ran";
+    std::printf("the planners ended with %d and %d\n", planners[0].exitCode, planners[1].exitCode);
+    EXPECT_EQ(rowsOf(address, QStringLiteral("SELECT keyword, status FROM keywordMeta WHERE type=1")),
+              QStringList{QStringLiteral("广州市@@@@@@餐饮|3")})
+        << "one work list, done";
+    EXPECT_EQ(storedListingRows(address), expected);
+}
+
+// A password in the address, in any form, is never printed: not in the
+// messages of a run, of --status or of --export, not in a log line, not in
+// libpq's own messages. A password on the command line is warned about.
+TEST_F(SharedStoreRunTest, NoFormOfAPasswordInTheAddressIsEverPrinted) {
+    PostgresServer &server = PostgresServer::shared();
+    const QString database = databaseOf(address);
+    const QString role = QStringLiteral("qvq_") + database;
+    PgConnection admin(address);
+    admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'Pa?ss#Word9'").arg(role));
+    admin.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(database, role));
+    const QString where = QStringLiteral("host=%1&port=%2").arg(server.socketFolder()).arg(server.tcpPort());
+    const QString prefix = QStringLiteral("postgresql://") + role;
+    const QString path = QLatin1Char('/') + database + QLatin1Char('?') + where;
+    const QStringList meant = {QStringLiteral("Pa?ss#Word9"), QStringLiteral("ss#Word9")};
+    const QStringList encoded = {QStringLiteral("Pa%3Fss%23Word9"), QStringLiteral("ss%23Word9")};
+    struct Case {
+        const char *what;
+        QString address;
+        bool reachable;
+        QStringList passwords;
+    };
+    const Case cases[] = {
+        {"user:password@ holding ? and #", prefix + QStringLiteral(":Pa?ss#Word9@") + path, true, meant},
+        {"user:password@ percent-encoded", prefix + QStringLiteral(":Pa%3Fss%23Word9@") + path, true,
+         meant + encoded},
+        {"?password=", prefix + QLatin1Char('@') + path + QStringLiteral("&password=Pa%3Fss%23Word9"), true,
+         meant + encoded},
+        {"?pass%77ord=", prefix + QLatin1Char('@') + path + QStringLiteral("&pass%77ord=Pa%3Fss%23Word9"),
+         true, meant + encoded},
+        {"a percent escape libpq refuses",
+         prefix + QStringLiteral(":Pa%zzss%23Word9@") + path,
+         false,
+         {QStringLiteral("Pa%zzss"), QStringLiteral("zzss%23Word9")}},
+        {"a wrong password",
+         prefix + QStringLiteral(":Wr0ng?Pass#9@") + path,
+         false,
+         {QStringLiteral("Wr0ng?Pass#9"), QStringLiteral("Pass#9")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<QStringList> commands = {
+            tiandituRun + QStringList{QStringLiteral("--store"), c.address},
+            {QStringLiteral("--store"), c.address, QStringLiteral("--status")},
+            {QStringLiteral("--store"), c.address, QStringLiteral("--export"), QStringLiteral("out.csv")},
+        };
+        for (const QStringList &command : commands) {
+            HeadlessRun run;
+            run.run(command, 60000);
+            EXPECT_EQ(run.exitCode, c.reachable ? 0 : 2) << qPrintable(run.output);
+            EXPECT_EQ(run.lines(QStringLiteral("警告：命令行中的密码对本机其他用户可见（ps）")), 1)
+                << qPrintable(run.output);
+            for (const QString &password : c.passwords) {
+                EXPECT_FALSE(run.output.contains(password)) << qPrintable(run.output);
+                EXPECT_FALSE(run.printed.contains(password)) << qPrintable(run.printed);
+            }
+        }
+    }
 }
 
 // One run of the simulator's Tencent service, planned by one instance and

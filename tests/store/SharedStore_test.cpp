@@ -624,4 +624,26 @@ TEST_F(SharedStoreTest, ANulInATextIsKeptAsAReplacementCharacter) {
               QStringList{QStringLiteral("店\uFFFDA")});
 }
 
+// The session's own bounds give way to what the address's options set.
+TEST_F(SharedStoreTest, ASettingTheAddressGivesIsKept) {
+    struct Case {
+        QString options;
+        const char *lockTimeout;
+        const char *idleTimeout;
+    };
+    const Case cases[] = {
+        {QString(), "5s", "20s"},
+        {QStringLiteral("&options=-c%20lock_timeout%3D1234"), "1234ms", "20s"},
+        {QStringLiteral("&options=-c%20idle_in_transaction_session_timeout%3D0"), "5s", "0"},
+    };
+    for (const Case &c : cases) {
+        PgConnection db(address + c.options);
+        const PgResult shown =
+            db.exec(QStringLiteral("SELECT current_setting('lock_timeout'), "
+                                   "current_setting('idle_in_transaction_session_timeout')"));
+        EXPECT_EQ(shown.text(0, 0), QLatin1String(c.lockTimeout)) << qPrintable(c.options);
+        EXPECT_EQ(shown.text(0, 1), QLatin1String(c.idleTimeout)) << qPrintable(c.options);
+    }
+}
+
 } // namespace
