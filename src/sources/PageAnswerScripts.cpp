@@ -43,6 +43,30 @@ QString askScript(const QString &areaSelector, const QString &ask, const QString
            (element.isEmpty() ? QStringLiteral("null") : element) + QStringLiteral(");");
 }
 
+QString markItemsAskedScript(const QString &itemsSelector) {
+    return QStringLiteral(
+               "(function(){var l=document.querySelectorAll(%1),t=\"\";"
+               "for(var i=0;i<l.length;i++){t+=l[i].textContent+\"\\u0001\";l[i].setAttribute(%2,\"\");}"
+               "window.quorvantAsked=window.quorvantAsked||{};window.quorvantAsked[%1]=t;})();")
+        .arg(quoted(itemsSelector), quoted(askedAttribute));
+}
+
+QString itemsAnsweredExpression(const QString &itemsSelector) {
+    return QStringLiteral("(function(){var l=document.querySelectorAll(%1);if(!l.length)return false;"
+                          "var t=\"\",fresh=false;"
+                          "for(var i=0;i<l.length;i++){t+=l[i].textContent+\"\\u0001\";"
+                          "if(!l[i].hasAttribute(%2))fresh=true;}"
+                          "var asked=window.quorvantAsked&&window.quorvantAsked[%1];"
+                          "return asked===undefined||fresh||t!==asked;})()")
+        .arg(quoted(itemsSelector), quoted(askedAttribute));
+}
+
+QString askItemsScript(const QString &itemsSelector, const QString &ask, const QString &element) {
+    return QStringLiteral("(function(el){window.quorvantAskAgain=function(){") +
+           markItemsAskedScript(itemsSelector) + ask + QStringLiteral("};window.quorvantAskAgain();})(") +
+           (element.isEmpty() ? QStringLiteral("null") : element) + QStringLiteral(");");
+}
+
 QString askAgainScript() {
     return QStringLiteral("if(window.quorvantAskAgain){window.quorvantAskAgain();}");
 }

@@ -24,5 +24,13 @@ QString answeredExpression(const QString &areaSelector, const QString &loadingTe
 // element ask works with (as `el`), taken now: a later script cannot change it.
 QString askScript(const QString &areaSelector, const QString &ask, const QString &element = QString());
 
+// The same for a page whose results sit in no container we know: the answer
+// is the result items themselves (itemsSelector). The page has answered once
+// it shows at least one item and an item is new or the items' text changed
+// since the ask. A page that shows no item is no answer, never "no results".
+QString markItemsAskedScript(const QString &itemsSelector);
+QString itemsAnsweredExpression(const QString &itemsSelector);
+QString askItemsScript(const QString &itemsSelector, const QString &ask, const QString &element = QString());
+
 // Repeats the page's last ask, after the page's request for it failed.
 QString askAgainScript();

@@ -152,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
         AmapRefusalCase{"error:INVALID_USER_KEY", "高德地图 Key 或安全密钥不可用（INVALID_USER_KEY）："},
         AmapRefusalCase{"error:DAILY_QUERY_OVER_LIMIT",
                         "高德地图 Key 今日调用量已用完（DAILY_QUERY_OVER_LIMIT）：请明天继续"},
-        AmapRefusalCase{"keyscript", "高德地图 JS API 脚本未能加载（KEY_SCRIPT_NOT_LOADED）："}),
+        AmapRefusalCase{"keyscript", "高德地图 JS API 脚本未能加载（KEY_SCRIPT_NOT_LOADED）："},
+        AmapRefusalCase{
+            "error:IP_QUERY_OVER_LIMIT",
+            "高德地图 本机 IP 的请求量超限，已被高德封停（IP_QUERY_OVER_LIMIT）：封停不会自动解除"}),
     [](const auto &info) {
         std::string name = info.param.fault;
         return name.substr(name.find(':') + 1);

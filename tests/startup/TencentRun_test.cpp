@@ -9,8 +9,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +79,77 @@ TEST(TencentRun, TotalsOf17And45And1000TakeOneThreeAndTenPages) {
                   headless.dir.path()));
     EXPECT_EQ(headless.lines(QStringLiteral("key=***")), 14) << "one diagnostic line per page, key masked";
     EXPECT_EQ(headless.lines(simKey), 0);
+}
+
+// The regions a run asked for, each with the pages it asked of it.
+QMap<QString, QList<int>> pagesByRegion(const QStringList &log) {
+    static const QRegularExpression request(
+        QStringLiteral("boundary=region\\(([^,]*),0\\).*page_index=(\\d+)"));
+    QMap<QString, QList<int>> pages;
+    for (const QString &line : log) {
+        const QRegularExpressionMatch m = request.match(QUrl::fromPercentEncoding(line.toUtf8()));
+        if (m.hasMatch())
+            pages[m.captured(1)].append(m.captured(2).toInt());
+    }
+    return pages;
+}
+
+// A city with its districts: every search is paged within its own region,
+// the city's in the city and each district's in the district, so every
+// region's own listings are collected; the service's system error 500 on
+// the way is a pause, not a stop.
+TEST(TencentRun, EachDistrictIsPagedInItsOwnRegion) {
+    SimServer sim({QStringLiteral("--key=") + simKey, QStringLiteral("--total=25"),
+                   QStringLiteral("--fault=tencent=status:500%13@10")});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    QStringList arguments = tencentArguments(sim, simKey, {QStringLiteral("餐饮")});
+    arguments.replace(arguments.indexOf(QStringLiteral("--city=") + wholeCity),
+                      QStringLiteral("--city=北京市"));
+    const QStringList stored = headless.run(arguments);
+
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_GE(headless.lines(QStringLiteral("后端超时")), 1) << "a pause for the system error";
+    const QMap<QString, QList<int>> pages = pagesByRegion(sim.requestLog());
+    ASSERT_EQ(pages.size(), 17) << pages.keys().join('|').toStdString();
+    QList<OfferedListing> offered;
+    for (auto region = pages.cbegin(); region != pages.cend(); ++region) {
+        QList<int> asked = region.value();
+        std::sort(asked.begin(), asked.end());
+        asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+        EXPECT_EQ(asked, (QList<int>{1, 2})) << region.key().toStdString();
+        QString city, district;
+        splitRegion(region.key(), &city, &district);
+        for (int i = 0; i < 25; ++i) {
+            const SimListing l = simListing({city, district, QStringLiteral("餐饮")}, i);
+            offered.append({l.name, l.phone, l.address, QStringLiteral("北京市"), QStringLiteral("餐饮 "),
+                            QString::number(coordinateText(l.longitude).toDouble(), 'g', 15),
+                            QString::number(coordinateText(l.latitude).toDouble(), 'g', 15)});
+        }
+    }
+    EXPECT_EQ(stored, acceptedListingRows(offered, QStringLiteral("数据源E"), headless.dir.path()));
+}
+
+// A search whose total passes what the service serves (200) is named as cut,
+// in the summary and the report.
+TEST(TencentRun, ASearchPastTheServicesCapIsNamedAsCut) {
+    SimServer sim({QStringLiteral("--key=") + simKey, QStringLiteral("--total=1000")});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    HeadlessRun headless;
+    const QString report = headless.dir.filePath(QStringLiteral("report.json"));
+    const QStringList stored = headless.run(tencentArguments(sim, simKey, {QStringLiteral("餐饮")})
+                                            << QStringLiteral("--report=") + report);
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(stored, expectedRows({{QStringLiteral("餐饮"), 200}}, headless.dir.path()));
+    EXPECT_GE(headless.lines(QStringLiteral("达到服务上限、可能还有更多数据的搜索（1 个）：") + wholeCity +
+                             QStringLiteral(" 餐饮")),
+              1)
+        << qPrintable(headless.output);
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("cappedSearches")).toArray(),
+        (QJsonArray{wholeCity + QStringLiteral(" 餐饮")}));
 }
 
 // A key whose day is used up: the run stops on the first answer with the
@@ -232,13 +307,17 @@ TEST_P(TencentFaultTest, KeepsWhatItTookAndEndsOrStopsWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(Modes, TencentFaultTest,
                          ::testing::Values(TencentFaultCase{"http500", 20, "无法访问（"},
                                            TencentFaultCase{"http500:2", 45, ""},
+                                           TencentFaultCase{"status:500", 20, "无法访问（"},
+                                           TencentFaultCase{"status:500%2", 45, ""},
                                            TencentFaultCase{"malformed", 20, "返回的回答无法解析（"},
                                            TencentFaultCase{"drop", 20, "无法访问（"},
                                            TencentFaultCase{"empty", 20, ""},
                                            TencentFaultCase{"delay:1500", 45, ""}),
                          [](const auto &info) {
                              std::string name = info.param.fault;
-                             std::replace(name.begin(), name.end(), ':', '_');
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
                              return name;
                          });
 

@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, ChangedPageTest,
     ::testing::Values(ChangedCase{"baidu", "/", {"sole-input", "search-button", "toNextPage"}},
                       ChangedCase{"sogou", "/sogou/", {"cityBox", "query", "map_submit", "searchResult"}},
-                      ChangedCase{"so360", "/old", {"keywordTxt", "searchButton", "results"}},
+                      ChangedCase{"so360", "/old", {"keywordTxt", "searchButton"}},
                       ChangedCase{"mapbar", "/search/", {"olResult", "pnBar"}}));
 
 TEST_F(MapSimRefusalsTest, ChangedPagesKeepTheirSearchAnswers) {

@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TencentPageCase{"装修", 20, 1, 0, 0}, TencentPageCase{"酒店", 20, 1, 45, 20},
                       TencentPageCase{"酒店", 20, 2, 45, 20}, TencentPageCase{"酒店", 20, 3, 45, 5},
                       TencentPageCase{"酒店", 20, 4, 45, 0}, TencentPageCase{"酒店", 10, 5, 45, 5},
-                      TencentPageCase{"酒店", 50, 1, 45, 20}, TencentPageCase{"餐饮", 20, 10, 1000, 20}));
+                      TencentPageCase{"酒店", 50, 1, 45, 20}, TencentPageCase{"餐饮", 20, 10, 1000, 20},
+                      // Past the 200 a search serves: the last page again.
+                      TencentPageCase{"餐饮", 20, 11, 1000, 20}));
 
 TEST_F(MapSimTencentTest, PagesOfOneQueryDoNotOverlap) {
     QSet<QString> titles;
@@ -127,8 +129,8 @@ TEST(MapSimTencentKeys, EachKeyGetsItsOwnStatus) {
     ASSERT_TRUE(client.configure(QStringLiteral("key=KEY-C&key-status=KEY-BUSY=120")));
     const auto statuses = [&client] {
         QStringList found;
-        for (const char *key :
-             {"KEY-A", "KEY-B", "KEY-C", "KEY-SPENT", "KEY-BUSY", "MAPSIM-TENCENT-KEY-0001", "KEY-OTHER"}) {
+        for (const char *key : {"KEY-A", "KEY-B", "KEY-C", "KEY-SPENT", "KEY-BUSY", "MAPSIM-TENCENT-KEY-0001",
+                                "KEY-OTHER", "ABCDE-FGHIJ-KLMNO-PQRST-UVWXY-Z1234"}) {
             const QJsonObject answer = client.getJson(
                 tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"), QLatin1String(key), 20, 1));
             found << QStringLiteral("%1 %2")
@@ -139,14 +141,15 @@ TEST(MapSimTencentKeys, EachKeyGetsItsOwnStatus) {
     };
     const QString ok = QStringLiteral("0 query ok");
     const QString wrongKey = QStringLiteral("311 key格式错误");
+    const QString unknownKey = QStringLiteral("190 无效的KEY");
     const QString daily = QStringLiteral("121 此key每日调用量已达到上限");
     const QString perSecond = QStringLiteral("120 此key每秒请求量已达到上限");
-    EXPECT_EQ(statuses(), (QStringList{ok, ok, ok, daily, perSecond, wrongKey, wrongKey}))
+    EXPECT_EQ(statuses(), (QStringList{ok, ok, ok, daily, perSecond, wrongKey, wrongKey, unknownKey}))
         << "the default key is accepted only while no key is chosen";
     ASSERT_TRUE(client.configure(QStringLiteral("fault=tencent=status:199")));
     const QString noWebService = QStringLiteral("199 此key未开启webservice功能");
-    EXPECT_EQ(statuses(),
-              (QStringList{noWebService, noWebService, noWebService, daily, perSecond, wrongKey, wrongKey}));
+    EXPECT_EQ(statuses(), (QStringList{noWebService, noWebService, noWebService, daily, perSecond, wrongKey,
+                                       wrongKey, unknownKey}));
 }
 
 TEST_F(MapSimTencentTest, MalformedBoundaryIsAnError) {

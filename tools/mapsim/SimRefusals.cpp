@@ -61,6 +61,9 @@ QString tencentMessage(int status) {
         {341, QStringLiteral("缺少keyword(关键词)")},
         {347, QStringLiteral("查询无结果")},
         {348, QStringLiteral("参数错误")},
+        // System errors, as Quorvant's testers read them in the status table;
+        // not in the copy of the table the project could consult.
+        {500, QStringLiteral("后端超时")},
     };
     return messages.value(status);
 }

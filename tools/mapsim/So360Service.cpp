@@ -8,10 +8,12 @@ namespace {
 
 constexpr char htmlType[] = "text/html; charset=utf-8";
 
-// The page's own script: submits the search box and follows the pager.
+// The page's own script: submits the search box and follows the pager. The
+// list sits in a container of no known name, as on the real page, where only
+// the items, "查看全部结果" and the pager are known.
 const char pageScript[] = R"js(
 (function () {
-  var results = document.getElementById("results");
+  var results = document.getElementById("searchButton").nextElementSibling;
   var latest = 0;
   function show(query, page) {
     // Only the answer to the latest request is shown.
@@ -51,7 +53,7 @@ QByteArray pageHtml() {
             QStringLiteral(
                 "</head><body>\n"
                 "<input id=\"keywordTxt\" type=\"text\"><button id=\"searchButton\">搜索</button>\n"
-                "<div id=\"results\"></div>\n") +
+                "<div></div>\n") +
             inlineScript(QString::fromUtf8(pageScript)) + QStringLiteral("</body></html>\n"))
         .toUtf8();
 }
@@ -88,8 +90,6 @@ QByteArray So360Service::resultsFragment(const SimResultPage &page) {
                     QStringLiteral("</p>");
         html += QStringLiteral("</div>\n");
     }
-    if (page.listings.isEmpty())
-        html += QStringLiteral("<div class=\"no-result\">抱歉，没有找到相关结果</div>\n");
     html += QStringLiteral("<div class=\"show-all-poi\">查看全部结果</div>\n<div class=\"list_page\">");
     if (page.hasPrevious())
         html += pagerLink(page.number - 1, QStringLiteral("上一页"));
@@ -125,8 +125,7 @@ std::optional<SimAnswer> So360Service::faultAnswer(const SimRequest &request,
         return std::nullopt;
     SimAnswer answer;
     answer.contentType = htmlType;
-    answer.body = SimRefusals::renamed(
-        pageHtml(),
-        {{"keywordTxt", "search-keyword"}, {"searchButton", "search-go"}, {"results", "result-panel"}});
+    answer.body =
+        SimRefusals::renamed(pageHtml(), {{"keywordTxt", "search-keyword"}, {"searchButton", "search-go"}});
     return answer;
 }

@@ -9,12 +9,22 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int maxPageSize = 20;
+// What one search serves at most, however many places it counts; a page past
+// them answers the last page again.
+constexpr int servedPerSearch = 200;
+
+// A key of the form the service issues: six groups of five letters or digits.
+bool wellFormedKey(const QString &key) {
+    static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{5}(-[A-Z0-9]{5}){5}$"));
+    return form.match(key).hasMatch();
+}
 
 // The service puts status and message first; clients that look for
 // "query ok" before parsing see it even in a cut-off answer.
@@ -91,7 +101,10 @@ SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &s
     SimAnswer answer;
     const QString key = request.param(QStringLiteral("key"));
     if (!settings.knowsTencentKey(key)) {
-        answer.body = body(311, SimRefusals::tencentMessage(311));
+        // 190 无效的KEY for a key of the right form the service does not know,
+        // 311 key格式错误 for anything else.
+        const int status = wellFormedKey(key) ? 190 : 311;
+        answer.body = body(status, SimRefusals::tencentMessage(status));
         return answer;
     }
     if (const int status = settings.tencentKeyStatus.value(key)) {
@@ -121,8 +134,11 @@ SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &s
 
     QJsonArray places;
     if (!emptyResults) {
-        const int first = (pageIndex - 1) * pageSize;
-        for (int index = first; index < std::min(total, first + pageSize); ++index)
+        const int served = std::min(total, servedPerSearch);
+        int first = (pageIndex - 1) * pageSize;
+        if (first >= servedPerSearch && served == servedPerSearch)
+            first = (served - 1) / pageSize * pageSize;
+        for (int index = first; index < std::min(served, first + pageSize); ++index)
             places.append(placeObject(simListing(query, index)));
     }
     QByteArray rest = ",\"count\":" + QByteArray::number(total) + ",\"request_id\":\"mapsim\",\"data\":";

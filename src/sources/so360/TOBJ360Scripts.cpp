@@ -5,19 +5,21 @@
 #include "util/JsEscape.h"
 
 namespace {
-const QString resultArea = QStringLiteral("#results");
-}
+// The page's result items: the answer to a search or a page turn is read from
+// them, as no container of theirs is known.
+const QString resultItems = QStringLiteral("div.list_item_details");
+} // namespace
 
 QString so360SearchScript(const QString &city, const QString &district, const QString &keyword) {
     return QStringLiteral(R"js($("#keywordTxt").val(")js") + jsStringContent(city) + u' ' +
            jsStringContent(district) + u' ' + jsStringContent(keyword) + u' ' +
            QStringLiteral(R"js("); )js") +
-           askScript(resultArea, QStringLiteral(R"js($("#searchButton").click();)js")) +
+           askItemsScript(resultItems, QStringLiteral(R"js($("#searchButton").click();)js")) +
            appUpdateStep(So360Step::Reporting) + QStringLiteral(";");
 }
 
 QString so360ReadScript() {
-    return QStringLiteral("if(") + answeredExpression(resultArea) + QStringLiteral("){") +
+    return QStringLiteral("if(") + itemsAnsweredExpression(resultItems) + QStringLiteral("){") +
            QStringLiteral(
                R"js($("div.list_item_details").each( function(){ var t=$(this).find("h4[class='list_item_title']")[0];)js"
                R"js(var a=$(this).find("p[class^='list_item_address']")[0];)js"
@@ -28,7 +30,7 @@ QString so360ReadScript() {
                R"js($("div[class='list_page'] a").each(function(){)js"
                R"js(if(this.innerText=="下一页"){ next=this; return false;}});)js"
                R"js(if(next){)js") +
-           askScript(resultArea, QStringLiteral("el.click();"), QStringLiteral("next")) +
+           askItemsScript(resultItems, QStringLiteral("el.click();"), QStringLiteral("next")) +
            appUpdateStep(So360Step::PageTurned) + QStringLiteral(";}else{") +
            appUpdateStep(So360Step::Finished) + QStringLiteral(";}}");
 }

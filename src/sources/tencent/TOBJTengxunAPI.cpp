@@ -80,7 +80,11 @@ void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyw
     if (state.runStep <= RunStep::StartSearch) {
         state.runStep = TencentStep::Paging;
         m_pageIndex = 1;
-        startRequest({m_search, m_pageIndex, pairCity, pairKeyword, pairCity, pairKeyword, key});
+        m_cappedNamed = false;
+        // Every page of a search asks the same region: a district's search is
+        // paged within the district, a city's within the city.
+        m_region = pairCity + state.currentDistrict;
+        startRequest({m_search, m_pageIndex, m_region, pairKeyword, pairCity, pairKeyword, key});
     }
     if (state.runStep != TencentStep::Paging)
         return;
@@ -96,16 +100,19 @@ void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyw
 }
 
 void TOBJTengxunAPI::trigerThread(const QString &city, const QString &keyword, const QString &key) {
-    RunState &state = m_run.state();
     const int pages = (m_total - 1) / pageSize + 1;
     if (m_pageIndex < pages && m_pageIndex < maxPages) {
         ++m_pageIndex;
-        // Later pages ask with a blank after the keyword and the district after the city.
-        startRequest({m_search, m_pageIndex, city + state.currentDistrict, keyword + QLatin1Char(' '), city,
-                      keyword, key});
-    } else {
-        completeSearch();
+        startRequest({m_search, m_pageIndex, m_region, keyword, city, keyword, key});
+        return;
     }
+    // The service serves 200 results of a search at most: a larger total is
+    // named as cut, not taken for the whole.
+    if (pages > maxPages && !m_cappedNamed) {
+        m_cappedNamed = true;
+        m_run.searchReachedLimit();
+    }
+    completeSearch();
 }
 
 void TOBJTengxunAPI::completeSearch() {

@@ -17,6 +17,12 @@ Refusal tencentRefusal(int status, const QString &message) {
     default:
         break;
     }
+    // The service's own system errors (500 后端超时 and the other 5xx, 600)
+    // pass like a server that did not answer: a pause, the same page again,
+    // and "无法访问" when they go on.
+    if (status >= 500)
+        return unreachableRefusal(SourceId::Tencent,
+                                  message.isEmpty() ? code : message + QLatin1Char('，') + code);
     // 110-113 (source, signature, IP, feature not authorised), 190 (invalid key),
     // 199 (WebService not enabled) and the rest of the 1xx codes concern the key.
     if (status >= 100 && status < 200)

@@ -153,7 +153,9 @@ struct TencentRun : SimulatedRun {
     TOBJTengxunAPI *driver = &useDriver<TOBJTengxunAPI>();
 };
 
-TEST(TOBJTengxunAPI, LaterPagesAskWithTrailingBlankAndDistrictRegion) {
+// The place search pages one query: every page of a district's search asks the
+// district's region with the same keyword.
+TEST(TOBJTengxunAPI, EveryPageOfADistrictSearchAsksTheDistrict) {
     TencentRun t({QStringLiteral("--total=45")});
     t.start(QStringLiteral("北京市"), QStringLiteral("餐饮"));
     t.run.state().currentDistrict = QStringLiteral("朝阳区");
@@ -161,14 +163,11 @@ TEST(TOBJTengxunAPI, LaterPagesAskWithTrailingBlankAndDistrictRegion) {
     t.tick();
     const QStringList log = t.sim.requestLog();
     ASSERT_EQ(log.size(), 2);
-    EXPECT_EQ(log[0],
-              "/ws/place/v1/search?keyword=%E9%A4%90%E9%A5%AE&boundary=region(%E5%8C%97%E4%BA%AC%E5%B8%82,0)"
-              "&key=" +
-                  simKey + "&page_size=20&page_index=1&orderby=_distance");
-    EXPECT_EQ(log[1],
-              "/ws/place/v1/search?keyword=%E9%A4%90%E9%A5%AE%20&boundary=region(%E5%8C%97%E4%BA%AC%E5%B8%82"
-              "%E6%9C%9D%E9%98%B3%E5%8C%BA,0)&key=" +
-                  simKey + "&page_size=20&page_index=2&orderby=_distance");
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_EQ(log[page - 1],
+                  "/ws/place/v1/search?keyword=%E9%A4%90%E9%A5%AE&boundary=region(%E5%8C%97%E4%BA%AC%E5%B8%82"
+                  "%E6%9C%9D%E9%98%B3%E5%8C%BA,0)&key=" +
+                      simKey + "&page_size=20&page_index=" + QString::number(page) + "&orderby=_distance");
 }
 
 struct TotalCase {
