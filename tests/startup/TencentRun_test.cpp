@@ -307,7 +307,7 @@ TEST_P(TencentFaultTest, KeepsWhatItTookAndEndsOrStopsWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(Modes, TencentFaultTest,
                          ::testing::Values(TencentFaultCase{"http500", 20, "无法访问（"},
                                            TencentFaultCase{"http500:2", 45, ""},
-                                           TencentFaultCase{"status:500", 20, "无法访问（"},
+                                           TencentFaultCase{"status:500", 20, "无法访问（后端超时，状态 500）"},
                                            TencentFaultCase{"status:500%2", 45, ""},
                                            TencentFaultCase{"malformed", 20, "返回的回答无法解析（"},
                                            TencentFaultCase{"drop", 20, "无法访问（"},

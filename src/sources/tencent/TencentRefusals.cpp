@@ -22,7 +22,7 @@ Refusal tencentRefusal(int status, const QString &message) {
     // and "无法访问" when they go on.
     if (status >= 500)
         return unreachableRefusal(SourceId::Tencent,
-                                  message.isEmpty() ? code : message + QLatin1Char('，') + code);
+                                  message.isEmpty() ? code : message + QStringLiteral("，") + code);
     // 110-113 (source, signature, IP, feature not authorised), 190 (invalid key),
     // 199 (WebService not enabled) and the rest of the 1xx codes concern the key.
     if (status >= 100 && status < 200)
