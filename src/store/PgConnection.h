@@ -76,7 +76,7 @@ public:
     // The server ends a transaction left idle this long, with its locks: a
     // cut-off instance's search is free well before its lease (60 s) runs out.
     static constexpr int idleTransactionMs = 20000;
-    static constexpr int statementMs = 120000;
+    static constexpr int statementMs = 300000;
 
 private:
     void boundSession(int lockWaitMs);
