@@ -132,7 +132,7 @@ bool looksLikeKeywords(const QString &address) {
 QStringList writtenPasswords(const QString &address) {
     QStringList found;
     const QString text = address.trimmed();
-    if (isUri(text)) {
+    if (text.contains(QStringLiteral("://"))) {
         const QString rest = text.section(QStringLiteral("://"), 1);
         // user[:password]@ when an @ comes before the first /.
         const qsizetype at = rest.indexOf(QLatin1Char('@'));
@@ -187,6 +187,10 @@ bool isSharedStoreAddress(const QString &address) {
 
 QString addressWithoutPassword(const QString &address) {
     const bool uri = isUri(address);
+    // Another program's address (mysql://user:password@…) is no store of ours
+    // and is not read: only its scheme is shown.
+    if (!uri && address.contains(QStringLiteral("://")))
+        return scheme(address) + QStringLiteral("://（地址无法解析）");
     if (!uri && !looksLikeKeywords(address))
         return address; // the path of a dwz.db
     const std::optional<Options> options = parsedOptions(address);
@@ -201,7 +205,7 @@ bool addressHasPassword(const QString &address) {
 }
 
 QStringList passwordsIn(const QString &address) {
-    if (!isUri(address) && !looksLikeKeywords(address))
+    if (!address.contains(QStringLiteral("://")) && !looksLikeKeywords(address))
         return {};
     return writtenPasswords(address);
 }

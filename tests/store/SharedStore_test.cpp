@@ -89,6 +89,7 @@ TEST(StoreAddressTest, APasswordIsNeverShown) {
         {"postgresql://alice:Pa%zzWord9@db/q", "postgresql://（地址无法解析）", {"Pa%zzWord9"}},
         {"postgresql://alice:s3cret@db/q?PASSWORD=s3cret", "postgresql://（地址无法解析）", {"s3cret"}},
         {"host=db password='s3cret", "（地址无法解析）", {"s3cret"}},
+        {"mysql://alice:s3cret@db/q", "mysql://（地址无法解析）", {"s3cret"}},
         // Nothing to hide.
         {"postgresql://alice@db/quorvant", "postgresql://alice@db/quorvant", {}},
         {"postgresql:///quorvant?host=/run/postgresql", "postgresql:///quorvant?host=/run/postgresql", {}},
