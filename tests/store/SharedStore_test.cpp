@@ -647,4 +647,29 @@ TEST_F(SharedStoreTest, ASettingTheAddressGivesIsKept) {
     }
 }
 
+// The run's last step hands back the searches whose lease ran out: one whose
+// row another transaction still holds (a cut-off instance's, until the server
+// ends it) is left to that transaction, not waited for.
+TEST_F(SharedStoreTest, HandingSearchesBackNeverWaitsOnALockedRow) {
+    PgRunStore cutOff(address);
+    PgRunStore survivor(address);
+    cutOff.initDB();
+    cutOff.addKeyword(3, {QStringLiteral("a@@@@@@x")}, {});
+    ASSERT_EQ(takeNext(cutOff), QStringLiteral("a@@@@@@x"));
+    PgConnection(address).exec(
+        QStringLiteral("UPDATE keywordMeta SET lease_until = now() - interval '1 second'"));
+    PgConnection holder(address);
+    holder.exec(QStringLiteral("BEGIN"));
+    holder.exec(QStringLiteral("SELECT 1 FROM keywordMeta WHERE type=1 FOR UPDATE"));
+
+    QElapsedTimer returning;
+    returning.start();
+    survivor.returnTakenKeywords();
+    EXPECT_LT(returning.elapsed(), 2000);
+    EXPECT_EQ(survivor.leftoverSearches(), 1);
+    holder.exec(QStringLiteral("ROLLBACK"));
+    survivor.returnTakenKeywords();
+    EXPECT_EQ(takeNext(survivor), QStringLiteral("a@@@@@@x"));
+}
+
 } // namespace
