@@ -112,7 +112,10 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     const QString shownTitle = trimBlanks(title);
     const QString shownAddress = trimBlanks(address);
 
-    const DedupRule rule = m_options.dedupByPhone ? DedupRule::PhoneOnly : DedupRule::WholeRecord;
+    // A listing without a number has nothing the phone rule could compare: it
+    // is compared as a whole record, so a search done again does not keep it twice.
+    const bool comparedByPhone = m_options.dedupByPhone && !(mobiles.isEmpty() && landlines.isEmpty());
+    const DedupRule rule = comparedByPhone ? DedupRule::PhoneOnly : DedupRule::WholeRecord;
     if (m_store.isDuplicate(rule, shownTitle, shownAddress, mobiles, landlines)) {
         m_output.intakeNote(QStringLiteral("去重：") + shownTitle);
         ++m_duplicateTotal;

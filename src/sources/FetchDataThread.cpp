@@ -2,13 +2,17 @@
 
 #include "collect/RunContext.h"
 #include "collect/RunState.h"
+#include "sources/ServiceRefusals.h"
 #include "sources/WorkerHandOff.h"
 #include "util/HappensBefore.h"
 #include "util/Http.h"
 #include "util/HttpClient.h"
 #include "util/HttpProfile.h"
 
+#include <QDeadlineTimer>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 const QString FetchDataThread::stopResult = QStringLiteral("stop");
 
@@ -74,6 +78,8 @@ Download FetchDataThread::download(const QString &url) {
 
 QString FetchDataThread::fetchPage(const QString &url) {
     QString result;
+    m_lastUnreachable.clear();
+    m_lastUnreadable.clear();
     // The driver has gone: nothing will take what this page brings.
     if (m_handOff->closed)
         return result;
@@ -101,6 +107,8 @@ void FetchDataThread::handOverPage(const Download &download, QString &result) {
         if (m_recipe.readHeaders)
             m_recipe.readHeaders(download.headers, page);
     }
+    m_lastUnreachable = page.unreachable;
+    m_lastUnreadable = page.unreadable;
     if (m_recipe.pageRead) {
         bool accepted = false;
         handOverBlocking(*m_handOff, [&](RunContext &) { accepted = m_recipe.pageRead(m_task, page); });
@@ -119,6 +127,32 @@ void FetchDataThread::handOverPage(const Download &download, QString &result) {
     }
     if (m_recipe.pageTakenIn && !m_aborted)
         handOverBlocking(*m_handOff, [this](RunContext &) { m_recipe.pageTakenIn(m_task); });
+}
+
+std::optional<Refusal> FetchDataThread::lastFailure(SourceId source) const {
+    if (!m_lastUnreachable.isEmpty())
+        return unreachableRefusal(source, m_lastUnreachable);
+    if (!m_lastUnreadable.isEmpty())
+        return unreadableRefusal(source, m_lastUnreadable);
+    return std::nullopt;
+}
+
+void FetchDataThread::tellRun(const QString &text) {
+    if (m_aborted || !m_handOff->mayHandOver())
+        return;
+    handOverBlocking(*m_handOff, [text](RunContext &run) { run.setStatusText(1, text); });
+}
+
+void FetchDataThread::pause(int ms) {
+    QDeadlineTimer until(ms);
+    while (!m_aborted && !until.hasExpired())
+        QThread::msleep(std::min<qint64>(50, std::max<qint64>(1, until.remainingTime())));
+}
+
+void FetchDataThread::reportRefusal(const Refusal &refusal) {
+    if (m_aborted || !m_handOff->mayHandOver())
+        return;
+    handOverBlocking(*m_handOff, [refusal](RunContext &run) { run.stopRefused(refusal); });
 }
 
 void FetchDataThread::deliverRow(RunContext &run) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collect/Refusal.h"
 #include "store/KeyAllowance.h"
 #include "util/HttpClient.h"
 
@@ -108,6 +109,16 @@ public:
     QString fetchPage(const QString &url);
 
     static const QString stopResult;
+    // Why the page fetchPage last asked for brought nothing, as source's
+    // refusal: no answer came, or one that cannot be read. Nothing when it was
+    // read. Worker thread.
+    std::optional<Refusal> lastFailure(SourceId source) const;
+    // Waits ms, or less when the worker is aborted. Worker thread.
+    void pause(int ms);
+    // Status panel 1 of the run says text (while the run is active).
+    void tellRun(const QString &text);
+    // Hands a refusal to the run, which stops with it (while the run is active).
+    void reportRefusal(const Refusal &refusal);
 
 protected:
     void run() override;
@@ -123,6 +134,9 @@ private:
     const FetchRecipe m_recipe;
     // The listing being handed over; untouched until the hand-off returns.
     FetchedListing m_row;
+
+    QString m_lastUnreachable;
+    QString m_lastUnreadable;
 
     const std::shared_ptr<WorkerHandOff> m_handOff;
     std::atomic<bool> m_aborted{false};

@@ -46,8 +46,10 @@ public:
     // Appends the entries as pending searches and the words as exclude rows, in one transaction.
     virtual void addKeyword(int dituType, const QStringList &hybridList, const QStringList &excludeList) = 0;
     // Takes the pending search with the lowest id: {entry, ditu_type} when taken,
-    // {"0"} when none is pending, nothing when another took it first.
-    // A taken search stays in the list, in progress, until finishTakenKeyword.
+    // {"0"} when none is pending, nothing when another took it first or every
+    // pending search is locked by another taker right now. A search this
+    // instance already holds comes first. A taken search stays in the list, in
+    // progress, until finishTakenKeyword.
     virtual std::optional<QStringList> peakOneKeyword() = 0;
     // The search in progress is done: it leaves the work list for good.
     virtual void finishTakenKeyword() = 0;
@@ -95,5 +97,7 @@ public:
 // dwz.db file at that path. Connects to nothing yet.
 std::unique_ptr<RunStore> makeRunStore(const QString &address);
 
-// The next pending entry {entry, ditu_type}, or nothing at the end of the work list.
+// The next pending entry {entry, ditu_type}; nothing when none was taken: the
+// list is at its end, or (on a shared store) what is left is held or locked
+// elsewhere for now — leftoverSearches() tells the two apart.
 std::optional<QStringList> takeNextKeyword(RunStore &store);

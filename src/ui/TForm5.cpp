@@ -326,7 +326,7 @@ void TForm5::saveBtnClick() {
         return;
     }
     // app.ini is no place for a password: PostgreSQL reads it from its own files.
-    if (addressWithoutPassword(storeUrl) != storeUrl) {
+    if (addressHasPassword(storeUrl)) {
         MessageBox::critical(this, QStringLiteral("共享库地址里不要写密码：请把密码写在 ~/.pgpass 或 "
                                                   "PGPASSWORD 中，地址只写用户、主机和数据库。"));
         return;

@@ -204,6 +204,10 @@ TEST_F(ResultIntakeTest, PhoneRuleIgnoresTitleAndAddressAndChangesTakeEffectAtOn
     add("丙", "", "无号");
     add("丁", "", "无号2");
     EXPECT_EQ(view.counter, "3") << "listings without any phone are never duplicates by phone";
+    // ... unless they are the same listing again, as a search done again
+    // after a stop or a resume brings it.
+    add("丙", "", "无号");
+    EXPECT_EQ(view.counter, "3");
     options.dedupByPhone = false;
     intake.setOptions(options);
     add("乙", M, "别处");

@@ -1,8 +1,10 @@
 #include "store/DBconn.h"
 #include "store/SQLiteWrapper.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,15 +88,37 @@ TEST_F(DBconnTest, ClearEmptiesAllTablesAndToleratesAMissingOne) {
     EXPECT_NO_THROW(db.clearKeyword());
 }
 
-TEST_F(DBconnTest, FailuresRaiseWithTheStatement) {
-    DBconn broken(dir.filePath(QStringLiteral("no/such/folder/dwz.db")));
-    EXPECT_THROW(broken.initDB(), SQLiteException);
-    TSQLiteDatabase raw(path);
-    try {
-        raw.execSQL("SELEC nonsense");
-        FAIL() << "a bad statement must raise";
-    } catch (const SQLiteException &e) {
-        EXPECT_NE(std::string(e.what()).find("SELEC nonsense"), std::string::npos);
+// A failure is told in the user's language with what to do, SQLite's own
+// text as the detail.
+TEST_F(DBconnTest, FailuresAreToldInChineseWithSqlitesTextAsTheDetail) {
+    const QString notADatabase = dir.filePath(QStringLiteral("notes.db"));
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    struct Case {
+        const char *what;
+        std::function<void()> fail;
+        const char *told;
+    } cases[] = {
+        {"a folder that is not there",
+         [&] { DBconn(dir.filePath(QStringLiteral("no/such/folder/dwz.db"))).initDB(); },
+         "数据库文件无法打开或写入：请让 dwz.db 和它所在的文件夹可以写入（详情："},
+        {"a file that is no database", [&] { DBconn(notADatabase).initDB(); },
+         "数据库文件已损坏：请关闭软件，把 dwz.db（连同同名的 -wal、-shm 文件）改名保存"},
+        {"a statement SQLite refuses",
+         [&] { TSQLiteDatabase(path).execSQL(QStringLiteral("SELEC nonsense")); },
+         "数据库出错（详情：near \"SELEC\": syntax error）"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.fail();
+            ADD_FAILURE() << "no failure";
+        } catch (const SQLiteException &e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.told))) << e.what();
+        }
     }
 }
 

@@ -62,12 +62,14 @@ SimAnswer BaiduService::answer(const SimRequest &request, const SimSettings &set
         for (int index = first; index < std::min(total, first + pageSize); ++index)
             content.append(contentObject(simListing(query, index)));
     }
-    // The listings first: the answer must not begin with "result".
-    QByteArray body = "{\"content\":" + QJsonDocument(content).toJson(QJsonDocument::Compact);
-    body += ",\"result\":" + QJsonDocument(QJsonObject{{QStringLiteral("type"), 11},
-                                                       {QStringLiteral("total"), total},
-                                                       {QStringLiteral("page_num"), pageNumber}})
-                                 .toJson(QJsonDocument::Compact);
+    // "result" first: nothing public says in which order the page's service
+    // writes its members, so the simulator takes the order a reader that
+    // looked only at the beginning would get wrong.
+    QByteArray body = "{\"result\":" + QJsonDocument(QJsonObject{{QStringLiteral("type"), 11},
+                                                                 {QStringLiteral("total"), total},
+                                                                 {QStringLiteral("page_num"), pageNumber}})
+                                           .toJson(QJsonDocument::Compact);
+    body += ",\"content\":" + QJsonDocument(content).toJson(QJsonDocument::Compact);
     body += '}';
     answer.body = body;
     return answer;

@@ -12,9 +12,6 @@
 
 BaiduPage parseBaiduPage(const QString &body) {
     BaiduPage page;
-    // An answer of another kind, whatever else it carries.
-    if (body.startsWith(QLatin1String("{\"result\":")))
-        return page;
     QString text;
     try {
         text = decodeUnicodeEscapes(body);
@@ -24,8 +21,24 @@ BaiduPage parseBaiduPage(const QString &body) {
     }
     text.remove(QStringLiteral("\\\""));
     text.remove(QStringLiteral("\\/"));
-    const QJsonValue content =
-        QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("content"));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        page.failure = QStringLiteral("不是完整的 JSON：") + error.errorString();
+        return page;
+    }
+    const QJsonObject answer = document.object();
+    const QJsonObject result = answer.value(QStringLiteral("result")).toObject();
+    if (const QJsonValue stated = result.value(QStringLiteral("error"));
+        !stated.isUndefined() && jsonText(stated) != QLatin1String("0")) {
+        page.failure = QStringLiteral("服务返回错误 ") + jsonText(stated);
+        return page;
+    }
+    // Search results are of type 11; a city choice or a single place is another kind.
+    if (const QJsonValue type = result.value(QStringLiteral("type"));
+        !type.isUndefined() && jsonText(type) != QLatin1String("11"))
+        return page;
+    const QJsonValue content = answer.value(QStringLiteral("content"));
     if (!content.isArray())
         return page;
     const QJsonArray elements = content.toArray();

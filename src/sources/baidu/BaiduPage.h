@@ -19,9 +19,14 @@ struct BaiduListing {
 struct BaiduPage {
     QList<BaiduListing> listings;
     bool complete = true;
+    // Why the answer is no result page at all (not JSON, an error the page's
+    // service stated); empty for a result page, an empty one included.
+    QString failure;
 };
 
 // Reads one answer of the Baidu search: escapes decoded, the escaped quotes and
 // slashes dropped, then the elements of "content" in order, null ones left out.
-// An answer that starts with {"result": (a city choice, say) yields nothing.
+// Members are read by name, in whatever order they come. An answer of another
+// kind (result.type other than 11, a city choice say) yields nothing; one that
+// is no JSON object, or states an error (result.error other than 0), fails.
 BaiduPage parseBaiduPage(const QString &body);

@@ -93,6 +93,18 @@ INSTANTIATE_TEST_SUITE_P(Totals, BaiduWorkerPagingTest,
                                            PagingCase{"NothingFound", 0, 1, 3}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A page that brings no answer is no empty page: it is asked for again after a
+// pause, and every listing still arrives.
+TEST(BaiduWorkers, APageWithoutAnAnswerIsAskedForAgain) {
+    // Page 1 of the walk fails both of its attempts, then the service mends.
+    BaiduWorkerRun t({QStringLiteral("--total=25"), QStringLiteral("--fault=baidu=http500:2@1")});
+    t.startWorkerFor(t.searchRequest(1));
+    ASSERT_TRUE(t.driver->waitForWorkers(30000));
+    EXPECT_TRUE(t.run.isRunning());
+    QTemporaryDir scratch;
+    EXPECT_EQ(t.stored(), expectedRows(25, scratch.path()));
+}
+
 // Stopping the run ends the request in flight: no second try, no further page,
 // nothing handed over.
 TEST(BaiduWorkers, StopEndsTheRequestInFlight) {

@@ -3,6 +3,7 @@
 #include "ListingGenerator.h"
 #include "SimSettings.h"
 #include "sources/baidu/BaiduMercator.h"
+#include "sources/baidu/BaiduPage.h"
 #include "sources/baidu/BaiduPaging.h"
 
 #include <QJsonArray>
@@ -49,7 +50,6 @@ TEST(BaiduSimulator, AnswersPageByPageWithMercatorCoordinates) {
     int index = 0;
     for (int page = 0; page < 4; ++page) {
         const QByteArray body = ask(search(QStringLiteral("广州市 天河区 餐饮 "), page)).body;
-        EXPECT_FALSE(body.startsWith("{\"result\":"));
         const QJsonArray content = QJsonDocument::fromJson(body).object()["content"].toArray();
         EXPECT_EQ(content.size(), page < 2 ? 10 : page == 2 ? 5 : 0) << page;
         for (const QJsonValue &value : content) {
@@ -76,7 +76,9 @@ TEST(BaiduSimulator, RewrittenPagesAreAnsweredAndAPlaceAloneHasNoListings) {
     query.city = QStringLiteral("北京市");
     query.keyword = QStringLiteral("装修");
     EXPECT_EQ(content[0].toObject()["name"].toString(), simListing(query, 20).name);
-    EXPECT_TRUE(ask(search(QStringLiteral("北京市 "), 0)).body.startsWith("{\"result\":"));
+    const BaiduPage place = parseBaiduPage(QString::fromUtf8(ask(search(QStringLiteral("北京市 "), 0)).body));
+    EXPECT_TRUE(place.listings.isEmpty());
+    EXPECT_TRUE(place.failure.isEmpty());
 }
 
 } // namespace
