@@ -7,7 +7,9 @@
 #include "util/MemoLog.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <sqlite3.h>
 
 QString defaultDatabasePath() {
@@ -61,6 +63,23 @@ void checkNamesAreTables(TSQLiteDatabase &db) {
                 .toStdString());
 }
 
+// WAL lets readers (an export) take a snapshot while a run keeps writing.
+// Switching to it needs the file to itself for a moment, which SQLite does not
+// wait for: another program opening the file at the same instant is waited out.
+void useWriteAheadLog(TSQLiteDatabase &db) {
+    const QDeadlineTimer until(5000);
+    for (;;) {
+        try {
+            db.getTable(QStringLiteral("PRAGMA journal_mode=WAL"));
+            return;
+        } catch (const SQLiteException &e) {
+            if (!e.isBusy() || until.hasExpired())
+                throw;
+        }
+        QThread::msleep(20);
+    }
+}
+
 } // namespace
 
 void DBconn::initDB() {
@@ -73,8 +92,7 @@ void DBconn::initDB() {
         checkColumns(db, QStringLiteral("ditudata"), schema::ditudataColumns);
     if (hasKeywordMeta)
         checkColumns(db, QStringLiteral("keywordMeta"), schema::keywordMetaColumns);
-    // WAL lets readers (an export) take a snapshot while a run keeps writing.
-    db.getTable(QStringLiteral("PRAGMA journal_mode=WAL"));
+    useWriteAheadLog(db);
     if (hasDitudata && hasKeywordMeta && db.tableExists(QStringLiteral("deepSearch"))) {
         for (const QString &index : schema::dedupIndexes)
             db.execSQL(index);
@@ -82,26 +100,21 @@ void DBconn::initDB() {
     }
     // Two programs may make a new file at the same moment: the tables are made
     // under the write lock, each only when it is still missing then.
-    db.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        if (!db.tableExists(QStringLiteral("ditudata"))) {
-            db.execSQL(schema::createDitudata);
-            db.execSQL(schema::createDitudataIndex);
-        }
-        if (!db.tableExists(QStringLiteral("deepSearch")))
-            db.execSQL(schema::createDeepSearch);
-        if (!db.tableExists(QStringLiteral("keywordMeta")))
-            db.execSQL(schema::createKeywordMeta);
-        for (const QString &index : schema::dedupIndexes)
-            db.execSQL(index);
-    } catch (...) {
-        try {
-            db.execSQL(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-        throw;
-    }
-    db.execSQL(QStringLiteral("COMMIT"));
+    inTransaction(
+        db,
+        [&] {
+            if (!db.tableExists(QStringLiteral("ditudata"))) {
+                db.execSQL(schema::createDitudata);
+                db.execSQL(schema::createDitudataIndex);
+            }
+            if (!db.tableExists(QStringLiteral("deepSearch")))
+                db.execSQL(schema::createDeepSearch);
+            if (!db.tableExists(QStringLiteral("keywordMeta")))
+                db.execSQL(schema::createKeywordMeta);
+            for (const QString &index : schema::dedupIndexes)
+                db.execSQL(index);
+        },
+        QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void DBconn::checkWritable() {
@@ -113,18 +126,13 @@ void DBconn::checkWritable() {
             SQLITE_READONLY);
     // One row written and taken back: the journal files are made and a page
     // is written, as the first listing of a run would.
-    db.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        db.execSQL(QStringLiteral(
-            "INSERT INTO keywordMeta(id,ditu_type,keyword,status,type) VALUES(null,0,'',0,0)"));
-    } catch (...) {
-        try {
-            db.execSQL(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-        throw;
-    }
-    db.execSQL(QStringLiteral("ROLLBACK"));
+    inTransaction(
+        db,
+        [&] {
+            db.execSQL(QStringLiteral(
+                "INSERT INTO keywordMeta(id,ditu_type,keyword,status,type) VALUES(null,0,'',0,0)"));
+        },
+        QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("ROLLBACK"));
 }
 
 bool DBconn::isNotWritable(int sqliteCode) {
@@ -183,19 +191,14 @@ int DBconn::startWorkList(int dituType, const QStringList &hybridList, const QSt
     TSQLiteDatabase db(m_path);
     // One transaction: a failure halfway (a full disk, a read-only file) leaves
     // the last run's work list to be continued.
-    db.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        db.execSQL(QStringLiteral("DELETE FROM keywordMeta"));
-        insertWorkList(db, dituType, hybridList, excludeList);
-        ::saveRunParameters(db, parameters);
-    } catch (...) {
-        try {
-            db.execSQL(QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-        throw;
-    }
-    db.execSQL(QStringLiteral("COMMIT"));
+    inTransaction(
+        db,
+        [&] {
+            db.execSQL(QStringLiteral("DELETE FROM keywordMeta"));
+            insertWorkList(db, dituType, hybridList, excludeList);
+            ::saveRunParameters(db, parameters);
+        },
+        QStringLiteral("BEGIN IMMEDIATE"));
     return 0;
 }
 

@@ -92,9 +92,13 @@ private:
     qsizetype m_current = 0;
 };
 
-// Runs fn inside BEGIN/COMMIT, rolling back when it throws.
-template <typename Fn> void inTransaction(TSQLiteDatabase &db, Fn &&fn) {
-    db.execSQL(QStringLiteral("BEGIN"));
+// Runs fn between begin ("BEGIN", or "BEGIN IMMEDIATE" to hold the write
+// lock from the start) and end ("COMMIT", or "ROLLBACK" to try and take back),
+// rolling back when it throws.
+template <typename Fn>
+void inTransaction(TSQLiteDatabase &db, Fn &&fn, const QString &begin = QStringLiteral("BEGIN"),
+                   const QString &end = QStringLiteral("COMMIT")) {
+    db.execSQL(begin);
     try {
         fn();
     } catch (...) {
@@ -104,5 +108,5 @@ template <typename Fn> void inTransaction(TSQLiteDatabase &db, Fn &&fn) {
         }
         throw;
     }
-    db.execSQL(QStringLiteral("COMMIT"));
+    db.execSQL(end);
 }

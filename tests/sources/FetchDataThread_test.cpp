@@ -121,7 +121,7 @@ TEST_F(FetchDataThreadTest, PagingEndsAfterFourEqualResults) {
         {"three pages, then empty ones",
          [](int p) { return p < 3 ? pageOf({QString("店%1").arg(p)}) : pageOf({}); }, 3 + 4},
         {"the same page over and over", [](int) { return pageOf({"同一家店"}); }, 4},
-        {"nothing at all", [](int) { return QString(); }, 3},
+        {"no listings at all", [](int) { return pageOf({}); }, 3},
         {"new listings on every page", [](int p) { return pageOf({QString("店%1").arg(p)}); }, 81},
     };
     for (const Case &c : cases) {
@@ -167,7 +167,6 @@ TEST_F(FetchDataThreadTest, WhatAPageCarries) {
          "\"y\":\"y\"},{\"name\":\"戊\"}]}",
          {"丙"},
          "113.186494,22.038742"},
-        {"not JSON", "<html>", {}, {}},
         {"no content", "{\"contents\":[{\"name\":\"甲\"}]}", {}, {}},
     };
     for (const Case &c : cases) {
@@ -184,6 +183,25 @@ TEST_F(FetchDataThreadTest, WhatAPageCarries) {
         return QString("{\"content\":[{\"name\":\"己\",\"addr\":\"\\\"路\\\"\\/1号\"}]}");
     });
     EXPECT_EQ(run.grid().cell(1, 5), "路1号");
+}
+
+// An answer that is no result page (an HTML page, an empty body) is no page
+// without listings: it is asked for again after a pause.
+TEST_F(FetchDataThreadTest, AnAnswerThatIsNoResultPageIsAskedForAgain) {
+    const struct {
+        QString first;
+        QString then; // a listing of its own: the store keeps each once
+    } cases[] = {{QStringLiteral("<html>安全验证</html>"), QStringLiteral("甲店")},
+                 {QString(), QStringLiteral("乙店")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        log.urls.clear();
+        run.intake().clearGrid();
+        runWorker(firstPageUrl,
+                  [&c](int call, const QString &) { return call == 1 ? c.first : pageOf({c.then}); });
+        EXPECT_EQ(log.urls.size(), 2);
+        EXPECT_EQ(titles(), QStringList{c.then});
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // when the store cannot be reached.
 
 #include "HeadlessRun.h"
+#include "PgTestHelpers.h"
 #include "PostgresServer.h"
 #include "SimServer.h"
 #include "TcpProxy.h"
@@ -20,30 +21,6 @@
 #include <vector>
 
 namespace {
-
-QString databaseOf(const QString &address) {
-    return address.section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0);
-}
-
-// Every row of the query, its columns joined by "|".
-QStringList rowsOf(const QString &address, const QString &sql) {
-    PgConnection db(address);
-    const PgResult result = db.exec(sql);
-    QStringList rows;
-    for (int row = 0; row < result.rows(); ++row) {
-        QStringList columns;
-        for (int column = 0; column < result.columns(); ++column)
-            columns.append(result.text(row, column));
-        rows.append(columns.join(u'|'));
-    }
-    return rows;
-}
-
-// A lease of the given length for the programs this test starts.
-struct ShortLease {
-    explicit ShortLease(const char *seconds) { qputenv("QUORVANT_LEASE_SECONDS", seconds); }
-    ~ShortLease() { qunsetenv("QUORVANT_LEASE_SECONDS"); }
-};
 
 const QStringList tiandituRun = {QStringLiteral("--simulate"), QStringLiteral("--source=G"),
                                  QStringLiteral("--city=广州市"), QStringLiteral("--keyword=餐饮")};
@@ -185,7 +162,7 @@ TEST_F(SharedStoreRunTest, AJoinWaitsForAKilledPlannersOnlySearchAndTakesItOver)
     };
     planner.run(tiandituRun + QStringList{QStringLiteral("--store"), address});
     ASSERT_TRUE(planner.killed) << qPrintable(planner.output);
-    ASSERT_EQ(rowsOf(address, QStringLiteral("SELECT status FROM keywordMeta WHERE type=1")),
+    ASSERT_EQ(pgRows(address, QStringLiteral("SELECT status FROM keywordMeta WHERE type=1")),
               QStringList{"2"})
         << "it died holding the search";
 
@@ -246,7 +223,7 @@ TEST_F(SharedStoreRunTest, TwoPlannersStartedTogetherLeaveOneWorkListAndOneRun) 
     }
     EXPECT_TRUE(planners[0].exitCode == 0 || planners[1].exitCode == 0) << "one of them ran";
     std::printf("the planners ended with %d and %d\n", planners[0].exitCode, planners[1].exitCode);
-    EXPECT_EQ(rowsOf(address, QStringLiteral("SELECT keyword, status FROM keywordMeta WHERE type=1")),
+    EXPECT_EQ(pgRows(address, QStringLiteral("SELECT keyword, status FROM keywordMeta WHERE type=1")),
               QStringList{QStringLiteral("广州市@@@@@@餐饮|3")})
         << "one work list, done";
     EXPECT_EQ(storedListingRows(address), expected);

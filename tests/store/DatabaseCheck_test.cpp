@@ -4,8 +4,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -94,6 +97,32 @@ TEST(DatabaseCheck, EmptyFilesAndForeignTablesAreTakenIn) {
     TSQLiteDatabase db(shared);
     EXPECT_EQ(db.getTable(QStringLiteral("SELECT text FROM notes")).fieldAsString(QStringLiteral("text")),
               QStringLiteral("keep me"));
+}
+
+// Two programs starting on a new file at the same instant each find the
+// tables made, whichever made them: neither refuses the file.
+TEST(DatabaseCheck, TwoProgramsMakingANewFileTogetherBothTakeIt) {
+    QTemporaryDir dir;
+    for (int round = 0; round < 20; ++round) {
+        const QString path = dir.filePath(QStringLiteral("new%1.db").arg(round));
+        std::latch ready(2);
+        std::array<QString, 2> failures;
+        std::array<std::thread, 2> programs;
+        for (int i = 0; i < 2; ++i) {
+            programs[i] = std::thread([&, i] {
+                ready.arrive_and_wait();
+                try {
+                    DBconn(path).initDB();
+                } catch (const std::exception &e) {
+                    failures[i] = QString::fromUtf8(e.what());
+                }
+            });
+        }
+        for (std::thread &program : programs)
+            program.join();
+        for (const QString &failure : failures)
+            EXPECT_TRUE(failure.isEmpty()) << "round " << round << ": " << failure.toStdString();
+    }
 }
 
 } // namespace

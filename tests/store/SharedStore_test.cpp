@@ -2,6 +2,7 @@
 // connection failures, searches taken by one instance and not another, and a
 // server that drops the connection.
 
+#include "PgTestHelpers.h"
 #include "PostgresServer.h"
 #include "TcpProxy.h"
 
@@ -25,30 +26,6 @@ QString takeNext(RunStore &store) {
     const std::optional<QStringList> entry = takeNextKeyword(store);
     return entry ? entry->value(0) : QString();
 }
-
-QString databaseOf(const QString &address) {
-    return address.section(QLatin1Char('/'), 3).section(QLatin1Char('?'), 0, 0);
-}
-
-// Every row of the query, its columns joined by "|".
-QStringList rowsOf(const QString &address, const QString &sql) {
-    PgConnection db(address);
-    const PgResult result = db.exec(sql);
-    QStringList rows;
-    for (int row = 0; row < result.rows(); ++row) {
-        QStringList columns;
-        for (int column = 0; column < result.columns(); ++column)
-            columns.append(result.text(row, column));
-        rows.append(columns.join(u'|'));
-    }
-    return rows;
-}
-
-// A lease of the given length for what this process and the programs it starts take.
-struct ShortLease {
-    explicit ShortLease(const char *seconds) { qputenv("QUORVANT_LEASE_SECONDS", seconds); }
-    ~ShortLease() { qunsetenv("QUORVANT_LEASE_SECONDS"); }
-};
 
 StoredListing listingTitled(const QString &title, const QString &mobile = QStringLiteral("13800000000")) {
     StoredListing l;
@@ -524,7 +501,7 @@ TEST_F(SharedStoreTest, ACutOffInstancesSearchIsTakenOverOnceItsLeaseRunsOut) {
     listings.insert(shop);
     EXPECT_NO_THROW(listings.flushFinishingSearch());
     EXPECT_EQ(survivor.leftoverSearches(), 0);
-    EXPECT_EQ(rowsOf(address, QStringLiteral("SELECT title FROM ditudata")), QStringList{shop.title});
+    EXPECT_EQ(pgRows(address, QStringLiteral("SELECT title FROM ditudata")), QStringList{shop.title});
     std::printf("the cut-off instance's search was taken over %lld ms after the cut\n", takenAfterMs);
     RecordProperty("takenOverAfterMs", int(takenAfterMs));
 }
@@ -541,7 +518,7 @@ TEST_F(SharedStoreTest, ANewWorkListWaitsForInstancesAtWorkAndItsPlannerTakesThe
     const QStringList newList = {QStringLiteral("深圳市@@@@@@装修"),
                                  QStringLiteral("深圳市@@@南山区@@@装修")};
     const auto workList = [&] {
-        return rowsOf(address, QStringLiteral("SELECT keyword FROM keywordMeta ORDER BY id"));
+        return pgRows(address, QStringLiteral("SELECT keyword FROM keywordMeta ORDER BY id"));
     };
     PgRunStore other(address);
     other.initDB();
@@ -607,7 +584,7 @@ TEST_F(SharedStoreTest, ARoleThatMayNotReplaceTheWorkListLeavesItAsItWas) {
         PgRunStore limited(server().address(databaseOf(address), role, QStringLiteral("pl4nner")));
         EXPECT_THROW(limited.startWorkList(3, {QStringLiteral("深圳市@@@@@@装修")}, {}, RunParameters{}),
                      StoreException);
-        EXPECT_EQ(rowsOf(address, QStringLiteral("SELECT keyword, status FROM keywordMeta")),
+        EXPECT_EQ(pgRows(address, QStringLiteral("SELECT keyword, status FROM keywordMeta")),
                   QStringList{oldList[0] + QStringLiteral("|1")});
         EXPECT_EQ(owner.loadRunParameters(), before);
     }
@@ -621,7 +598,7 @@ TEST_F(SharedStoreTest, ANulInATextIsKeptAsAReplacementCharacter) {
     ListingStore listings(store);
     listings.insert(listingTitled(QStringLiteral("店") + QChar(u'\0') + QStringLiteral("A")));
     listings.flush();
-    EXPECT_EQ(rowsOf(address, QStringLiteral("SELECT title FROM ditudata")),
+    EXPECT_EQ(pgRows(address, QStringLiteral("SELECT title FROM ditudata")),
               QStringList{QStringLiteral("店\uFFFDA")});
 }
 

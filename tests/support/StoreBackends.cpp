@@ -1,5 +1,7 @@
 #include "StoreBackends.h"
 
+#include "PgTestHelpers.h"
+
 #include "store/PgConnection.h"
 #include "store/SQLiteWrapper.h"
 
@@ -35,16 +37,7 @@ PostgresBackend::PostgresBackend() {
 }
 
 QStringList PostgresBackend::rows(const QString &sql) const {
-    PgConnection db(m_address);
-    const PgResult result = db.exec(sql);
-    QStringList rows;
-    for (int row = 0; row < result.rows(); ++row) {
-        QStringList columns;
-        for (int column = 0; column < result.columns(); ++column)
-            columns.append(result.text(row, column));
-        rows.append(columns.join(u'|'));
-    }
-    return rows;
+    return pgRows(m_address, sql);
 }
 
 void PostgresBackend::exec(const QString &sql) const {
