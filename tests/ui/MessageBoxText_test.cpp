@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -71,6 +72,9 @@ TEST(MessageBoxText, EveryBoxNamesItsButtonsInChinese) {
         {[] { MessageBox::critical(nullptr, QStringLiteral("错误文字")); }, {"确定"}, ""},
         {[] { MessageBox::question(nullptr, QStringLiteral("要清空吗？")); }, {"是", "否"}, "否"},
         {[] { MessageBox::confirm(nullptr, QStringLiteral("配额可能不够用")); }, {"继续", "取消"}, "取消"},
+        {[] { MessageBox::resumeQuestion(nullptr, QStringLiteral("继续上次的采集吗？")); },
+         {"是", "否", "取消"},
+         "是"},
     };
     for (const Case &c : cases) {
         QStringList seen;
@@ -93,6 +97,28 @@ TEST(MessageBoxText, EveryBoxNamesItsButtonsInChinese) {
         expected.sort();
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(seenDefault, c.defaultButton) << expected.join(' ').toStdString();
+    }
+}
+
+// The continue question: Enter continues the last run, Esc means "not now",
+// never "throw it away".
+TEST(MessageBoxText, TheContinueQuestionTakesEnterAsYesAndEscAsNotNow) {
+    MessageBox::setQuestionHook({});
+    const struct {
+        Qt::Key key;
+        MessageBox::Answer answer;
+    } cases[] = {{Qt::Key_Return, MessageBox::Answer::Yes}, {Qt::Key_Escape, MessageBox::Answer::Cancel}};
+    for (const auto &c : cases) {
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (QWidget *shown = QApplication::activeModalWidget()) {
+                press.stop();
+                QTest::keyClick(shown, c.key);
+            }
+        });
+        press.start(10);
+        EXPECT_EQ(MessageBox::resumeQuestion(nullptr, QStringLiteral("继续上次的采集吗？")), c.answer)
+            << c.key;
     }
 }
 
