@@ -137,22 +137,23 @@ std::optional<Refusal> FetchDataThread::lastFailure(SourceId source) const {
     return std::nullopt;
 }
 
-void FetchDataThread::tellRun(const QString &text) {
+bool FetchDataThread::pauseAfterFailure(RefusalPause &pause, const Refusal &refusal) {
     if (m_aborted || !m_handOff->mayHandOver())
-        return;
-    handOverBlocking(*m_handOff, [text](RunContext &run) { run.setStatusText(1, text); });
-}
-
-void FetchDataThread::pause(int ms) {
-    QDeadlineTimer until(ms);
+        return false;
+    // The pause is begun on the GUI thread, where the run keeps its limit; the
+    // worker waits until the hand-over returns, so the two never touch it at once.
+    bool again = false;
+    handOverBlocking(*m_handOff, [&](RunContext &run) {
+        again = pauseAfterRefusal(pause, run, refusal);
+        if (!again)
+            run.stopRefused(refusal);
+    });
+    if (!again)
+        return false;
+    const QDeadlineTimer until(pause.lastPauseMs());
     while (!m_aborted && !until.hasExpired())
         QThread::msleep(std::min<qint64>(50, std::max<qint64>(1, until.remainingTime())));
-}
-
-void FetchDataThread::reportRefusal(const Refusal &refusal) {
-    if (m_aborted || !m_handOff->mayHandOver())
-        return;
-    handOverBlocking(*m_handOff, [refusal](RunContext &run) { run.stopRefused(refusal); });
+    return !m_aborted;
 }
 
 void FetchDataThread::deliverRow(RunContext &run) {

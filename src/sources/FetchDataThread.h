@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collect/Refusal.h"
+#include "sources/RefusalPause.h"
 #include "store/KeyAllowance.h"
 #include "util/HttpClient.h"
 
@@ -113,12 +114,11 @@ public:
     // refusal: no answer came, or one that cannot be read. Nothing when it was
     // read. Worker thread.
     std::optional<Refusal> lastFailure(SourceId source) const;
-    // Waits ms, or less when the worker is aborted. Worker thread.
-    void pause(int ms);
-    // Status panel 1 of the run says text (while the run is active).
-    void tellRun(const QString &text);
-    // Hands a refusal to the run, which stops with it (while the run is active).
-    void reportRefusal(const Refusal &refusal);
+    // After a page that failed: the run's own pause after a refusal (the
+    // status line says when it goes on), waited out here, then true to ask
+    // again. False when the run has paused as often in a row as it allows and
+    // has stopped with the refusal, or has stopped already. Worker thread.
+    bool pauseAfterFailure(RefusalPause &pause, const Refusal &refusal);
 
 protected:
     void run() override;

@@ -37,10 +37,17 @@ QString answeredExpression(const QString &areaSelector, const QString &loadingTe
         .arg(quoted(areaSelector), quoted(askedAttribute), loadingCheck);
 }
 
-QString askScript(const QString &areaSelector, const QString &ask, const QString &element) {
-    return QStringLiteral("(function(el){window.quorvantAskAgain=function(){") +
-           markAskedScript(areaSelector) + ask + QStringLiteral("};window.quorvantAskAgain();})(") +
+namespace {
+// The ask after the mark, kept in the page so that askAgainScript can repeat both.
+QString askAfterMark(const QString &mark, const QString &ask, const QString &element) {
+    return QStringLiteral("(function(el){window.quorvantAskAgain=function(){") + mark + ask +
+           QStringLiteral("};window.quorvantAskAgain();})(") +
            (element.isEmpty() ? QStringLiteral("null") : element) + QStringLiteral(");");
+}
+} // namespace
+
+QString askScript(const QString &areaSelector, const QString &ask, const QString &element) {
+    return askAfterMark(markAskedScript(areaSelector), ask, element);
 }
 
 QString markItemsAskedScript(const QString &itemsSelector) {
@@ -62,9 +69,7 @@ QString itemsAnsweredExpression(const QString &itemsSelector) {
 }
 
 QString askItemsScript(const QString &itemsSelector, const QString &ask, const QString &element) {
-    return QStringLiteral("(function(el){window.quorvantAskAgain=function(){") +
-           markItemsAskedScript(itemsSelector) + ask + QStringLiteral("};window.quorvantAskAgain();})(") +
-           (element.isEmpty() ? QStringLiteral("null") : element) + QStringLiteral(");");
+    return askAfterMark(markItemsAskedScript(itemsSelector), ask, element);
 }
 
 QString askAgainScript() {

@@ -1,29 +1,23 @@
 #include "sources/baidu/BaiduFetchRecipe.h"
 
 #include "sources/FetchDataThread.h"
-#include "sources/ServiceRefusals.h"
 #include "sources/baidu/BaiduPage.h"
 #include "sources/baidu/BaiduPaging.h"
 
 namespace {
 
 // A page that brought no answer, or one that cannot be read, is no empty page:
-// it is asked for again after pauses of 1, 2, 4 and 8 seconds, and when it
-// still fails the run stops with the reason, the search kept for later.
+// it is asked for again after the run's usual pauses, and when it goes on
+// failing the run stops with the reason, the search kept for later.
 QString fetchWithPauses(FetchDataThread &worker, const QString &url) {
-    constexpr int pausesBeforeStop = 4;
-    for (int pause = 0;; ++pause) {
+    RefusalPause pause;
+    for (;;) {
         const QString result = worker.fetchPage(url);
         const std::optional<Refusal> failure = worker.lastFailure(SourceId::Baidu);
-        if (result == FetchDataThread::stopResult || !failure || worker.isAborted())
+        if (result == FetchDataThread::stopResult || !failure)
             return result;
-        if (pause == pausesBeforeStop) {
-            worker.reportRefusal(*failure);
+        if (!worker.pauseAfterFailure(pause, *failure))
             return FetchDataThread::stopResult;
-        }
-        const int seconds = 1 << pause;
-        worker.tellRun(QStringLiteral("%1，%2 秒后继续").arg(refusalMessage(*failure)).arg(seconds));
-        worker.pause(seconds * 1000);
     }
 }
 

@@ -80,7 +80,6 @@ void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyw
     if (state.runStep <= RunStep::StartSearch) {
         state.runStep = TencentStep::Paging;
         m_pageIndex = 1;
-        m_cappedNamed = false;
         // Every page of a search asks the same region: a district's search is
         // paged within the district, a city's within the city.
         m_region = pairCity + state.currentDistrict;
@@ -107,11 +106,9 @@ void TOBJTengxunAPI::trigerThread(const QString &city, const QString &keyword, c
         return;
     }
     // The service serves 200 results of a search at most: a larger total is
-    // named as cut, not taken for the whole.
-    if (pages > maxPages && !m_cappedNamed) {
-        m_cappedNamed = true;
+    // named as cut (once, however often this tick comes), not taken for the whole.
+    if (pages > maxPages)
         m_run.searchReachedLimit();
-    }
     completeSearch();
 }
 

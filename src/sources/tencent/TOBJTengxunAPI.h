@@ -91,7 +91,6 @@ private:
 
     int m_pageIndex = 0;
     QString m_region; // the current search's region, the same on every page
-    bool m_cappedNamed = false;
     int m_total = 0;
     bool m_answered = false; // the current search's total has come, 0 included
     int m_search = 0;
