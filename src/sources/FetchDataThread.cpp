@@ -64,12 +64,17 @@ Download FetchDataThread::download(const QString &url) {
     Download result;
     for (int attempt = 0; attempt < HttpProfile::attempts && !m_aborted; ++attempt) {
         const HttpResponse response = client.getBlocking(url);
+        result.status = response.status;
         if (response.ok) {
             result = {response.body, QString(), response.headers};
+            result.status = response.status;
             break;
         }
         result.error = response.error;
         result.tooLarge = response.tooLarge;
+        // The service has refused the request itself: the same again gets the same.
+        if (response.status >= 400 && response.status < 500 && response.status != 429)
+            break;
     }
     QMutexLocker lock(&m_clientLock);
     m_client = nullptr;
@@ -97,6 +102,7 @@ void FetchDataThread::handOverPage(const Download &download, QString &result) {
         page.unreadable = download.error;
     } else if (!download.error.isEmpty()) {
         page.unreachable = download.error;
+        page.httpStatus = download.status;
     } else {
         try {
             page = m_recipe.readPage(download.body);

@@ -35,6 +35,7 @@ struct FetchedPage {
     int refusalCode = 0;            // the service's own "no" (non-zero), with its message
     QString refusalMessage;
     QString unreachable; // why no answer came at all (the network, an HTTP error); empty when one came
+    int httpStatus = 0;  // the HTTP status of an error answer, 0 when none came or it was no error
     QString unreadable;  // why the answer that came cannot be read; empty when it could be
     // The key's allowance as the service stated it with this answer, refusals included.
     std::optional<KeyAllowance> allowance;
@@ -52,6 +53,7 @@ struct Download {
     QString error;         // why, when no answer came
     bool tooLarge = false; // an answer came, too large to be one of the service's
     HttpHeaders headers;   // of the answer that came
+    int status = 0;        // its HTTP status, 0 when none came
 };
 
 // What a worker was started for. A request of a driver that labels listings

@@ -304,21 +304,22 @@ TEST_P(TencentFaultTest, KeepsWhatItTookAndEndsOrStopsWithTheReason) {
     EXPECT_EQ(stored, expectedRows({{QStringLiteral("餐饮"), c.kept}}, headless.dir.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TencentFaultTest,
-                         ::testing::Values(TencentFaultCase{"http500", 20, "无法访问（"},
-                                           TencentFaultCase{"http500:2", 45, ""},
-                                           TencentFaultCase{"status:500", 20, "无法访问（后端超时，状态 500）"},
-                                           TencentFaultCase{"status:500%2", 45, ""},
-                                           TencentFaultCase{"malformed", 20, "返回的回答无法解析（"},
-                                           TencentFaultCase{"drop", 20, "无法访问（"},
-                                           TencentFaultCase{"empty", 20, ""},
-                                           TencentFaultCase{"delay:1500", 45, ""}),
-                         [](const auto &info) {
-                             std::string name = info.param.fault;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TencentFaultTest,
+    ::testing::Values(TencentFaultCase{"http500", 20, "无法访问（"}, TencentFaultCase{"http500:2", 45, ""},
+                      TencentFaultCase{"status:500", 20, "无法访问（后端超时，状态 500）"},
+                      TencentFaultCase{"status:500%2", 45, ""},
+                      // A request the service cannot read is not asked again.
+                      TencentFaultCase{"http400", 20, "不接受这个请求：请求语法错误（HTTP 400）"},
+                      TencentFaultCase{"malformed", 20, "返回的回答无法解析（"},
+                      TencentFaultCase{"drop", 20, "无法访问（"}, TencentFaultCase{"empty", 20, ""},
+                      TencentFaultCase{"delay:1500", 45, ""}),
+    [](const auto &info) {
+        std::string name = info.param.fault;
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 } // namespace

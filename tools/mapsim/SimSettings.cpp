@@ -62,6 +62,9 @@ std::optional<QString> applyRefusal(SimFaults &fault, const QString &service, co
         refusal.httpStatus = 403;
         if (error.isEmpty() && (!number(8, &refusal.code) || !SimRefusals::isTiandituKeyCode(refusal.code)))
             error = QStringLiteral("--fault %1: no 403 code \"%2\"").arg(service, mode.mid(8));
+    } else if (mode == QLatin1String("http400")) {
+        error = onlyFor({QStringLiteral("tencent")});
+        refusal.httpStatus = 400;
     } else if (mode == QLatin1String("http418")) {
         error = onlyFor(tiandituServices);
         refusal.httpStatus = 418;
@@ -291,7 +294,8 @@ QString SimSettings::usage() {
                           "  --total-for WORD=N     listings per query for the keyword WORD\n"
                           "  --key KEY              a Tencent key that is accepted (repeatable; the\n"
                           "                         default %2 only while none is given);\n"
-                          "                         other keys get status 311\n"
+                          "                         other keys get status 190 (311 when the key\n"
+                          "                         is not of the form XXXXX-XXXXX-…, six groups)\n"
                           "  --key-status KEY=N     requests with the Tencent key KEY get status N\n"
                           "                         (e.g. 121: its daily quota is used up; repeatable)\n"
                           "  --tencent-limit N      requests a day of each accepted Tencent key (default\n"
@@ -318,7 +322,8 @@ QString SimSettings::usage() {
                           "                         throw), freeze (pages load, then never run a\n"
                           "                         script again), none, or a refusal of the service's own:\n"
                           "                           tencent   status:N (110 111 112 113 120 121 160\n"
-                          "                                     161 190 199 300 301 306 310 311 ...)\n"
+                          "                                     161 190 199 300 301 306 310 311 ...),\n"
+                          "                                     http400 (HTTP 400 Bad Request)\n"
                           "                           tianditu, tiandituApi\n"
                           "                                     http403 (illegal key), http403:CODE\n"
                           "                                     (301001, 18: wrong key type), http418,\n"

@@ -64,8 +64,9 @@ struct SimSettings {
     static constexpr int defaultTotal = 120;
     static constexpr char defaultTencentKey[] = "MAPSIM-TENCENT-KEY-0001";
     static constexpr char defaultTiandituKey[] = "MAPSIM-TIANDITU-KEY-0001";
-    // The WebService's documented default: 10,000 requests a day and 5 a second per key.
-    static constexpr int defaultTencentLimit = 10000;
+    // The place search's quota of a personal developer's key since April 2023:
+    // 200 requests a day and 5 a second (lbs.qq.com, WebService 配额).
+    static constexpr int defaultTencentLimit = 200;
     static constexpr int tencentQpsLimit = 5;
 
     int port = 0;                       // 0 picks a free port

@@ -80,7 +80,7 @@ void TencentService::countRequest(const SimRequest &request, SimSettings &live,
                                   const SimFaults &faults) const {
     const QString key = request.param(QStringLiteral("key"));
     // A key the service does not take, or a refusal of its own, uses nothing.
-    if (!accepted(key, live) || faults.refusal.code != 0)
+    if (!accepted(key, live) || faults.refusal.code != 0 || faults.refusal.httpStatus != 0)
         return;
     SimKeyDay use = live.tencentUseToday(key);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
@@ -151,6 +151,9 @@ std::optional<SimAnswer> TencentService::faultAnswer(const SimRequest &request, 
                                                      const SimFaults &faults) const {
     // The key is checked first: a key that is unknown or has a status of its
     // own answers as it always does.
+    // HTTP 400, 客户端请求的语法错误 in the status page's table of HTTP statuses.
+    if (faults.refusal.httpStatus == 400)
+        return SimRefusals::statusPage(400, "Bad Request");
     const QString key = request.param(QStringLiteral("key"));
     if (faults.refusal.code == 0 || !settings.tencentKeys.contains(key) ||
         settings.tencentKeyStatus.contains(key))

@@ -160,7 +160,8 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
     if (page.refusalCode != 0)
         refusal = tencentRefusal(page.refusalCode, page.refusalMessage);
     else if (!page.unreachable.isEmpty())
-        refusal = unreachableRefusal(SourceId::Tencent, page.unreachable);
+        refusal = tencentHttpRefusal(page.httpStatus)
+                      .value_or(unreachableRefusal(SourceId::Tencent, page.unreachable));
     else if (!page.unreadable.isEmpty())
         refusal = unreadableRefusal(SourceId::Tencent, page.unreadable);
     if (refusal) {

@@ -31,3 +31,11 @@ Refusal tencentRefusal(int status, const QString &message) {
     return {SourceId::Tencent, RefusalKind::Refused,
             reasonWithCode(QStringLiteral("拒绝了请求：") + message, code), QString()};
 }
+
+std::optional<Refusal> tencentHttpRefusal(int httpStatus) {
+    if (httpStatus != 400)
+        return std::nullopt;
+    return Refusal{SourceId::Tencent, RefusalKind::Refused,
+                   reasonWithCode(QStringLiteral("不接受这个请求：请求语法错误"), QStringLiteral("HTTP 400")),
+                   QString()};
+}

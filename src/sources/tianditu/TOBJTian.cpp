@@ -6,6 +6,7 @@
 #include "sources/ServiceRefusals.h"
 #include "sources/tianditu/TiandituPage.h"
 #include "sources/tianditu/TiandituRefusals.h"
+#include "sources/tianditu/TiandituSearch.h"
 #include "util/HttpClient.h"
 #include "util/MemoLog.h"
 
@@ -52,18 +53,24 @@ void TOBJTian::bd_processData(const QString &purl) {
 }
 
 void TOBJTian::takeInResponse(int page, const HttpResponse &response) {
+    const TiandituPoiPage answer = response.ok ? readTiandituPoiPage(response.body) : TiandituPoiPage();
+    // Past where the service pages to: the search has given what it gives,
+    // and it is named as one that may hold more.
+    if (response.ok && answer.infocode == tiandituOutOfRangeInfocode) {
+        addMemoLog(QStringLiteral("tianditu: out of range at page ") + QString::number(page));
+        m_pause.succeeded();
+        m_run.searchReachedLimit();
+        m_run.commonCompletedQuery();
+        return;
+    }
     std::optional<Refusal> refusal = tiandituRefusal(response.status, response.body, false);
-    TiandituPoiPage answer;
     if (!refusal && response.tooLarge)
         refusal = unreadableRefusal(SourceId::Tianditu, response.error);
     // No answer, or a server error that the retry did not mend.
     if (!refusal && !response.ok)
         refusal = unreachableRefusal(SourceId::Tianditu, response.error);
-    if (!refusal) {
-        answer = readTiandituPoiPage(response.body);
-        if (!answer.unreadable.isEmpty())
-            refusal = unreadableRefusal(SourceId::Tianditu, answer.unreadable);
-    }
+    if (!refusal && !answer.unreadable.isEmpty())
+        refusal = unreadableRefusal(SourceId::Tianditu, answer.unreadable);
     if (!refusal) {
         m_pause.succeeded();
         takeInPage(answer.pois);

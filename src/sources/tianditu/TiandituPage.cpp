@@ -97,7 +97,10 @@ TiandituPoiPage readTiandituPoiPage(const QString &body) {
         page.unreadable = QStringLiteral("不是完整的 JSON：") + error.errorString();
         return page;
     }
-    const QJsonValue pois = document.object().value(QStringLiteral("pois"));
+    const QJsonObject answer = document.object();
+    page.infocode =
+        jsonText(answer.value(QStringLiteral("status")).toObject().value(QStringLiteral("infocode"))).toInt();
+    const QJsonValue pois = answer.value(QStringLiteral("pois"));
     if (!pois.isUndefined() && !pois.isNull() && !pois.isArray()) {
         page.unreadable = QStringLiteral("pois 不是列表");
         return page;

@@ -27,6 +27,7 @@ QList<TiandituPoi> parseTiandituPois(const QString &body);
 // object without "pois" is read as a page without listings.
 struct TiandituPoiPage {
     QString unreadable; // empty when the answer could be read
+    int infocode = 0;   // status.infocode, 0 when the answer gives none
     QList<TiandituPoi> pois;
 };
 TiandituPoiPage readTiandituPoiPage(const QString &body);

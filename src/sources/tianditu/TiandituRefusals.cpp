@@ -33,6 +33,22 @@ std::optional<Refusal> tiandituRefusal(int httpStatus, const QString &body, bool
     case 429:
         return Refusal{SourceId::Tianditu, RefusalKind::TooFrequent,
                        reasonWithCode(QStringLiteral("请求过于频繁"), httpCode), QString()};
+    case 400: {
+        // The service could not take the request as sent (a parameter
+        // missing or out of range): asking again brings the same answer.
+        const QJsonObject status = answer.value(QStringLiteral("status")).toObject();
+        QString detail = jsonText(status.value(QStringLiteral("cndesc")));
+        if (detail.isEmpty())
+            detail = jsonText(answer.value(QStringLiteral("msg")));
+        const QJsonValue infocode = status.value(QStringLiteral("infocode"));
+        const QString codeText =
+            infocode.isUndefined() ? httpCode : httpCode + QStringLiteral("，infocode ") + jsonText(infocode);
+        return Refusal{SourceId::Tianditu, RefusalKind::Refused,
+                       reasonWithCode(QStringLiteral("不接受这个请求：") +
+                                          (detail.isEmpty() ? QStringLiteral("请求有误") : detail),
+                                      codeText),
+                       QStringLiteral("请检查城市和关键词后再试，或换用其他数据源")};
+    }
     default:
         break;
     }

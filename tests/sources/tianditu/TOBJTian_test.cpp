@@ -222,8 +222,35 @@ INSTANTIATE_TEST_SUITE_P(
         TianRefusalCase{"blocked", "http418",
                         "天地图 访问受限或超出当日限额（HTTP 418）：请明天继续，或换用其他数据源"},
         TianRefusalCase{"infocode", "infocode:2004",
-                        "天地图 拒绝了请求：mapsim: infocode 2004, wording unknown（infocode 2004）："}),
+                        "天地图 拒绝了请求：mapsim: infocode 2004, wording unknown（infocode 2004）："},
+        // A request the service cannot take (HTTP 400) is not asked again.
+        TianRefusalCase{"badRequest", "infocode:2003",
+                        "天地图 不接受这个请求：缺少参数：mapBound（HTTP 400，infocode 2003）："}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Infocode 2007 (start past where the service pages to) ends the search with
+// what it gave, named as one that may hold more; the run goes on.
+TEST(TianRefusal, OutOfRangeEndsTheSearchAsCapped) {
+    TianRun t({QStringLiteral("--total=650"), QStringLiteral("--fault=tianditu=infocode:2007%2")});
+    t.start(QStringLiteral("广州市"), QStringLiteral("餐饮\n装修"));
+    for (int ticks = 0; t.running() && ticks < 40; ++ticks)
+        t.tick();
+    EXPECT_FALSE(t.running());
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    ASSERT_TRUE(t.view.summary);
+    EXPECT_EQ(t.view.summary->cappedSearches,
+              (QStringList{QStringLiteral("广州市 餐饮"), QStringLiteral("广州市 装修")}));
+    EXPECT_EQ(t.requestCount(), 4) << "one page and the out-of-range answer per search";
+    QList<OfferedListing> offered;
+    for (const QString &keyword : {QStringLiteral("餐饮"), QStringLiteral("装修")}) {
+        for (int i = 0; i < TOBJTian::pageSize; ++i) {
+            const SimListing l = simListing({QStringLiteral("广州市"), QString(), keyword}, i);
+            offered.append({l.name, l.phone, l.address, QStringLiteral("广州市"), keyword + u' ',
+                            coordinateText(l.longitude), coordinateText(l.latitude)});
+        }
+    }
+    EXPECT_EQ(t.stored(), acceptedListingRows(offered, QStringLiteral("数据源G"), t.dir.path()));
+}
 
 // "Too frequent" pauses and asks for the same page again: every listing arrives.
 TEST(TianRefusal, TooFrequentPausesAndLosesNothing) {
