@@ -30,6 +30,10 @@ constexpr qint64 frozenAfterMs = 5000;
 constexpr int frozenSearchesBeforeStop = 2;
 // Searches in a row set aside as stalled before the run stops.
 constexpr int stalledSearchesBeforeStop = 2;
+// The same for searches whose page's site answered but which showed nothing:
+// a sparse keyword gives many in a row, a page that no longer shows its
+// answers gives nothing but these.
+constexpr int blankSearchesBeforeStop = 10;
 
 // The cities of a stored run, shortened for a question.
 QString citiesPreview(const QStringList &cities) {
@@ -439,6 +443,7 @@ void RunController::launchRun() {
     m_pageAnswer.start();
     m_frozenInRow = 0;
     m_stalledInRow = 0;
+    m_blankInRow = 0;
     m_dataPause.reset();
     m_pageRequestsAnswered = 0;
     m_pageFailuresSeen = 0;
@@ -488,6 +493,7 @@ void RunController::resetSearchWatch() {
     m_stepsSeen.clear();
     m_offeredSeen = m_intake.offeredTotal();
     m_pagesSeen = m_tally.pagesThisSearch();
+    m_siteAnsweredThisSearch = false;
 }
 
 void RunController::searchProgressed() {
@@ -526,6 +532,23 @@ void RunController::searchStalled() {
     }
     const QString label = currentSearchLabel();
     const qint64 waited = m_searchProgress.elapsed() / 1000;
+    const SourceDriver *current = driver();
+    // The page asked its site and was answered, and showed nothing: the page
+    // works, and most likely has nothing to show. No page says so in a way we
+    // know, so the search is kept for later, but the run goes on.
+    if (m_siteAnsweredThisSearch && m_pageFailuresSeen == 0 && current && current->judgesPageRequests()) {
+        addMemoLog(QStringLiteral("search showed nothing: ") + label);
+        m_tally.searchShowedNothing(label);
+        m_stalledInRow = 0;
+        if (++m_blankInRow >= blankSearchesBeforeStop) {
+            stopUnanswered(QStringLiteral("连续 %1 个搜索页面都没有显示结果").arg(m_blankInRow),
+                           QStringLiteral("这些搜索留在采集列表中：请检查关键词，稍后继续采集，或换用其他数据源"));
+            return;
+        }
+        m_view.setStatusText(1, QStringLiteral("页面没有显示结果，留待继续采集：") + label);
+        endSearch(false);
+        return;
+    }
     addMemoLog(QStringLiteral("search stalled: ") + label);
     m_tally.searchStalled(label);
     const std::optional<SourceId> source = sourceFromNumber(m_state.dituType);
@@ -550,8 +573,10 @@ void RunController::pageRequestsReported(const PageRequests &requests) {
     if (requests.answered != m_pageRequestsAnswered) {
         m_pageRequestsAnswered = requests.answered;
         m_searchProgress.start();
-        if (requests.failedInRow == 0)
+        if (requests.failedInRow == 0) {
             m_dataPause.succeeded();
+            m_siteAnsweredThisSearch = m_tally.hasSearch();
+        }
     }
     if (requests.failedInRow <= m_pageFailuresSeen) {
         m_pageFailuresSeen = requests.failedInRow;
@@ -760,8 +785,10 @@ void RunController::commonCompletedQuery() {
 
 void RunController::endSearch(bool done) {
     m_frozenInRow = 0;
-    if (done)
+    if (done) {
         m_stalledInRow = 0;
+        m_blankInRow = 0;
+    }
     if (m_tally.hasSearch() && done) {
         const qint64 accepted = m_tally.acceptedThisSearch();
         // Counted before the report, which shows the totals.
@@ -1064,7 +1091,7 @@ void RunController::stopRun(const QString &statusText) {
     summary.completed = leftKnown && summary.searchesLeft == 0 && m_lastError.isEmpty() && !m_lastRefusal &&
                         writeFailure.isNull();
     // "已完成" is said of a work list with nothing left, never of one with searches to do.
-    if (summary.ending == QLatin1String("已完成") && !summary.completed) {
+    if (summary.ending == QStringLiteral("已完成") && !summary.completed) {
         summary.ending = QStringLiteral("已停止：还有 %1 项搜索未完成").arg(summary.searchesLeft);
         m_view.setStatusText(0, summary.ending);
     }

@@ -280,10 +280,14 @@ private:
     qint64 m_offeredSeen = 0;
     int m_pagesSeen = 0;
     int m_stalledInRow = 0;
+    // Searches in a row whose page's site answered while the page showed nothing.
+    int m_blankInRow = 0;
     qint64 m_searchStallMs = defaultSearchStallMs;
     // What the page's data requests had come to at the last look.
     int m_pageRequestsAnswered = 0;
     int m_pageFailuresSeen = 0;
+    // The page's site answered a request of the page during the current search.
+    bool m_siteAnsweredThisSearch = false;
     // The page's data requests failed: ticks wait out the pause, longer each time in a row.
     RefusalPause m_dataPause;
     bool m_simulated = false;

@@ -95,6 +95,9 @@ QString summaryText(const RunSummary &s) {
     if (!s.stalledSearches.isEmpty())
         lines.append(QStringLiteral("没有回答、留待继续采集的搜索（%1 个）：").arg(s.stalledSearches.size()) +
                      s.stalledSearches.join(QStringLiteral("；")));
+    if (!s.blankSearches.isEmpty())
+        lines.append(QStringLiteral("页面没有显示结果、留待继续采集的搜索（%1 个）：").arg(s.blankSearches.size()) +
+                     s.blankSearches.join(QStringLiteral("；")));
     if (!s.keyAllowances.isEmpty())
         lines.append(allowancesText(s.keyAllowances));
     return lines.join(QLatin1Char('\n'));
@@ -136,6 +139,7 @@ QByteArray summaryJson(const RunSummary &s) {
         {QStringLiteral("emptySearches"), QJsonArray::fromStringList(s.emptySearches)},
         {QStringLiteral("cappedSearches"), QJsonArray::fromStringList(s.cappedSearches)},
         {QStringLiteral("stalledSearches"), QJsonArray::fromStringList(s.stalledSearches)},
+        {QStringLiteral("blankSearches"), QJsonArray::fromStringList(s.blankSearches)},
         {QStringLiteral("keyAllowances"), keyAllowances},
         {QStringLiteral("durationSeconds"), double(s.durationMs) / 1000.0},
     };

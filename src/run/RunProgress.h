@@ -52,6 +52,7 @@ struct RunSummary {
     QStringList emptySearches;            // "city district keyword" of searches that found nothing
     QStringList cappedSearches;           // searches that stopped where the service stops paging
     QStringList stalledSearches;          // searches left undone because their page stopped answering
+    QStringList blankSearches;            // left undone: the page's site answered, the page showed nothing
     QList<StatedAllowance> keyAllowances; // each key the service stated an allowance for, in order
     qint64 durationMs = 0;
     QString ending; // panel 0's text at the end: "已完成", "已停止：…"

@@ -11,6 +11,7 @@ void RunTally::runStarting() {
     m_emptySearches.clear();
     m_cappedSearches.clear();
     m_stalledSearches.clear();
+    m_blankSearches.clear();
     m_allowances.clear();
     m_acceptedAtRunStart = m_intake.acceptedTotal();
     m_duplicatesAtRunStart = m_intake.duplicateTotal();
@@ -54,6 +55,11 @@ void RunTally::searchCapped(const QString &label) {
 void RunTally::searchStalled(const QString &label) {
     if (!m_stalledSearches.contains(label))
         m_stalledSearches.append(label);
+}
+
+void RunTally::searchShowedNothing(const QString &label) {
+    if (!m_blankSearches.contains(label))
+        m_blankSearches.append(label);
 }
 
 void RunTally::allowanceStated(const QString &key, const KeyAllowance &allowance) {
@@ -114,6 +120,7 @@ RunSummary RunTally::summary(const QString &ending) const {
     summary.emptySearches = m_emptySearches;
     summary.cappedSearches = m_cappedSearches;
     summary.stalledSearches = m_stalledSearches;
+    summary.blankSearches = m_blankSearches;
     for (const auto &[hash, stated] : m_allowances)
         summary.keyAllowances.append(stated);
     summary.durationMs = p.elapsedMs;

@@ -35,6 +35,9 @@ public:
     // the work list for a later run, and named.
     void searchStalled(const QString &label);
     int stalledCount() const { return int(m_stalledSearches.size()); }
+    // The same for a search whose page asked its site and was answered, yet
+    // showed nothing: most likely none, but the page does not say so.
+    void searchShowedNothing(const QString &label);
     // The service stated a key's allowance; the summary shows the last one of each key.
     void allowanceStated(const QString &key, const KeyAllowance &allowance);
     // A page source turns a page of the current search; the pages turned so far, this one included.
@@ -74,6 +77,7 @@ private:
     QStringList m_emptySearches;
     QStringList m_cappedSearches;
     QStringList m_stalledSearches;
+    QStringList m_blankSearches;
     QList<QPair<QString, StatedAllowance>> m_allowances; // by the key's hash
     QElapsedTimer m_runClock;
 };

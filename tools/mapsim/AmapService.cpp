@@ -76,7 +76,7 @@ SimListing placeFor(const SimQuery &query, int index, bool cityLimited) {
     if (cityLimited || query.city.isEmpty() || index % 5 != 4)
         return simListing(query, index);
     const QString nextDoor =
-        query.city == QLatin1String("镇江市") ? QStringLiteral("扬州市") : QStringLiteral("镇江市");
+        query.city == QStringLiteral("镇江市") ? QStringLiteral("扬州市") : QStringLiteral("镇江市");
     return simListing({nextDoor, QString(), query.keyword}, index);
 }
 

@@ -97,9 +97,6 @@ QByteArray MapbarService::resultsFragment(const SimResultPage &page) {
         html += QStringLiteral("<p>") + escaped(listing.address) + QStringLiteral("</p><p>") +
                 escaped(listing.phone) + QStringLiteral("</p></li>\n");
     }
-    // The service says so when it has nothing, outside any list item.
-    if (page.listings.isEmpty())
-        html += QStringLiteral("<div class=\"no-result\">没有找到相关结果</div>");
     html += QStringLiteral("<!--pager-->");
     if (page.hasPrevious())
         html += pagerLink(page.number - 1, QStringLiteral("<"));

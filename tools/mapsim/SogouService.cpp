@@ -110,8 +110,6 @@ QByteArray SogouService::resultsFragment(const SimResultPage &page, const QStrin
     if (page.number == 1 && !showAll && !district.isEmpty() && !page.listings.isEmpty())
         return QByteArrayLiteral("<div class=\"morebtn\" data-pn=\"1\">查看更多结果</div>");
     QString html;
-    if (page.listings.isEmpty())
-        html += QStringLiteral("<div class=\"noresult\">没有找到相关结果</div>");
     for (const SimListing &listing : page.listings) {
         html += QStringLiteral("<div class=\"rstOne\"><div class=\"title\"><a href=\"#\">") +
                 escaped(listing.name) + QStringLiteral("</a><span>详情</span></div>");
