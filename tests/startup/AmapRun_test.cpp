@@ -108,6 +108,25 @@ TEST_F(AmapRunTest, BigCityIsSearchedAreaByArea) {
     EXPECT_TRUE(log.contains(QStringLiteral("/v3/place/around?")));
 }
 
+// A service that stops giving pages before the count it stated (AMap's Web
+// service serves 200 of a query) has cut the search: what it gave is kept,
+// and the search is named as one that may hold more.
+TEST_F(AmapRunTest, ASearchThatRunsOutBeforeItsCountIsNamedAsCut) {
+    ASSERT_TRUE(sim.configure(QStringLiteral("amap-cap"), QStringLiteral("50")).isEmpty());
+    ASSERT_TRUE(collect(QStringLiteral("南京市"), QStringLiteral("餐饮"), 300));
+    EXPECT_EQ(view.panels[0], "已完成");
+    ASSERT_TRUE(view.summary);
+    EXPECT_EQ(view.summary->cappedSearches, QStringList{QStringLiteral("南京市 餐饮")});
+    QList<OfferedListing> offered;
+    for (int i = 0; i < 50; ++i) {
+        const SimListing l = simListing({QStringLiteral("南京市"), QString(), QStringLiteral("餐饮")}, i);
+        offered.append({l.name, l.phone, l.address, QStringLiteral("南京市"), QStringLiteral("餐饮 "),
+                        scriptNumber(l.longitude), scriptNumber(l.latitude)});
+    }
+    EXPECT_EQ(storedListingRows(workspace.databasePath()),
+              acceptedListingRows(offered, QStringLiteral("数据源A"), scratch.path()));
+}
+
 // An error of the moment is no city without listings: the page is asked for
 // again after a pause, and every listing still arrives.
 TEST_F(AmapRunTest, AnErrorOfTheMomentLosesNothing) {

@@ -44,7 +44,7 @@ TEST(MapSimCommandLine, HelpListsTheOptions) {
     EXPECT_EQ(process.exitCode(), 0);
     const QByteArray help = process.readAllStandardOutput();
     for (const char *option :
-         {"--port", "--total", "--total-for", "--key", "--key-status", "--tianditu-key",
+         {"--port", "--total", "--total-for", "--amap-cap", "--key", "--key-status", "--tianditu-key",
           "--tianditu-key-status", "--broad", "tiandituApi", "--fault", "status:N", "infocode:N",
           "error:INFO", "keyscript", "verify", "changed", "/_sim/requests", "/_sim/verify"})
         EXPECT_TRUE(help.contains(option)) << option;

@@ -197,7 +197,8 @@ SimAnswer AmapService::answer(const SimRequest &request, const SimSettings &sett
         query.keyword = keyword;
         const int total = settings.totalFor(keyword);
         const int count = isBigCity(query.city) ? std::max(total, bigCityCount) : total;
-        body = placeAnswer(query, keyword.isEmpty() ? 0 : count, keyword.isEmpty() ? 0 : total, request,
+        const int served = settings.amapCap > 0 ? std::min(total, settings.amapCap) : total;
+        body = placeAnswer(query, keyword.isEmpty() ? 0 : count, keyword.isEmpty() ? 0 : served, request,
                            emptyResults);
     } else {
         QPair<QString, QString> area;

@@ -7,23 +7,21 @@ const char page[] = R"HTML(<!DOCTYPE html>
 <head>
 <meta charset="utf-8">
 <title>百度地图</title>
-<style>
-  #results li { margin: 4px 0; }
-  #pager a { margin-right: 8px; }
-</style>
 </head>
 <body>
-<div id="search">
+<div>
   <input id="sole-input" type="text" autocomplete="off" placeholder="搜地点、查公交、找路线">
   <button id="search-button" type="button">搜索</button>
 </div>
-<ul id="results"></ul>
-<div id="pager"></div>
+<ul></ul>
+<div></div>
 <script>
 (function () {
   var input = document.getElementById('sole-input');
-  var results = document.getElementById('results');
-  var pager = document.getElementById('pager');
+  // The list and the pager have no names of ours: only the search box, its
+  // button and the next-page link are known on the real page.
+  var results = document.body.querySelector('ul');
+  var pager = results.nextElementSibling;
   var current = '';
 
   // The search request as the map sends it; the capture knows it by this start.
@@ -43,7 +41,6 @@ const char page[] = R"HTML(<!DOCTYPE html>
     var content = (answer && answer.content) || [];
     content.forEach(function (poi) {
       var item = document.createElement('li');
-      item.className = 'search-item';
       item.textContent = poi.name + ' ' + poi.addr + ' ' + poi.tel;
       results.appendChild(item);
     });

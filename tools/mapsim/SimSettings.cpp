@@ -196,6 +196,9 @@ QString SimSettings::apply(const QString &option, const QString &value) {
     } else if (option == QLatin1String("tencent-limit")) {
         if (!readCount(value, &tencentDailyLimit))
             return QStringLiteral("--tencent-limit expects a count, got \"%1\"").arg(value);
+    } else if (option == QLatin1String("amap-cap")) {
+        if (!readCount(value, &amapCap))
+            return QStringLiteral("--amap-cap expects a count, got \"%1\"").arg(value);
     } else if (option == QLatin1String("tencent-used")) {
         const qsizetype equals = value.lastIndexOf(u'=');
         int used = 0;
@@ -302,6 +305,9 @@ QString SimSettings::usage() {
                           "                         %4); past it a key gets status 121 until the next\n"
                           "                         day of China. Every answer for an accepted key\n"
                           "                         carries X-LIMIT with the key's figures\n"
+                          "  --amap-cap N           the AMap text search serves at most N results of a\n"
+                          "                         query, its count unchanged (default 0: all; the\n"
+                          "                         Web service documents 200)\n"
                           "  --tencent-used KEY=N   the Tencent key KEY has made N requests today\n"
                           "  --tianditu-key KEY     a key the Tianditu place search (/v2/search) accepts\n"
                           "                         (repeatable; the default %3 only while\n"

@@ -53,9 +53,11 @@ QString amapCitySearchScript(int pageIndex, const QString &city, const QString &
            QStringLiteral("'});") + QStringLiteral("placeSearch.search('") + jsStringContent(keyword) +
            QStringLiteral("', function(status, result) {") +
            QStringLiteral(" if(result.info==\"OK\" && result.poiList.count>0&& result.poiList.count<800){") +
-           // A page past the last one answers with no places: the search is through.
-           QStringLiteral("if(result.poiList.pois.length==0){") + appUpdateStep(AmapStep::SearchDone) +
-           QStringLiteral(";}") +
+           // A page past the last one answers with no places: the search is
+           // through, unless the pages so far hold fewer than the count.
+           QStringLiteral("if(result.poiList.pois.length==0){if(") + QString::number((pageIndex - 1) * 50) +
+           QStringLiteral("<result.poiList.count){") + appUpdateStep(AmapStep::SearchCut) +
+           QStringLiteral(";}else{") + appUpdateStep(AmapStep::SearchDone) + QStringLiteral(";}}") +
            QStringLiteral("var others=0;for(var i=0; i<result.poiList.pois.length; i++){") +
            QStringLiteral("var poi=result.poiList.pois[i];") + sameCity(city) + QStringLiteral("{") +
            poiAddress() + setDataRow(webBase) + QStringLiteral("}else{others++;}}") + leftOutOfCity() +

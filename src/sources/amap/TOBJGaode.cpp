@@ -131,6 +131,12 @@ void TOBJGaode::tickOnce() {
                                                           m_search.amapAreaLng, m_search.amapAreaLat,
                                                           m_search.amapAreaCity, webBase()));
     }
+    if (state.runStep == AmapStep::SearchCut) {
+        addMemoLog(QStringLiteral("amap: pages ran out before the stated count"));
+        m_run.searchReachedLimit();
+        m_run.commonCompletedQuery();
+        return;
+    }
     if (state.runStep == AmapStep::SearchDone)
         m_run.commonCompletedQuery();
 }
