@@ -29,9 +29,7 @@ TEST_F(MapSimMapbarTest, ResultPagesFollowTheGeneratorAndThePager) {
             ASSERT_GE(pager, 0);
             const QString items = html.left(pager);
             const QStringList names = generatedNames(q.generatorText, (c.page - 1) * 10);
-            EXPECT_EQ(
-                captures(items, QStringLiteral("<li><h2><a href=\"[^\"]+\" class=\"name\">([^<]*)</a>")),
-                names);
+            EXPECT_EQ(captures(items, QStringLiteral("<li><h2><a href=\"[^\"]+\">([^<]*)</a>")), names);
             // A second link in the heading, then address and phone paragraphs.
             EXPECT_EQ(captures(items, QStringLiteral("</a> <a (href)=\"/poi/[^\"]+\">")).size(),
                       names.size());
@@ -60,7 +58,7 @@ TEST_F(MapSimMapbarTest, QueryIsSplitIntoDistrictAndKeyword) {
         // 酒店 has no listings, so nothing is expected for it.
         const QString expected =
             generatedNames(QStringLiteral("武汉市 %1 %2 ").arg(c.district, c.keyword), 0).value(0);
-        EXPECT_EQ(captures(html, QStringLiteral("class=\"name\">([^<]*)</a>")).value(0), expected)
+        EXPECT_EQ(captures(html, QStringLiteral("<li><h2><a href=\"[^\"]+\">([^<]*)</a>")).value(0), expected)
             << c.k.toStdString();
     }
 }
