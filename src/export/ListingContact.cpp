@@ -98,46 +98,54 @@ QStringList phoneNumbers(const QString &field) {
     return numbers;
 }
 
+ListingCardFields listingCardFields(const StoredListing &l, std::optional<CoordinateOutput> coordinates) {
+    ListingCardFields fields;
+    fields.title = oneLine(l.title);
+    fields.mobiles = phoneNumbers(l.mobile);
+    fields.landlines = phoneNumbers(l.phone);
+    fields.street = oneLine(l.address);
+    fields.city = oneLine(l.city);
+    fields.url = oneLine(l.url);
+    const QString keyword = oneLine(l.keyword);
+    if (!keyword.isEmpty())
+        fields.note.append(QStringLiteral("关键字：") + keyword);
+    const QString source = oneLine(l.datasource);
+    if (!source.isEmpty())
+        fields.note.append(QStringLiteral("数据源：") + source);
+    if (coordinates) {
+        const ExportedPoint exported = exportedPoint(l, *coordinates);
+        fields.longitude = exported.point ? exported.point->longitude : 0;
+        fields.latitude = exported.point ? exported.point->latitude : 0;
+    } else {
+        fields.longitude = coordinate(l.x);
+        fields.latitude = coordinate(l.y);
+    }
+    fields.updated = collectionTime(l.createTime);
+    return fields;
+}
+
 TvContact listingContact(const StoredListing &l, std::optional<CoordinateOutput> coordinates) {
+    const ListingCardFields fields = listingCardFields(l, coordinates);
     TvContact contact;
     contact.vCardVersion = vv30;
-    const QString title = oneLine(l.title);
-    contact.FirstName = title; // phones that read N rather than FN still get the name
-    contact.FullName = title;
-    contact.Company = title;
-
-    for (const QString &mobile : phoneNumbers(l.mobile))
+    contact.FirstName = fields.title; // phones that read N rather than FN still get the name
+    contact.FullName = fields.title;
+    contact.Company = fields.title;
+    for (const QString &mobile : fields.mobiles)
         contact.PhoneNumbers.append(TvPhone{mobile, {ptCell}, ftHome, false});
-    for (const QString &landline : phoneNumbers(l.phone))
+    for (const QString &landline : fields.landlines)
         contact.PhoneNumbers.append(TvPhone{landline, {ptVoice}, ftWork, false});
-
-    const QString street = oneLine(l.address);
-    const QString city = oneLine(l.city);
-    if (!street.isEmpty() || !city.isEmpty()) {
+    if (!fields.street.isEmpty() || !fields.city.isEmpty()) {
         TvAddress address;
-        address.Street = street;
-        address.City = city;
+        address.Street = fields.street;
+        address.City = fields.city;
         address.AddressType = ftWork;
         contact.Addresses.append(address);
     }
-    contact.WebsiteURL = oneLine(l.url);
-
-    const QString keyword = oneLine(l.keyword);
-    if (!keyword.isEmpty())
-        contact.Note.append(QStringLiteral("关键字：") + keyword);
-    const QString source = oneLine(l.datasource);
-    if (!source.isEmpty())
-        contact.Note.append(QStringLiteral("数据源：") + source);
-
-    if (coordinates) {
-        const ExportedPoint exported = exportedPoint(l, *coordinates);
-        contact.GeoLocation.Longitude = exported.point ? exported.point->longitude : 0;
-        contact.GeoLocation.Latitude = exported.point ? exported.point->latitude : 0;
-    } else {
-        contact.GeoLocation.Longitude = coordinate(l.x);
-        contact.GeoLocation.Latitude = coordinate(l.y);
-    }
-
-    contact.Updated = collectionTime(l.createTime);
+    contact.WebsiteURL = fields.url;
+    contact.Note = fields.note;
+    contact.GeoLocation.Longitude = fields.longitude;
+    contact.GeoLocation.Latitude = fields.latitude;
+    contact.Updated = fields.updated;
     return contact;
 }

@@ -244,33 +244,6 @@ QString photoLines(const TvContact &c) {
     return text;
 }
 
-qsizetype utf8Octets(char32_t c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-// A line longer than 75 octets, cut into pieces of at most 75 octets (the
-// blank that starts each further piece included) joined by CR LF and a blank,
-// which readers remove when they unfold. A character is never cut: a UTF-8
-// sequence split across two lines is no text to a reader that decodes before
-// it unfolds.
-QString folded(const QString &line) {
-    QString text;
-    qsizetype octets = 0;
-    for (qsizetype i = 0; i < line.size();) {
-        const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
-        const qsizetype units = pair ? 2 : 1;
-        const char32_t c = pair ? QChar::surrogateToUcs4(line[i], line[i + 1]) : line[i].unicode();
-        if (octets + utf8Octets(c) > foldedLineOctets) {
-            text += CRLF + QLatin1Char(' ');
-            octets = 1;
-        }
-        text += QStringView(line).mid(i, units);
-        octets += utf8Octets(c);
-        i += units;
-    }
-    return text;
-}
-
 // vCard 3.0 and 4.0 fold long lines. vCard 2.1 may fold only where a blank
 // already stands, and its readers disagree on whether that blank stays, so its
 // lines are left whole.
