@@ -27,10 +27,11 @@ bool VcfListingWriter::write(qint64, const StoredListing &listing) {
     appendEscapedText(m_line, card.title);
     m_line += QLatin1String(";;;;");
     endLine();
-    // A title of blanks and control characters only gives FN the blank between
-    // the empty first and last names.
+    // A title of blanks and control characters only gives FN the first and
+    // last names joined by a blank, as the general writer does.
     m_line += QLatin1String("FN:");
-    appendEscapedText(m_line, trimControls(card.title).isEmpty() ? QStringLiteral(" ") : card.title);
+    appendEscapedText(m_line,
+                      trimControls(card.title).isEmpty() ? card.title + QLatin1Char(' ') : card.title);
     endLine();
     if (!card.title.isEmpty()) {
         m_line += QLatin1String("ORG:");
