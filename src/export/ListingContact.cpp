@@ -2,7 +2,6 @@
 
 #include "store/ListingStore.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -11,6 +10,8 @@ namespace {
 // card line they would end the property early and start a bogus one, so each
 // break (CR LF, CR or LF) becomes one blank.
 QString oneLine(const QString &text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text.trimmed();
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -76,16 +77,38 @@ bool startsNumber(const QString &numberSoFar, const QString &piece) {
     return isComplete(numberSoFar) && startsWithOneOf(piece, QLatin1String("0("));
 }
 
+// Intake's separators between numbers; a blank is one only where startsNumber() says so.
+bool isNumberSeparator(QChar c) {
+    return c == u',' || c == u'，' || c == u';' || c == u'|' || c == u'/';
+}
+
+// The blanks of a regular expression's \s: ASCII only, as Qt matches it.
+bool isBlank(QChar c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// The text cut at every character that is a separator, empty pieces left out.
+// By hand: two regular-expression splits a field cost more than the rest of a card.
+QStringList nonEmptyPieces(const QString &text, bool (*isSeparator)(QChar)) {
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isSeparator(text[i])) {
+            if (i > start)
+                pieces.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    return pieces;
+}
+
 } // namespace
 
 QStringList phoneNumbers(const QString &field) {
-    // Intake's separators between numbers; a blank is one only where startsNumber() says so.
-    static const QRegularExpression separators(QStringLiteral("[,，;|/]"));
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QStringList numbers;
-    for (const QString &part : field.split(separators, Qt::SkipEmptyParts)) {
+    for (const QString &part : nonEmptyPieces(field, isNumberSeparator)) {
         QString number;
-        for (const QString &piece : part.split(blanks, Qt::SkipEmptyParts)) {
+        for (const QString &piece : nonEmptyPieces(part, isBlank)) {
             if (!number.isEmpty() && startsNumber(number, piece)) {
                 numbers.append(number);
                 number.clear();

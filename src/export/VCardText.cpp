@@ -82,16 +82,32 @@ QString geoNumber(double value) {
     return QString::number(value, 'g', 15);
 }
 
+namespace {
+
+void appendTwoDigits(QString &text, int value) {
+    text += QChar(u'0' + value / 10);
+    text += QChar(u'0' + value % 10);
+}
+
+} // namespace
+
 QString revisionTime(const QDateTime &time) {
+    // Put together by hand: QString::arg() six times was a good part of a card's time.
     const QDate date = time.date();
     const QTime clock = time.time();
-    return QStringLiteral("%1-%2-%3T%4:%5:%6Z")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(clock.hour(), 2, 10, QLatin1Char('0'))
-        .arg(clock.minute(), 2, 10, QLatin1Char('0'))
-        .arg(clock.second(), 2, 10, QLatin1Char('0'));
+    QString text = QString::number(date.year());
+    text += QLatin1Char('-');
+    appendTwoDigits(text, date.month());
+    text += QLatin1Char('-');
+    appendTwoDigits(text, date.day());
+    text += QLatin1Char('T');
+    appendTwoDigits(text, clock.hour());
+    text += QLatin1Char(':');
+    appendTwoDigits(text, clock.minute());
+    text += QLatin1Char(':');
+    appendTwoDigits(text, clock.second());
+    text += QLatin1Char('Z');
+    return text;
 }
 
 qsizetype utf8Size(QStringView line) {
