@@ -1,5 +1,6 @@
 #include "export/ExportCoordinates.h"
 
+#include "export/CoordinateText.h"
 #include "store/ListingStore.h"
 
 #include <cmath>
@@ -14,9 +15,8 @@ const std::pair<CoordinateOutput, const char *> outputNames[] = {
 };
 
 std::optional<double> number(const QString &text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const std::optional<double> value = coordinateValue(text);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }

@@ -1,5 +1,6 @@
 #include "export/ListingContact.h"
 
+#include "export/CoordinateText.h"
 #include "store/ListingStore.h"
 
 #include <algorithm>
@@ -21,9 +22,7 @@ QString oneLine(const QString &text) {
 
 // Zero stands for "unknown" in the GEO line, so a coordinate that does not parse becomes 0.
 double coordinate(const QString &text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0;
+    return coordinateValue(text).value_or(0);
 }
 
 // The revision time is when the listing was collected ("yyyy-MM-dd HH:mm:ss", local
