@@ -5,7 +5,8 @@ Makes a dwz.db with --listings listings shaped like bench/export_bench.cpp's,
 then times, --repeat times each, `quorvant --export FILE` (the program's own
 export path, start-up included) and a plain Python script doing the same job
 with the standard library only: csv for CSV, a straightforward vCard 3.0
-writer for vCard and json.dump of the FeatureCollection for GeoJSON. The
+writer for vCard, and json.dump (and json.dumps, which encodes in C) of the
+FeatureCollection for GeoJSON. The
 Python side reads the rows from the same dwz.db inside its timing. xlsxwriter
 is timed as well where it is installed.
 
@@ -145,7 +146,7 @@ def python_vcard(db_path, path):
             f.write("".join(fold(line) + "\r\n" for line in lines))
 
 
-def python_geojson(db_path, path):
+def feature_collection(db_path):
     features = []
     for number, (_, title, mobile, phone, address, url, city, keyword, source, x, y) in enumerate(
             listings(db_path), 1):
@@ -155,9 +156,18 @@ def python_geojson(db_path, path):
         features.append({"type": "Feature",
                          "geometry": {"type": "Point", "coordinates": [float(x), float(y)]},
                          "properties": properties})
+    return {"type": "FeatureCollection", "features": features}
+
+
+def python_geojson(db_path, path):
     with open(path, "w", encoding="utf-8") as f:
-        json.dump({"type": "FeatureCollection", "features": features}, f, ensure_ascii=False,
-                  separators=(",", ":"))
+        json.dump(feature_collection(db_path), f, ensure_ascii=False, separators=(",", ":"))
+
+
+def python_geojson_dumps(db_path, path):
+    # json.dumps encodes in C, json.dump to a file in Python: the faster of the two plain ways.
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(feature_collection(db_path), ensure_ascii=False, separators=(",", ":")))
 
 
 def best_of(repeat, job):
@@ -185,7 +195,9 @@ def main():
     build = os.path.abspath(args.build)
     work = tempfile.mkdtemp(prefix="quorvant-export-bench-")
     db_path = make_database(build, work, args.listings)
-    writers = {"csv": python_csv, "xlsx": python_xlsx, "vcf": python_vcard, "geojson": python_geojson}
+    writers = {"csv": [("csv module", python_csv)], "xlsx": [("xlsxwriter", python_xlsx)],
+               "vcf": [("plain vCard writer", python_vcard)],
+               "geojson": [("json.dump", python_geojson), ("json.dumps", python_geojson_dumps)]}
     print(f"{args.listings} listings in {work}; load average {open('/proc/loadavg').read().split()[:3]}")
     print(f"{'format':8} {'ours_s':>8} {'python_s':>9} {'ratio':>6}")
     failed = False
@@ -206,15 +218,16 @@ def main():
             print(f"{suffix:8} quorvant failed: {e}")
             failed = True
             continue
-        try:
-            python_time = best_of(args.repeat, lambda: writers[suffix](db_path, python_path))
-        except ImportError as e:
-            print(f"{suffix:8} {ours_time:8.3f}  (no Python writer: {e})")
-            continue
-        note = ""
-        if suffix == "vcf":
-            note = "  same bytes" if same_bytes(ours_path, python_path) else "  DIFFERENT bytes"
-        print(f"{suffix:8} {ours_time:8.3f} {python_time:9.3f} {ours_time / python_time:6.2f}{note}")
+        for label, writer in writers[suffix]:
+            try:
+                python_time = best_of(args.repeat, lambda: writer(db_path, python_path))
+            except ImportError as e:
+                print(f"{suffix:8} {ours_time:8.3f}  (no Python writer: {e})")
+                continue
+            note = f"  {label}"
+            if suffix == "vcf":
+                note += ", same bytes" if same_bytes(ours_path, python_path) else ", DIFFERENT bytes"
+            print(f"{suffix:8} {ours_time:8.3f} {python_time:9.3f} {ours_time / python_time:6.2f}{note}")
     return 1 if failed else 0
 
 
