@@ -134,9 +134,6 @@ qsizetype utf8Octets(char32_t c) {
     return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
-// Octets a line may hold before its CR LF (RFC 2425 5.8.1, RFC 6350 3.2).
-constexpr qsizetype foldedLineOctets = 75;
-
 } // namespace
 
 QString folded(QStringView line) {

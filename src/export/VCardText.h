@@ -37,6 +37,9 @@ QString geoNumber(double value);
 // 2018-03-05T09:07:02Z: the local time as it is, marked Z without converting it.
 QString revisionTime(const QDateTime &time);
 
+// Octets a line may hold before its CR LF (RFC 2425 5.8.1, RFC 6350 3.2).
+constexpr qsizetype foldedLineOctets = 75;
+
 // Octets of the line as QString::toUtf8() writes it (a lone surrogate as "?").
 qsizetype utf8Size(QStringView line);
 

@@ -10,8 +10,6 @@ namespace {
 // reader that ends lines at CR LF only reads LF-ended lines as one.
 const QLatin1String CRLF("\r\n");
 constexpr qsizetype photoPieceLength = 74;
-// Octets a line may hold before its CR LF (RFC 2425 5.8.1, RFC 6350 3.2).
-constexpr qsizetype foldedLineOctets = 75;
 
 // A contact without a version is written in the 3.0 forms, only without VERSION.
 bool is21(TvCardVersion version) {

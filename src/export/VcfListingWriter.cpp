@@ -5,13 +5,6 @@
 
 using namespace vcardtext;
 
-namespace {
-
-// Octets a vCard 3.0 line may hold before its CR LF (RFC 2425 5.8.1).
-constexpr qsizetype foldedLineOctets = 75;
-
-} // namespace
-
 VcfListingWriter::VcfListingWriter(const QString &path, std::optional<CoordinateOutput> coordinates)
     : m_file(path)
     , m_coordinates(coordinates) {}
