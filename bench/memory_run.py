@@ -143,9 +143,15 @@ def main():
         env["QTWEBENGINE_CHROMIUM_FLAGS"] = (env.get("QTWEBENGINE_CHROMIUM_FLAGS", "") + " --no-sandbox").strip()
 
     sim, base = start_simulator(build, work, per_search)
-    service = "tianditu" if args.source == "G" else "tencent"
-    command = [os.path.join(build, "quorvant"), "--headless", f"--source={args.source}",
-               f"--service={service}={base}", "--no-county", f"--key={TENCENT_KEY}"]
+    # Every service the source may use is the simulator's, so no request leaves
+    # 127.0.0.1 whatever the settings hold: Tianditu's keyed search (tiandituApi)
+    # as well as its keyless one. The Tencent key goes to Tencent only; Tianditu
+    # runs its keyless search, as the figures in the README were measured.
+    services = ["tianditu", "tiandituApi"] if args.source == "G" else ["tencent"]
+    command = [os.path.join(build, "quorvant"), "--headless", f"--source={args.source}", "--no-county"]
+    command += [f"--service={service}={base}" for service in services]
+    if args.source == "E":
+        command.append(f"--key={TENCENT_KEY}")
     command += [f"--city={c}" for c in cities] + [f"--keyword={k}" for k in keywords]
     print(f"work folder {work}; {len(cities)} cities x {len(keywords)} keywords, "
           f"{per_search} listings each; load average {open('/proc/loadavg').read().split()[:3]}")

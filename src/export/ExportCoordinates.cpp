@@ -1,5 +1,6 @@
 #include "export/ExportCoordinates.h"
 
+#include "export/CoordinateText.h"
 #include "store/ListingStore.h"
 
 #include <cmath>
@@ -14,9 +15,8 @@ const std::pair<CoordinateOutput, const char *> outputNames[] = {
 };
 
 std::optional<double> number(const QString &text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const std::optional<double> value = coordinateValue(text);
+    if (!value || !std::isfinite(*value))
         return std::nullopt;
     return value;
 }
@@ -48,14 +48,14 @@ std::optional<GeoDatum> collectedDatum(const QString &sourceLabel) {
     // centimetres and is taken as it.
     // 360 Maps, Sogou and Mapbar document no datum for their pages (Sogou and
     // Mapbar have coordinate systems of their own): unknown.
-    static const std::pair<const char *, GeoDatum> known[] = {
-        {"数据源A", GeoDatum::Gcj02},
-        {"数据源C", GeoDatum::Bd09},
-        {"数据源E", GeoDatum::Gcj02},
-        {"数据源G", GeoDatum::Wgs84},
+    static const std::pair<QString, GeoDatum> known[] = {
+        {QStringLiteral("数据源A"), GeoDatum::Gcj02},
+        {QStringLiteral("数据源C"), GeoDatum::Bd09},
+        {QStringLiteral("数据源E"), GeoDatum::Gcj02},
+        {QStringLiteral("数据源G"), GeoDatum::Wgs84},
     };
     for (const auto &[label, datum] : known) {
-        if (sourceLabel == QString::fromUtf8(label))
+        if (sourceLabel == label)
             return datum;
     }
     return std::nullopt;

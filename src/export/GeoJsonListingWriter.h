@@ -21,4 +21,5 @@ private:
     ExportFile m_file;
     ExportLeftOut m_leftOut;
     bool m_first = true;
+    QByteArray m_feature;
 };

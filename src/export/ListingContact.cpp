@@ -1,8 +1,8 @@
 #include "export/ListingContact.h"
 
+#include "export/CoordinateText.h"
 #include "store/ListingStore.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -11,6 +11,8 @@ namespace {
 // card line they would end the property early and start a bogus one, so each
 // break (CR LF, CR or LF) becomes one blank.
 QString oneLine(const QString &text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return text.trimmed();
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -20,9 +22,7 @@ QString oneLine(const QString &text) {
 
 // Zero stands for "unknown" in the GEO line, so a coordinate that does not parse becomes 0.
 double coordinate(const QString &text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? value : 0;
+    return coordinateValue(text).value_or(0);
 }
 
 // The revision time is when the listing was collected ("yyyy-MM-dd HH:mm:ss", local
@@ -76,16 +76,38 @@ bool startsNumber(const QString &numberSoFar, const QString &piece) {
     return isComplete(numberSoFar) && startsWithOneOf(piece, QLatin1String("0("));
 }
 
+// Intake's separators between numbers; a blank is one only where startsNumber() says so.
+bool isNumberSeparator(QChar c) {
+    return c == u',' || c == u'，' || c == u';' || c == u'|' || c == u'/';
+}
+
+// The blanks of a regular expression's \s: ASCII only, as Qt matches it.
+bool isBlank(QChar c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// The text cut at every character that is a separator, empty pieces left out.
+// By hand: two regular-expression splits a field cost more than the rest of a card.
+QStringList nonEmptyPieces(const QString &text, bool (*isSeparator)(QChar)) {
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isSeparator(text[i])) {
+            if (i > start)
+                pieces.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    return pieces;
+}
+
 } // namespace
 
 QStringList phoneNumbers(const QString &field) {
-    // Intake's separators between numbers; a blank is one only where startsNumber() says so.
-    static const QRegularExpression separators(QStringLiteral("[,，;|/]"));
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QStringList numbers;
-    for (const QString &part : field.split(separators, Qt::SkipEmptyParts)) {
+    for (const QString &part : nonEmptyPieces(field, isNumberSeparator)) {
         QString number;
-        for (const QString &piece : part.split(blanks, Qt::SkipEmptyParts)) {
+        for (const QString &piece : nonEmptyPieces(part, isBlank)) {
             if (!number.isEmpty() && startsNumber(number, piece)) {
                 numbers.append(number);
                 number.clear();
@@ -98,46 +120,54 @@ QStringList phoneNumbers(const QString &field) {
     return numbers;
 }
 
+ListingCardFields listingCardFields(const StoredListing &l, std::optional<CoordinateOutput> coordinates) {
+    ListingCardFields fields;
+    fields.title = oneLine(l.title);
+    fields.mobiles = phoneNumbers(l.mobile);
+    fields.landlines = phoneNumbers(l.phone);
+    fields.street = oneLine(l.address);
+    fields.city = oneLine(l.city);
+    fields.url = oneLine(l.url);
+    const QString keyword = oneLine(l.keyword);
+    if (!keyword.isEmpty())
+        fields.note.append(QStringLiteral("关键字：") + keyword);
+    const QString source = oneLine(l.datasource);
+    if (!source.isEmpty())
+        fields.note.append(QStringLiteral("数据源：") + source);
+    if (coordinates) {
+        const ExportedPoint exported = exportedPoint(l, *coordinates);
+        fields.longitude = exported.point ? exported.point->longitude : 0;
+        fields.latitude = exported.point ? exported.point->latitude : 0;
+    } else {
+        fields.longitude = coordinate(l.x);
+        fields.latitude = coordinate(l.y);
+    }
+    fields.updated = collectionTime(l.createTime);
+    return fields;
+}
+
 TvContact listingContact(const StoredListing &l, std::optional<CoordinateOutput> coordinates) {
+    const ListingCardFields fields = listingCardFields(l, coordinates);
     TvContact contact;
     contact.vCardVersion = vv30;
-    const QString title = oneLine(l.title);
-    contact.FirstName = title; // phones that read N rather than FN still get the name
-    contact.FullName = title;
-    contact.Company = title;
-
-    for (const QString &mobile : phoneNumbers(l.mobile))
+    contact.FirstName = fields.title; // phones that read N rather than FN still get the name
+    contact.FullName = fields.title;
+    contact.Company = fields.title;
+    for (const QString &mobile : fields.mobiles)
         contact.PhoneNumbers.append(TvPhone{mobile, {ptCell}, ftHome, false});
-    for (const QString &landline : phoneNumbers(l.phone))
+    for (const QString &landline : fields.landlines)
         contact.PhoneNumbers.append(TvPhone{landline, {ptVoice}, ftWork, false});
-
-    const QString street = oneLine(l.address);
-    const QString city = oneLine(l.city);
-    if (!street.isEmpty() || !city.isEmpty()) {
+    if (!fields.street.isEmpty() || !fields.city.isEmpty()) {
         TvAddress address;
-        address.Street = street;
-        address.City = city;
+        address.Street = fields.street;
+        address.City = fields.city;
         address.AddressType = ftWork;
         contact.Addresses.append(address);
     }
-    contact.WebsiteURL = oneLine(l.url);
-
-    const QString keyword = oneLine(l.keyword);
-    if (!keyword.isEmpty())
-        contact.Note.append(QStringLiteral("关键字：") + keyword);
-    const QString source = oneLine(l.datasource);
-    if (!source.isEmpty())
-        contact.Note.append(QStringLiteral("数据源：") + source);
-
-    if (coordinates) {
-        const ExportedPoint exported = exportedPoint(l, *coordinates);
-        contact.GeoLocation.Longitude = exported.point ? exported.point->longitude : 0;
-        contact.GeoLocation.Latitude = exported.point ? exported.point->latitude : 0;
-    } else {
-        contact.GeoLocation.Longitude = coordinate(l.x);
-        contact.GeoLocation.Latitude = coordinate(l.y);
-    }
-
-    contact.Updated = collectionTime(l.createTime);
+    contact.WebsiteURL = fields.url;
+    contact.Note = fields.note;
+    contact.GeoLocation.Longitude = fields.longitude;
+    contact.GeoLocation.Latitude = fields.latitude;
+    contact.Updated = fields.updated;
     return contact;
 }

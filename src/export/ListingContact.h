@@ -21,3 +21,21 @@ QStringList phoneNumbers(const QString &field);
 // listing's own datum is unknown and a conversion is asked for).
 TvContact listingContact(const StoredListing &listing,
                          std::optional<CoordinateOutput> coordinates = std::nullopt);
+
+// What listingContact() takes from a listing, before it becomes a contact: the
+// texts on one line each, the phone fields cut into numbers, the note's lines,
+// the position (0 where unknown) and the collection time (invalid where unknown).
+struct ListingCardFields {
+    QString title;
+    QStringList mobiles;
+    QStringList landlines;
+    QString street;
+    QString city;
+    QString url;
+    QStringList note;
+    double longitude = 0;
+    double latitude = 0;
+    QDateTime updated;
+};
+ListingCardFields listingCardFields(const StoredListing &listing,
+                                    std::optional<CoordinateOutput> coordinates = std::nullopt);

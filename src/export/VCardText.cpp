@@ -10,6 +10,11 @@ QString escapeCommas(const QString &text) {
 QString escapeText(const QString &text) {
     QString escaped;
     escaped.reserve(text.size());
+    appendEscapedText(escaped, text);
+    return escaped;
+}
+
+void appendEscapedText(QString &escaped, QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(',')) {
@@ -23,7 +28,6 @@ QString escapeText(const QString &text) {
             escaped += c;
         }
     }
-    return escaped;
 }
 
 QString quotedPrintable(const QString &text) {
@@ -78,16 +82,76 @@ QString geoNumber(double value) {
     return QString::number(value, 'g', 15);
 }
 
+namespace {
+
+void appendTwoDigits(QString &text, int value) {
+    text += QChar(u'0' + value / 10);
+    text += QChar(u'0' + value % 10);
+}
+
+} // namespace
+
 QString revisionTime(const QDateTime &time) {
+    // Put together by hand: QString::arg() six times was a good part of a card's time.
     const QDate date = time.date();
     const QTime clock = time.time();
-    return QStringLiteral("%1-%2-%3T%4:%5:%6Z")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(clock.hour(), 2, 10, QLatin1Char('0'))
-        .arg(clock.minute(), 2, 10, QLatin1Char('0'))
-        .arg(clock.second(), 2, 10, QLatin1Char('0'));
+    QString text = QString::number(date.year());
+    text += QLatin1Char('-');
+    appendTwoDigits(text, date.month());
+    text += QLatin1Char('-');
+    appendTwoDigits(text, date.day());
+    text += QLatin1Char('T');
+    appendTwoDigits(text, clock.hour());
+    text += QLatin1Char(':');
+    appendTwoDigits(text, clock.minute());
+    text += QLatin1Char(':');
+    appendTwoDigits(text, clock.second());
+    text += QLatin1Char('Z');
+    return text;
+}
+
+qsizetype utf8Size(QStringView line) {
+    qsizetype octets = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t unit = line[i].unicode();
+        if (unit < 0x80) {
+            octets += 1;
+        } else if (unit < 0x800) {
+            octets += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+            octets += 4;
+            ++i;
+        } else {
+            octets += QChar::isSurrogate(unit) ? 1 : 3;
+        }
+    }
+    return octets;
+}
+
+namespace {
+
+qsizetype utf8Octets(char32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+} // namespace
+
+QString folded(QStringView line) {
+    QString text;
+    qsizetype octets = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        const char32_t c = pair ? QChar::surrogateToUcs4(line[i], line[i + 1]) : line[i].unicode();
+        if (octets + utf8Octets(c) > foldedLineOctets) {
+            text += QLatin1String("\r\n ");
+            octets = 1;
+        }
+        text += line.mid(i, units);
+        octets += utf8Octets(c);
+        i += units;
+    }
+    return text;
 }
 
 QString trimControls(const QString &text) {

@@ -10,8 +10,6 @@ namespace {
 // reader that ends lines at CR LF only reads LF-ended lines as one.
 const QLatin1String CRLF("\r\n");
 constexpr qsizetype photoPieceLength = 74;
-// Octets a line may hold before its CR LF (RFC 2425 5.8.1, RFC 6350 3.2).
-constexpr qsizetype foldedLineOctets = 75;
 
 // A contact without a version is written in the 3.0 forms, only without VERSION.
 bool is21(TvCardVersion version) {
@@ -241,33 +239,6 @@ QString photoLines(const TvContact &c) {
     text += CRLF;
     for (qsizetype at = 0; at < base64.size(); at += photoPieceLength)
         text += QLatin1Char(' ') + base64.mid(at, photoPieceLength) + CRLF;
-    return text;
-}
-
-qsizetype utf8Octets(char32_t c) {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-// A line longer than 75 octets, cut into pieces of at most 75 octets (the
-// blank that starts each further piece included) joined by CR LF and a blank,
-// which readers remove when they unfold. A character is never cut: a UTF-8
-// sequence split across two lines is no text to a reader that decodes before
-// it unfolds.
-QString folded(const QString &line) {
-    QString text;
-    qsizetype octets = 0;
-    for (qsizetype i = 0; i < line.size();) {
-        const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate();
-        const qsizetype units = pair ? 2 : 1;
-        const char32_t c = pair ? QChar::surrogateToUcs4(line[i], line[i + 1]) : line[i].unicode();
-        if (octets + utf8Octets(c) > foldedLineOctets) {
-            text += CRLF + QLatin1Char(' ');
-            octets = 1;
-        }
-        text += QStringView(line).mid(i, units);
-        octets += utf8Octets(c);
-        i += units;
-    }
     return text;
 }
 

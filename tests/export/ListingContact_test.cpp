@@ -202,5 +202,18 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("0755-8888123"), QStringLiteral("95588"), QStringLiteral("95599")}},
         PhoneFieldCase{"RunsOfBlanksAndLineBreaks",
                        QStringLiteral(" 0755   8888\r\n1234 "),
-                       {QStringLiteral("0755 8888 1234")}}),
+                       {QStringLiteral("0755 8888 1234")}},
+        PhoneFieldCase{"FullWidthCommaAndEmptyPieces",
+                       QStringLiteral("，020-1234567，，;|13800138000/"),
+                       {QStringLiteral("020-1234567"), QStringLiteral("13800138000")}},
+        PhoneFieldCase{"TabAndOtherAsciiBlanks",
+                       QStringLiteral("13800138000\t13900139000\v13700137000\f13600136000"),
+                       {QStringLiteral("13800138000"), QStringLiteral("13900139000"),
+                        QStringLiteral("13700137000"), QStringLiteral("13600136000")}},
+        // Intake turns only ASCII blanks into separators; a wide or no-break
+        // blank stays inside the text it stands in.
+        PhoneFieldCase{"WideAndNoBreakBlanksCutNothing",
+                       QStringLiteral("13800138000\u300013900139000 13700137000\u00a013600136000"),
+                       {QStringLiteral("13800138000\u300013900139000"),
+                        QStringLiteral("13700137000\u00a013600136000")}}),
     [](const auto &info) { return std::string(info.param.name); });
