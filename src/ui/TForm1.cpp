@@ -151,6 +151,16 @@ void TForm1::setSimulated(bool simulated) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+    if (m_controller->isRunning()) {
+        // The work list stays in the store: the run can be taken up at the next start.
+        if (!m_headless &&
+            !MessageBox::question(this, QStringLiteral("正在采集，退出后可下次继续。确定退出？"))) {
+            event->ignore();
+            return;
+        }
+        addMemoLog(QStringLiteral("window closed during a run"), 2);
+        stopBtnClick();
+    }
     ListingStore &store = m_controller->store();
     const QString failure = store.tryFlush();
     if (!failure.isNull() && !m_headless &&

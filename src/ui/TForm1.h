@@ -111,8 +111,8 @@ Q_SIGNALS:
     void storedListingsLoaded();
 
 protected:
-    // Listings that could not be written yet would be lost with the program:
-    // the user is asked before the window goes.
+    // A run going on, or listings that could not be written yet, would end with
+    // the program: the user is asked before the window goes.
     void closeEvent(QCloseEvent *event) override;
     // The browser panel follows the grid, the progress area the panel's width.
     bool eventFilter(QObject *watched, QEvent *event) override;

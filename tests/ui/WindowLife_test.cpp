@@ -2,6 +2,7 @@
 #include "WorkListReader.h"
 #include "collect/ListingTableModel.h"
 #include "run/RunController.h"
+#include "run/RunProgress.h"
 #include "sources/SourceProfile.h"
 #include "store/KeyUsage.h"
 #include "store/SQLiteWrapper.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +29,32 @@
 namespace {
 
 const QString tencentKey = QStringLiteral("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY-Z1234");
+
+// The diagnostic lines written while it lives.
+class MemoLines {
+public:
+    MemoLines() {
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvant.memo.debug=true"));
+        s_lines = &lines;
+        s_previous = qInstallMessageHandler(collect);
+    }
+    ~MemoLines() {
+        qInstallMessageHandler(s_previous);
+        s_lines = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+    }
+    QStringList lines;
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (s_lines && context.category && qstrcmp(context.category, "quorvant.memo") == 0)
+            s_lines->append(text);
+        else if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QStringList *s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 // The main window as a sales team lives in it: every click answers, the store
 // is in sight, the window takes the room it is given.
@@ -131,6 +159,58 @@ TEST_F(WindowLifeTest, EveryClickThatCannotGoOnSaysWhyAndWhatToDo) {
             window->stopBtnClick();
     }
     EXPECT_TRUE(window->settingsDialog().isVisible()) << "the key is asked for where it is typed";
+}
+
+TEST_F(WindowLifeTest, ClosingDuringARunAsksAndYesStopsItAsTheStopButtonDoes) {
+    const QString closeQuestion = QStringLiteral("正在采集，退出后可下次继续。确定退出？");
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    type(7, "北京市\n上海市", "餐饮");
+    window->caijiClick();
+    ASSERT_TRUE(window->controller().isRunning()) << messages.join('|').toStdString();
+    addListing(QStringLiteral("北京店"));
+    window->controller().commonCompletedQuery();
+
+    questions.clear();
+    answer = false;
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(questions, QStringList{closeQuestion});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->controller().isRunning()) << "否 leaves the run going";
+
+    questions.clear();
+    answer = true;
+    {
+        MemoLines memo;
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(questions, QStringList{closeQuestion});
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->controller().isRunning());
+        EXPECT_EQ(window->statusText(0), "已停止");
+        const QString summary = summaryText(window->controller().lastSummary());
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("已停止。完成搜索 1/2，入库 1 条")))
+            << summary.toStdString();
+        EXPECT_EQ(text("summaryLabel"), summary);
+        // The log keeps one line per entry.
+        const QString logged = QString(summary).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_TRUE(std::any_of(memo.lines.begin(), memo.lines.end(), [&](const QString &line) {
+            return line.endsWith(logged);
+        })) << memo.lines.join('\n').toStdString();
+    }
+    EXPECT_EQ(window->controller().dbconn().leftoverSearches(), 1) << "the work list is kept";
+
+    // Taken up at the next start; an idle window closes without a word.
+    window.reset();
+    open();
+    questions.clear();
+    window->caijiClick();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(window->controller().isRunning());
+    window->stopBtnClick();
+    questions.clear();
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
 }
 
 TEST_F(WindowLifeTest, EachSourceButtonNamesItsService) {
