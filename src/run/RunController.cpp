@@ -413,8 +413,6 @@ void RunController::prepareRun(const RunRequest &request) {
     m_lastRefusal.reset();
     m_lastError.clear();
     m_state.runActive = true;
-    m_view.showRunning(true);
-    m_view.setStatusText(0, runningCaption);
 
     clearOrInit();
     const SourceProfile &source = sourceProfile(request.source);
@@ -440,6 +438,9 @@ void RunController::prepareRun(const RunRequest &request) {
 }
 
 void RunController::launchRun() {
+    // Said only now: a question before (the keys' allowance) may still give the run up.
+    m_view.showRunning(true);
+    m_view.setStatusText(0, runningCaption);
     m_pageAnswer.start();
     m_frozenInRow = 0;
     m_stalledInRow = 0;
@@ -541,8 +542,9 @@ void RunController::searchStalled() {
         m_tally.searchShowedNothing(label);
         m_stalledInRow = 0;
         if (++m_blankInRow >= blankSearchesBeforeStop) {
-            stopUnanswered(QStringLiteral("连续 %1 个搜索页面都没有显示结果").arg(m_blankInRow),
-                           QStringLiteral("这些搜索留在采集列表中：请检查关键词，稍后继续采集，或换用其他数据源"));
+            stopUnanswered(
+                QStringLiteral("连续 %1 个搜索页面都没有显示结果").arg(m_blankInRow),
+                QStringLiteral("这些搜索留在采集列表中：请检查关键词，稍后继续采集，或换用其他数据源"));
             return;
         }
         m_view.setStatusText(1, QStringLiteral("页面没有显示结果，留待继续采集：") + label);

@@ -213,6 +213,46 @@ TEST_F(WindowLifeTest, ClosingDuringARunAsksAndYesStopsItAsTheStopButtonDoes) {
     EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
 }
 
+TEST_F(WindowLifeTest, TheWindowSaysCollectingOnlyOnceTheLastQuestionIsAnswered) {
+    // What the start and stop buttons say, and whether the status bar says 正在采集.
+    const auto look = [this] {
+        auto *start = child<QPushButton>("caiji");
+        return std::tuple{start->text(), start->isEnabled(), child<QPushButton>("stopBtn")->isEnabled(),
+                          window->statusText(0).startsWith(QStringLiteral("正在采集"))};
+    };
+    KeyUsageBook(workspace.databasePath()).record(5, tencentKey, 195, 0, false);
+    window->settingsDialog().keyEdit()->setText(tencentKey);
+    type(5, "北京市", "餐饮");
+    const auto before = look();
+    ASSERT_EQ(std::get<0>(before), "开始采集");
+    std::remove_const_t<decltype(before)> whileAsked;
+    MessageBox::setQuestionHook([&](const QString &text) {
+        questions.append(text);
+        whileAsked = look();
+        return answer;
+    });
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn ? "继续" : "取消");
+        questions.clear();
+        answer = goOn;
+        window->caijiClick();
+        ASSERT_EQ(questions.size(), 1) << questions.join('|').toStdString();
+        EXPECT_TRUE(questions[0].startsWith(QStringLiteral("本次共 "))) << questions[0].toStdString();
+        EXPECT_TRUE(whileAsked == before) << "the question is open: nothing runs yet";
+        EXPECT_EQ(window->controller().isRunning(), goOn);
+        if (!goOn) {
+            EXPECT_TRUE(look() == before) << "取消 leaves the window as it was";
+            continue;
+        }
+        const auto [caption, startEnabled, stopEnabled, collecting] = look();
+        EXPECT_EQ(caption, "正在采集");
+        EXPECT_FALSE(startEnabled);
+        EXPECT_TRUE(stopEnabled);
+        EXPECT_TRUE(collecting) << window->statusText(0).toStdString();
+        window->stopBtnClick();
+    }
+}
+
 TEST_F(WindowLifeTest, EachSourceButtonNamesItsService) {
     for (SourceId id : allSources) {
         const SourceProfile &source = sourceProfile(id);
