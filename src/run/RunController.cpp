@@ -147,11 +147,15 @@ void RunController::intakeNote(const QString &text) {
     m_view.setStatusText(1, text);
 }
 
-void RunController::acceptedCountChanged(qint64 count) {
-    m_view.showAcceptedCount(count);
+void RunController::acceptedCountChanged(qint64) {
+    showAcceptedThisRun();
     // The stored count and this run's totals move with the counter, not a tick later.
     if (isRunning())
         showProgress();
+}
+
+void RunController::showAcceptedThisRun() {
+    m_view.showAcceptedCount(std::max<qint64>(0, m_intake.acceptedTotal() - m_acceptedBeforeRun));
 }
 
 QStringList RunController::sourceKeys() const {
@@ -450,6 +454,9 @@ void RunController::launchRun() {
     m_pageFailuresSeen = 0;
     const qint64 stored = countStoredListings();
     m_tally.setStoredAtStart(stored);
+    // The counter counts this run, as its summary does.
+    m_acceptedBeforeRun = m_intake.acceptedTotal();
+    showAcceptedThisRun();
     if (stored > 0)
         m_view.setStatusText(1, storedCountText(stored) + QStringLiteral("，与库中数据重复的将跳过（去重）"));
     if (takeNextSearch()) {
@@ -1121,6 +1128,7 @@ bool RunController::clearBtnClick() {
 bool RunController::clearStoredListings() {
     if (isRunning() || !acquireRunLock() || !sharedStoreIdle())
         return false;
+    m_acceptedBeforeRun = m_intake.acceptedTotal();
     m_intake.clearGrid();
     m_view.setStatusText(0, QString());
     m_view.setStatusText(1, QString());

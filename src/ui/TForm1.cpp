@@ -267,14 +267,16 @@ QWidget *TForm1::buildBottomPanel() {
     m_stopBtn->setEnabled(false);
     connect(m_stopBtn, &QPushButton::clicked, this, [this] { stopBtnClick(); });
 
-    placeLabel(panel, "Label3", QStringLiteral("成功采集条数："), 354, 67);
+    // This run's count, in the summary's words; "库中共 N 条" beside it counts the store.
+    placeLabel(panel, "Label3", QStringLiteral("本次入库："), 354, 67);
     m_resultNumLabel = placeLabel(panel, "resultNumLabel", QStringLiteral("0"), 441, 64);
     QFont counterFont = m_resultNumLabel->font();
     counterFont.setBold(true);
     counterFont.setPointSize(12);
     m_resultNumLabel->setFont(counterFont);
-    m_resultNumLabel->setMinimumWidth(120);
     m_resultNumLabel->adjustSize();
+    m_resultUnitLabel = placeLabel(panel, "resultUnitLabel", QStringLiteral("条"), 0, 67);
+    showAcceptedCount(0);
 
     m_export = new ExportCommand(*this);
     const std::tuple<const char *, const char *, Geometry, ExportFormat> exportButtons[] = {
@@ -376,6 +378,7 @@ void TForm1::showSummary(const RunSummary &summary) {
                                 : std::clamp(summary.searchesDone, 0, std::max(1, summary.searchTotal)));
     m_searchLabel->clear();
     m_totalsLabel->clear();
+    showAcceptedCount(summary.accepted);
     const QString text = summaryText(summary);
     // Long lists of empty searches are cut in the window; the tooltip holds all.
     m_summaryLabel->setText(text.size() > 300 ? text.left(300) + QStringLiteral("…") : text);
@@ -714,6 +717,7 @@ void TForm1::setStatusText(int panel, const QString &text) {
 void TForm1::showAcceptedCount(qint64 count) {
     m_resultNumLabel->setText(QString::number(count));
     m_resultNumLabel->adjustSize();
+    m_resultUnitLabel->move(m_resultNumLabel->geometry().right() + 4, m_resultUnitLabel->y());
 }
 
 void TForm1::showMessage(const QString &text) {

@@ -162,6 +162,7 @@ private:
     QPushButton *m_caiji = nullptr;
     QPushButton *m_stopBtn = nullptr;
     QLabel *m_resultNumLabel = nullptr;
+    QLabel *m_resultUnitLabel = nullptr;
     StatusPanels *m_statusBar = nullptr;
     // Where a run stands, right of the export buttons.
     QProgressBar *m_runProgress = nullptr;

@@ -253,6 +253,44 @@ TEST_F(WindowLifeTest, TheWindowSaysCollectingOnlyOnceTheLastQuestionIsAnswered)
     }
 }
 
+TEST_F(WindowLifeTest, TheCountersNameWhatTheyCountThisRunAndTheStore) {
+    const auto counter = [this] {
+        return text("Label3") + text("resultNumLabel") + QLatin1Char(' ') + text("resultUnitLabel");
+    };
+    EXPECT_EQ(counter(), "本次入库：0 条");
+    // Two runs of one work list, with two listings and then one.
+    const QStringList titles[] = {{QStringLiteral("甲店"), QStringLiteral("乙店")}, {QStringLiteral("丙店")}};
+    type(7, "北京市\n上海市", "餐饮");
+    answer = true; // the second start takes the first run up
+    qint64 stored = 0;
+    for (const QStringList &run : titles) {
+        SCOPED_TRACE(run.join(' ').toStdString());
+        window->caijiClick();
+        ASSERT_TRUE(window->controller().isRunning()) << messages.join('|').toStdString();
+        EXPECT_EQ(counter(), "本次入库：0 条");
+        for (const QString &title : run)
+            addListing(title);
+        stored += run.size();
+        const QString accepted = QString::number(run.size());
+        EXPECT_EQ(counter(), QStringLiteral("本次入库：%1 条").arg(accepted));
+        EXPECT_TRUE(text("totalsLabel").startsWith(QStringLiteral("本次入库 ") + accepted))
+            << text("totalsLabel").toStdString();
+        window->controller().commonCompletedQuery();
+        if (window->controller().isRunning())
+            window->stopBtnClick();
+        EXPECT_EQ(counter(), QStringLiteral("本次入库：%1 条").arg(accepted));
+        EXPECT_TRUE(text("summaryLabel").contains(QStringLiteral("，入库 %1 条").arg(accepted)))
+            << text("summaryLabel").toStdString();
+        EXPECT_EQ(text("storedLabel"), QStringLiteral("库中共 %1 条").arg(stored));
+    }
+    window->clearBtnClick();
+    EXPECT_EQ(counter(), "本次入库：0 条");
+    const QRect number = child<QLabel>("resultNumLabel")->geometry();
+    const QRect unit = child<QLabel>("resultUnitLabel")->geometry();
+    EXPECT_GT(unit.left(), number.right()) << "the unit follows the number";
+    EXPECT_GT(child<QLabel>("resultNumLabel")->x(), child<QLabel>("Label3")->geometry().right());
+}
+
 TEST_F(WindowLifeTest, EachSourceButtonNamesItsService) {
     for (SourceId id : allSources) {
         const SourceProfile &source = sourceProfile(id);
