@@ -326,12 +326,25 @@ void TForm1::buildProgressArea(QWidget *panel) {
     m_runProgress->setTextVisible(false);
     m_searchLabel = place(new QLabel(panel), "searchLabel", {left, 56, width, 18});
     m_totalsLabel = place(new QLabel(panel), "totalsLabel", {left, 76, width, 18});
+    // Under the buttons: the grid keeps only the newest rows of a large store.
+    m_gridNoteLabel = place(new QLabel(panel), "gridNoteLabel", {354, 160, left - 354 - 4, 18});
+    m_gridNoteLabel->setStyleSheet(QStringLiteral("color: #b35c00;"));
+    m_gridNoteLabel->hide();
     m_summaryLabel = place(new QLabel(panel), "summaryLabel", {left, 98, width, 90});
     m_summaryLabel->setWordWrap(true);
     m_summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_summaryLabel->setTextFormat(Qt::PlainText);
-    for (QLabel *label : {m_storedLabel, m_searchLabel, m_totalsLabel})
+    for (QLabel *label : {m_storedLabel, m_searchLabel, m_totalsLabel, m_gridNoteLabel})
         label->setTextFormat(Qt::PlainText);
+}
+
+void TForm1::showGridNote() {
+    const int shown = m_controller->intake().filledRows();
+    // An empty grid beside a full store is one still being read, not one cut.
+    const bool cut = shown > 0 && shown < m_storedCount;
+    m_gridNoteLabel->setText(
+        cut ? QStringLiteral("表格显示最新 %1 条，库中共 %2 条").arg(shown).arg(m_storedCount) : QString());
+    m_gridNoteLabel->setVisible(cut);
 }
 
 void TForm1::showProgress(const RunProgress &p) {
@@ -348,6 +361,7 @@ void TForm1::showProgress(const RunProgress &p) {
 }
 
 void TForm1::showStoredCount() {
+    showGridNote();
     m_storedLabel->setText(m_sharedSummary.isEmpty()
                                ? storedCountText(m_storedCount)
                                : storedCountText(m_storedCount) + QStringLiteral(" · ") + m_sharedSummary);
@@ -573,8 +587,10 @@ void TForm1::loadStoredListings() {
         m_storedLoader = nullptr;
         // A clearing or a run's first listing came first: the grid is theirs.
         // The newest listings, at the bottom, are the ones in sight.
-        if (generation == m_storeGeneration && m_controller->intake().showStoredListings(*rows))
+        if (generation == m_storeGeneration && m_controller->intake().showStoredListings(*rows)) {
             m_grid->scrollToBottom();
+            showGridNote();
+        }
         Q_EMIT storedListingsLoaded();
     });
     m_storedLoader->start();
@@ -718,6 +734,8 @@ void TForm1::showAcceptedCount(qint64 count) {
     m_resultNumLabel->setText(QString::number(count));
     m_resultNumLabel->adjustSize();
     m_resultUnitLabel->move(m_resultNumLabel->geometry().right() + 4, m_resultUnitLabel->y());
+    if (m_gridNoteLabel)
+        showGridNote();
 }
 
 void TForm1::showMessage(const QString &text) {

@@ -132,6 +132,8 @@ private:
     void saveColumnWidths() const;
     void fillGridWidth();
     void showStoredCount();
+    // Says so when the grid shows fewer listings than the store holds.
+    void showGridNote();
     void resetProgressArea();
     // Passes every change of the filters, the de-duplication rule and the keys
     // on to the run.
@@ -173,6 +175,7 @@ private:
     qint64 m_storedCount = 0;
     QString m_sharedSummary;
     QLabel *m_summaryLabel = nullptr;
+    QLabel *m_gridNoteLabel = nullptr;
     QList<QRadioButton *> m_sourceButtons;
     // Widths the user gave the columns; the address column never gets narrower.
     QList<int> m_columnWidths;

@@ -385,6 +385,43 @@ TEST_F(WindowLifeTest, ALargeStoreShowsItsNewestFiveThousandRows) {
     EXPECT_EQ(text("storedLabel"), "库中共 5003 条");
 }
 
+TEST_F(WindowLifeTest, AGridThatShowsOnlyTheNewestRowsSaysSo) {
+    auto *note = child<QLabel>("gridNoteLabel");
+    ASSERT_NE(note, nullptr);
+    addListing(QStringLiteral("甲店"));
+    EXPECT_FALSE(note->isVisibleTo(window.get())) << note->text().toStdString();
+    {
+        TSQLiteDatabase db(workspace.databasePath());
+        db.execSQL(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 5002; ++i)
+            db.execSQL(QStringLiteral("INSERT INTO ditudata(title, city) VALUES (?, '北京市')"),
+                       {QStringLiteral("店%1").arg(i)});
+        db.execSQL(QStringLiteral("COMMIT"));
+    }
+    window.reset();
+    open();
+    QSignalSpy loaded(window.get(), &TForm1::storedListingsLoaded);
+    ASSERT_TRUE(loaded.wait(10000));
+    note = child<QLabel>("gridNoteLabel");
+    EXPECT_TRUE(note->isVisibleTo(window.get()));
+    EXPECT_EQ(note->text(), "表格显示最新 5000 条，库中共 5003 条");
+
+    // A run passes the grid's limit: the grid starts again at 1, the store keeps all.
+    type(7, "北京市", "餐饮");
+    window->caijiClick();
+    ASSERT_TRUE(window->controller().isRunning()) << messages.join('|').toStdString();
+    addListing(QStringLiteral("新店"));
+    ASSERT_EQ(window->controller().grid().cell(1, 2), "新店");
+    EXPECT_EQ(note->text(), "表格显示最新 1 条，库中共 5004 条");
+    window->stopBtnClick();
+    EXPECT_EQ(note->text(), "表格显示最新 1 条，库中共 5004 条");
+
+    answer = true;
+    window->clearBtnClick();
+    EXPECT_FALSE(note->isVisibleTo(window.get()));
+    EXPECT_EQ(note->text(), "");
+}
+
 TEST_F(WindowLifeTest, TheWindowGrowsAndTheGridAndBrowserPanelTakeTheRoom) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
