@@ -422,6 +422,33 @@ TEST_F(WindowLifeTest, AGridThatShowsOnlyTheNewestRowsSaysSo) {
     EXPECT_EQ(note->text(), "");
 }
 
+TEST_F(WindowLifeTest, TheKeywordColumnShowsTheKeywordWithoutItsBlanks) {
+    struct Case {
+        const char *kept;
+        const char *shown;
+    };
+    const Case cases[] = {{"餐饮 ", "餐饮"}, {" 酒店\u3000", "酒店"}, {"装修", "装修"}, {"", ""}};
+    RunController &run = window->controller();
+    for (const Case &c : cases)
+        run.addRowToTable(QStringLiteral("店") + QString::fromUtf8(c.kept), QStringLiteral("13800138000"),
+                          QStringLiteral("路"), QStringLiteral("北京市"), QString::fromUtf8(c.kept), "", "",
+                          "");
+    run.store().flush();
+    QAbstractItemModel *shown = child<QTableView>("StringGrid1")->model();
+    TSQLiteDatabase db(workspace.databasePath());
+    TSQLiteTable stored = db.getTable(QStringLiteral("SELECT keyword FROM ditudata ORDER BY id"));
+    ASSERT_EQ(stored.count(), int(std::size(cases)));
+    for (int row = 0; row < int(std::size(cases)); ++row, stored.next()) {
+        const Case &c = cases[row];
+        SCOPED_TRACE(c.kept);
+        EXPECT_EQ(shown->headerData(7, Qt::Horizontal).toString(), "关键字");
+        EXPECT_EQ(shown->index(row, 7).data().toString(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(shown->index(row, 7).data(Qt::ToolTipRole).toString(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(run.grid().cell(row + 1, 7), QString::fromUtf8(c.kept)) << "the row keeps what was found";
+        EXPECT_EQ(stored.fieldAsString(QStringLiteral("keyword")), QString::fromUtf8(c.kept));
+    }
+}
+
 TEST_F(WindowLifeTest, TheWindowGrowsAndTheGridAndBrowserPanelTakeTheRoom) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
