@@ -248,6 +248,15 @@ QWidget *TForm1::buildBottomPanel() {
     selectCity->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     selectCity->setText(QStringLiteral("<a href=\"#\" style=\"color: blue;\">选择城市</a>"));
     connect(selectCity, &QLabel::linkActivated, this, [this] { selectCityLabelClick(); });
+    // The ticks of the dialog are searched too: the box says how many there are.
+    m_selectedCitiesLabel = placeLabel(panel, "selectedCitiesLabel", QString(), 196, 65);
+    m_selectedCitiesLabel->setToolTip(QStringLiteral("在“选择城市”中勾选的城市，和城市框中的一起采集"));
+    m_selectedCitiesLabel->hide();
+    connect(m_form3, &TForm3::selectionChanged, this, [this](int count) {
+        m_selectedCitiesLabel->setText(QStringLiteral("已选 %1 个城市").arg(count));
+        m_selectedCitiesLabel->adjustSize();
+        m_selectedCitiesLabel->setVisible(count > 0);
+    });
 
     m_keywordMemo = place(new QPlainTextEdit(panel), "keywordMemo", {3, 88, 134, 52});
     placeLabel(panel, "Label2", QStringLiteral("输入行业关键词，如：餐饮"), 141, 93);

@@ -157,6 +157,7 @@ private:
     QWidget *m_panel2 = nullptr;
     QPlainTextEdit *m_cityMemo = nullptr;
     QPlainTextEdit *m_keywordMemo = nullptr;
+    QLabel *m_selectedCitiesLabel = nullptr;
     QLineEdit *m_excludeEdit = nullptr;
     QCheckBox *m_checkBox1 = nullptr;
     QCheckBox *m_checkBox2 = nullptr;

@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 #include "ui/StatusPanels.h"
 #include "ui/TForm1.h"
+#include "ui/TForm3.h"
 #include "ui/TForm5.h"
 
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -132,6 +134,15 @@ TEST_F(WindowLifeTest, EveryClickThatCannotGoOnSaysWhyAndWhatToDo) {
              window->caijiClick();
          },
          "酒店 不是已知的城市或区县", "", false},
+        {"more cities than a run takes",
+         [this] {
+             QStringList lines;
+             for (int i = 0; i < 101; ++i)
+                 lines.append(QStringLiteral("城%1").arg(i));
+             type(7, lines.join('\n'), "餐饮");
+             window->caijiClick();
+         },
+         "", "输入太多城市，超过了100个", false},
         {"clearing during a run",
          [this] {
              type(7, "北京市", "餐饮");
@@ -289,6 +300,45 @@ TEST_F(WindowLifeTest, TheCountersNameWhatTheyCountThisRunAndTheStore) {
     const QRect unit = child<QLabel>("resultUnitLabel")->geometry();
     EXPECT_GT(unit.left(), number.right()) << "the unit follows the number";
     EXPECT_GT(child<QLabel>("resultNumLabel")->x(), child<QLabel>("Label3")->geometry().right());
+}
+
+TEST_F(WindowLifeTest, CitiesTickedInTheCityDialogAreCountedBesideTheCityBox) {
+    auto *count = child<QLabel>("selectedCitiesLabel");
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->isVisibleTo(window.get()));
+    TForm3 &dialog = window->cityDialog();
+    dialog.initCityTreeview();
+    const auto group = [&dialog](const QString &name) -> QTreeWidgetItem * {
+        const QList<QTreeWidgetItem *> found = dialog.treeView()->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    const auto tick = [&dialog](QTreeWidgetItem *node, bool checked) {
+        TForm3::SetChecked(node, checked);
+        dialog.tvToggleCheckbox(node, true);
+    };
+    QTreeWidgetItem *hebei = group(QStringLiteral("河北省"));
+    QTreeWidgetItem *municipalities = group(QStringLiteral("直辖市"));
+    ASSERT_NE(hebei, nullptr);
+    ASSERT_NE(municipalities, nullptr);
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        QString shown; // empty: nothing said
+    } steps[] = {
+        {"a province", [&] { tick(hebei, true); }, "已选 11 个城市"},
+        {"and the municipalities", [&] { tick(municipalities, true); }, "已选 15 个城市"},
+        {"one city less", [&] { tick(hebei->child(0), false); }, "已选 14 个城市"},
+        {"the dialog's 清空", [&] { dialog.ClearBtnClick(); }, ""},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(int(dialog.getSelectedCity(false).size()), dialog.selectedCityCount());
+        EXPECT_EQ(count->isVisibleTo(window.get()), !step.shown.isEmpty());
+        if (!step.shown.isEmpty()) {
+            EXPECT_EQ(count->text(), step.shown);
+        }
+    }
 }
 
 TEST_F(WindowLifeTest, EachSourceButtonNamesItsService) {
