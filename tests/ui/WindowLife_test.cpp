@@ -580,6 +580,86 @@ TEST_F(WindowLifeTest, UnderTheSimulatorSaveLeavesAppIniAsItWas) {
     EXPECT_EQ(ini.readAll(), "[B]\nqqKey=REAL-KEY-0123456789\n");
 }
 
+TEST_F(WindowLifeTest, CancelInTheSettingsDialogClosesItWithoutSavingAnEdit) {
+    const QString settingsFile = window->settingsDialog().settingsFile();
+    {
+        QFile ini(settingsFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[B]\nqqKey=SAVED-KEY-0123456789\n");
+    }
+    window.reset();
+    open();
+    TForm5 &reopened = window->settingsDialog();
+    const auto edit = [&reopened](const char *name) {
+        return reopened.findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        std::function<QString()> value;
+    } controls[] = {
+        {"keyEdit", [&] { reopened.keyEdit()->setText(QStringLiteral("TYPED-KEY-9876543210")); },
+         [&] {
+             return reopened.keyEdit()->text();
+         }},
+        {"amapKeyEdit", [&] { reopened.amapKeyEdit()->setText(QStringLiteral("amap-typed")); },
+         [&] {
+             return reopened.amapKeyEdit()->text();
+         }},
+        {"amapSecurityCodeEdit", [&] { reopened.amapSecurityCodeEdit()->setText(QStringLiteral("code")); },
+         [&] {
+             return reopened.amapSecurityCodeEdit()->text();
+         }},
+        {"tiandituKeyEdit", [&] { reopened.tiandituKeyEdit()->setText(QStringLiteral("tianditu-typed")); },
+         [&] {
+             return reopened.tiandituKeyEdit()->text();
+         }},
+        {"RadioButton4", [&] { reopened.radioButton4()->setChecked(!reopened.radioButton4()->isChecked()); },
+         [&] {
+             return QString::number(reopened.radioButton4()->isChecked());
+         }},
+        {"coordinatesBox", [&] { reopened.setExportCoordinates(CoordinateOutput::Bd09); },
+         [&] {
+             const auto c = reopened.exportCoordinates();
+             return c ? coordinateOutputName(*c) : QString();
+         }},
+        {"csvFormBox",
+         [&] {
+             reopened.setCsvForm(reopened.csvForm() == CsvForm::Import ? CsvForm::Spreadsheet
+                                                                       : CsvForm::Import);
+         },
+         [&] {
+             return csvFormName(reopened.csvForm());
+         }},
+        {"storeUrlEdit", [&] { edit("storeUrlEdit")->setText(QStringLiteral("postgresql://u@h/d")); },
+         [&] {
+             return edit("storeUrlEdit")->text();
+         }},
+    };
+    window->Button12Click();
+    ASSERT_TRUE(reopened.isVisible());
+    QStringList before;
+    for (const auto &c : controls) {
+        before.append(c.value());
+        c.change();
+        EXPECT_NE(c.value(), before.last()) << c.name << " takes the edit";
+    }
+    EXPECT_EQ(window->currentInput().keys.value(5), QStringList{"TYPED-KEY-9876543210"});
+    auto *cancel = reopened.findChild<QPushButton *>(QStringLiteral("cancelBtn"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "取消");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(reopened.isVisible());
+    for (int i = 0; i < int(std::size(controls)); ++i)
+        EXPECT_EQ(controls[i].value(), before[i]) << controls[i].name << " is back as it was opened";
+    EXPECT_EQ(reopened.keyEdit()->text(), "SAVED-KEY-0123456789");
+    EXPECT_EQ(window->currentInput().keys.value(5), QStringList{"SAVED-KEY-0123456789"});
+    QFile ini(settingsFile);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), "[B]\nqqKey=SAVED-KEY-0123456789\n");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_F(WindowLifeTest, TheWholeSettingsDialogFitsAScreen768PixelsHigh) {
     TForm5 &dialog = window->settingsDialog();
     KeyUsageBook(workspace.databasePath()).record(5, tencentKey, 234, 0, false);
