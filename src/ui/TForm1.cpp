@@ -172,6 +172,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         return;
     }
     saveColumnWidths();
+    saveWindowGeometry();
     QMainWindow::closeEvent(event);
 }
 
@@ -212,6 +213,7 @@ void TForm1::buildControls() {
     setMinimumSize(clientWidth, shortClientHeight);
     resize(clientWidth, clientHeight);
     fitToScreen();
+    restoreWindowGeometry();
 }
 
 QWidget *TForm1::buildBottomPanel() {
@@ -513,6 +515,18 @@ void TForm1::saveColumnWidths() const {
         widths.append(QString::number(width));
     QSettings ini(windowSettingsFile(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("grid/columnWidths"), widths);
+}
+
+void TForm1::restoreWindowGeometry() {
+    // Qt keeps a window left on a screen no longer there within the screens of now.
+    const QSettings ini(windowSettingsFile(), QSettings::IniFormat);
+    restoreGeometry(ini.value(QStringLiteral("window/geometry")).toByteArray());
+}
+
+void TForm1::saveWindowGeometry() const {
+    // The size and place before maximising, and whether it was maximised.
+    QSettings ini(windowSettingsFile(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("window/geometry"), saveGeometry());
 }
 
 void TForm1::fillGridWidth() {

@@ -101,7 +101,7 @@ public:
     // The short window of a screen under 750 pixels high.
     static constexpr int shortClientHeight = 500;
 
-    // The grid's column widths as the user left them: app/window.ini.
+    // The grid's column widths and the window's size as the user left them: app/window.ini.
     QString windowSettingsFile() const;
 
 Q_SIGNALS:
@@ -130,6 +130,9 @@ private:
     // taking whatever room the grid has beyond the others.
     void restoreColumnWidths();
     void saveColumnWidths() const;
+    // The window's size, place and maximised state as the user left them.
+    void restoreWindowGeometry();
+    void saveWindowGeometry() const;
     void fillGridWidth();
     void showStoredCount();
     // Says so when the grid shows fewer listings than the store holds.

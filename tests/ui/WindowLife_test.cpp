@@ -558,6 +558,41 @@ TEST_F(WindowLifeTest, ColumnWidthsTheUserSetsComeBackNextTime) {
     EXPECT_FALSE(QFile::exists(settingsFile)) << "app.ini stays the settings dialog's";
 }
 
+TEST_F(WindowLifeTest, TheWindowsSizeAndMaximisedStateComeBackNextTime) {
+    const struct {
+        const char *name;
+        QSize size;
+        bool maximised;
+    } cases[] = {
+        {"a larger window", {1300, 760}, false},
+        {"maximised", {1200, 700}, true},
+        {"the designed size again", {1109, 628}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->showNormal();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->resize(c.size);
+        QTest::qWait(20);
+        if (c.maximised) {
+            window->showMaximized();
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        open();
+        EXPECT_EQ(window->isMaximized(), c.maximised);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_EQ(window->isMaximized(), c.maximised);
+        // A maximised window comes back with the size it had before.
+        EXPECT_EQ(window->normalGeometry().size(), c.size);
+        if (!c.maximised) {
+            EXPECT_EQ(window->size(), c.size);
+        }
+    }
+}
+
 TEST_F(WindowLifeTest, UnderTheSimulatorSaveLeavesAppIniAsItWas) {
     const QString settingsFile = window->settingsDialog().settingsFile();
     {
