@@ -266,7 +266,10 @@ TEST_F(WindowLifeTest, TheWindowSaysCollectingOnlyOnceTheLastQuestionIsAnswered)
 
 TEST_F(WindowLifeTest, TheCountersNameWhatTheyCountThisRunAndTheStore) {
     const auto counter = [this] {
-        return text("Label3") + text("resultNumLabel") + QLatin1Char(' ') + text("resultUnitLabel");
+        const auto *unit = window->centralWidget()->findChild<QLabel *>(QStringLiteral("resultUnitLabel"));
+        return (text("Label3") + text("resultNumLabel") + QLatin1Char(' ') +
+                (unit ? unit->text() : QStringLiteral("(no unit)")))
+            .toStdString();
     };
     EXPECT_EQ(counter(), "本次入库：0 条");
     // Two runs of one work list, with two listings and then one.
@@ -283,13 +286,13 @@ TEST_F(WindowLifeTest, TheCountersNameWhatTheyCountThisRunAndTheStore) {
             addListing(title);
         stored += run.size();
         const QString accepted = QString::number(run.size());
-        EXPECT_EQ(counter(), QStringLiteral("本次入库：%1 条").arg(accepted));
+        EXPECT_EQ(counter(), QStringLiteral("本次入库：%1 条").arg(accepted).toStdString());
         EXPECT_TRUE(text("totalsLabel").startsWith(QStringLiteral("本次入库 ") + accepted))
             << text("totalsLabel").toStdString();
         window->controller().commonCompletedQuery();
         if (window->controller().isRunning())
             window->stopBtnClick();
-        EXPECT_EQ(counter(), QStringLiteral("本次入库：%1 条").arg(accepted));
+        EXPECT_EQ(counter(), QStringLiteral("本次入库：%1 条").arg(accepted).toStdString());
         EXPECT_TRUE(text("summaryLabel").contains(QStringLiteral("，入库 %1 条").arg(accepted)))
             << text("summaryLabel").toStdString();
         EXPECT_EQ(text("storedLabel"), QStringLiteral("库中共 %1 条").arg(stored));
@@ -297,7 +300,9 @@ TEST_F(WindowLifeTest, TheCountersNameWhatTheyCountThisRunAndTheStore) {
     window->clearBtnClick();
     EXPECT_EQ(counter(), "本次入库：0 条");
     const QRect number = child<QLabel>("resultNumLabel")->geometry();
-    const QRect unit = child<QLabel>("resultUnitLabel")->geometry();
+    const auto *unitLabel = window->centralWidget()->findChild<QLabel *>(QStringLiteral("resultUnitLabel"));
+    ASSERT_NE(unitLabel, nullptr);
+    const QRect unit = unitLabel->geometry();
     EXPECT_GT(unit.left(), number.right()) << "the unit follows the number";
     EXPECT_GT(child<QLabel>("resultNumLabel")->x(), child<QLabel>("Label3")->geometry().right());
 }
