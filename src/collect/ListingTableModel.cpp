@@ -30,6 +30,9 @@ int ListingTableModel::columnCount(const QModelIndex &parent) const {
 QVariant ListingTableModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
+    // Sources hand keywords with blanks around them ("餐饮 "): kept so, shown without.
+    if (index.column() == keywordColumn)
+        return m_rows[index.row()][index.column()].trimmed();
     return m_rows[index.row()][index.column()];
 }
 

@@ -12,6 +12,8 @@ class ListingTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int columnCountValue = 11;
+    // "关键字": shown without the blanks around it; cell() gives it as kept.
+    static constexpr int keywordColumn = 7;
     using Row = std::array<QString, columnCountValue>;
 
     explicit ListingTableModel(QObject *parent = nullptr);

@@ -147,11 +147,15 @@ void RunController::intakeNote(const QString &text) {
     m_view.setStatusText(1, text);
 }
 
-void RunController::acceptedCountChanged(qint64 count) {
-    m_view.showAcceptedCount(count);
+void RunController::acceptedCountChanged(qint64) {
+    showAcceptedThisRun();
     // The stored count and this run's totals move with the counter, not a tick later.
     if (isRunning())
         showProgress();
+}
+
+void RunController::showAcceptedThisRun() {
+    m_view.showAcceptedCount(std::max<qint64>(0, m_intake.acceptedTotal() - m_acceptedBeforeRun));
 }
 
 QStringList RunController::sourceKeys() const {
@@ -413,8 +417,6 @@ void RunController::prepareRun(const RunRequest &request) {
     m_lastRefusal.reset();
     m_lastError.clear();
     m_state.runActive = true;
-    m_view.showRunning(true);
-    m_view.setStatusText(0, runningCaption);
 
     clearOrInit();
     const SourceProfile &source = sourceProfile(request.source);
@@ -440,6 +442,9 @@ void RunController::prepareRun(const RunRequest &request) {
 }
 
 void RunController::launchRun() {
+    // Said only now: a question before (the keys' allowance) may still give the run up.
+    m_view.showRunning(true);
+    m_view.setStatusText(0, runningCaption);
     m_pageAnswer.start();
     m_frozenInRow = 0;
     m_stalledInRow = 0;
@@ -449,6 +454,9 @@ void RunController::launchRun() {
     m_pageFailuresSeen = 0;
     const qint64 stored = countStoredListings();
     m_tally.setStoredAtStart(stored);
+    // The counter counts this run, as its summary does.
+    m_acceptedBeforeRun = m_intake.acceptedTotal();
+    showAcceptedThisRun();
     if (stored > 0)
         m_view.setStatusText(1, storedCountText(stored) + QStringLiteral("，与库中数据重复的将跳过（去重）"));
     if (takeNextSearch()) {
@@ -541,8 +549,9 @@ void RunController::searchStalled() {
         m_tally.searchShowedNothing(label);
         m_stalledInRow = 0;
         if (++m_blankInRow >= blankSearchesBeforeStop) {
-            stopUnanswered(QStringLiteral("连续 %1 个搜索页面都没有显示结果").arg(m_blankInRow),
-                           QStringLiteral("这些搜索留在采集列表中：请检查关键词，稍后继续采集，或换用其他数据源"));
+            stopUnanswered(
+                QStringLiteral("连续 %1 个搜索页面都没有显示结果").arg(m_blankInRow),
+                QStringLiteral("这些搜索留在采集列表中：请检查关键词，稍后继续采集，或换用其他数据源"));
             return;
         }
         m_view.setStatusText(1, QStringLiteral("页面没有显示结果，留待继续采集：") + label);
@@ -1119,6 +1128,7 @@ bool RunController::clearBtnClick() {
 bool RunController::clearStoredListings() {
     if (isRunning() || !acquireRunLock() || !sharedStoreIdle())
         return false;
+    m_acceptedBeforeRun = m_intake.acceptedTotal();
     m_intake.clearGrid();
     m_view.setStatusText(0, QString());
     m_view.setStatusText(1, QString());

@@ -174,6 +174,8 @@ private:
     // IntakeOutput
     void intakeNote(const QString &text) override;
     void acceptedCountChanged(qint64 count) override;
+    // The window's counter: listings accepted since the last run began (or the last clearing).
+    void showAcceptedThisRun();
 
     // Asks about typed cities that the division list does not know (a keyword
     // in the city box); false when the user would rather correct them.
@@ -261,6 +263,8 @@ private:
     static constexpr int othersCheckMs = 2000;
     QString m_divisionFile;
     std::optional<QStringList> m_divisionLines; // read once per run
+    // Intake's total when the last run began or the store was cleared.
+    qint64 m_acceptedBeforeRun = 0;
     RunSummary m_lastSummary;
     QString m_lastError;
 

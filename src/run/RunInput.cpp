@@ -53,9 +53,9 @@ RunInputResult requestFromInput(const RunInput &input) {
     const std::optional<QStringList> cities = initInputCity(input);
     const std::optional<QStringList> keywords = initInputKeyword(input.keywordText);
     if (!cities)
-        result.messages.append(QStringLiteral("输入太多城市"));
+        result.messages.append(QStringLiteral("输入太多城市，超过了%1个").arg(maxInputLines));
     if (!keywords)
-        result.messages.append(QStringLiteral("输入太多关键词，超过了100个"));
+        result.messages.append(QStringLiteral("输入太多关键词，超过了%1个").arg(maxInputLines));
     if (!cities || !keywords)
         return result;
     if (cities->isEmpty()) {

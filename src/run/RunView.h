@@ -26,7 +26,7 @@ public:
     virtual void showRunning(bool running) = 0;
     // Status panels 0 (the run), 1 (intake and the sources' notes), 2.
     virtual void setStatusText(int panel, const QString &text) = 0;
-    // Listings accepted since the grid was last cleared.
+    // Listings accepted in the run going on or the last one ("本次入库").
     virtual void showAcceptedCount(qint64 count) = 0;
 
     // An information box with the caption "提示".

@@ -151,6 +151,16 @@ void TForm1::setSimulated(bool simulated) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+    if (m_controller->isRunning()) {
+        // The work list stays in the store: the run can be taken up at the next start.
+        if (!m_headless &&
+            !MessageBox::question(this, QStringLiteral("正在采集，退出后可下次继续。确定退出？"))) {
+            event->ignore();
+            return;
+        }
+        addMemoLog(QStringLiteral("window closed during a run"), 2);
+        stopBtnClick();
+    }
     ListingStore &store = m_controller->store();
     const QString failure = store.tryFlush();
     if (!failure.isNull() && !m_headless &&
@@ -162,6 +172,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         return;
     }
     saveColumnWidths();
+    saveWindowGeometry();
     QMainWindow::closeEvent(event);
 }
 
@@ -202,6 +213,7 @@ void TForm1::buildControls() {
     setMinimumSize(clientWidth, shortClientHeight);
     resize(clientWidth, clientHeight);
     fitToScreen();
+    restoreWindowGeometry();
 }
 
 QWidget *TForm1::buildBottomPanel() {
@@ -238,6 +250,15 @@ QWidget *TForm1::buildBottomPanel() {
     selectCity->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     selectCity->setText(QStringLiteral("<a href=\"#\" style=\"color: blue;\">选择城市</a>"));
     connect(selectCity, &QLabel::linkActivated, this, [this] { selectCityLabelClick(); });
+    // The ticks of the dialog are searched too: the box says how many there are.
+    m_selectedCitiesLabel = placeLabel(panel, "selectedCitiesLabel", QString(), 196, 65);
+    m_selectedCitiesLabel->setToolTip(QStringLiteral("在“选择城市”中勾选的城市，和城市框中的一起采集"));
+    m_selectedCitiesLabel->hide();
+    connect(m_form3, &TForm3::selectionChanged, this, [this](int count) {
+        m_selectedCitiesLabel->setText(QStringLiteral("已选 %1 个城市").arg(count));
+        m_selectedCitiesLabel->adjustSize();
+        m_selectedCitiesLabel->setVisible(count > 0);
+    });
 
     m_keywordMemo = place(new QPlainTextEdit(panel), "keywordMemo", {3, 88, 134, 52});
     placeLabel(panel, "Label2", QStringLiteral("输入行业关键词，如：餐饮"), 141, 93);
@@ -257,14 +278,16 @@ QWidget *TForm1::buildBottomPanel() {
     m_stopBtn->setEnabled(false);
     connect(m_stopBtn, &QPushButton::clicked, this, [this] { stopBtnClick(); });
 
-    placeLabel(panel, "Label3", QStringLiteral("成功采集条数："), 354, 67);
+    // This run's count, in the summary's words; "库中共 N 条" beside it counts the store.
+    placeLabel(panel, "Label3", QStringLiteral("本次入库："), 354, 67);
     m_resultNumLabel = placeLabel(panel, "resultNumLabel", QStringLiteral("0"), 441, 64);
     QFont counterFont = m_resultNumLabel->font();
     counterFont.setBold(true);
     counterFont.setPointSize(12);
     m_resultNumLabel->setFont(counterFont);
-    m_resultNumLabel->setMinimumWidth(120);
     m_resultNumLabel->adjustSize();
+    m_resultUnitLabel = placeLabel(panel, "resultUnitLabel", QStringLiteral("条"), 0, 67);
+    showAcceptedCount(0);
 
     m_export = new ExportCommand(*this);
     const std::tuple<const char *, const char *, Geometry, ExportFormat> exportButtons[] = {
@@ -314,12 +337,25 @@ void TForm1::buildProgressArea(QWidget *panel) {
     m_runProgress->setTextVisible(false);
     m_searchLabel = place(new QLabel(panel), "searchLabel", {left, 56, width, 18});
     m_totalsLabel = place(new QLabel(panel), "totalsLabel", {left, 76, width, 18});
+    // Under the buttons: the grid keeps only the newest rows of a large store.
+    m_gridNoteLabel = place(new QLabel(panel), "gridNoteLabel", {354, 160, left - 354 - 4, 18});
+    m_gridNoteLabel->setStyleSheet(QStringLiteral("color: #b35c00;"));
+    m_gridNoteLabel->hide();
     m_summaryLabel = place(new QLabel(panel), "summaryLabel", {left, 98, width, 90});
     m_summaryLabel->setWordWrap(true);
     m_summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_summaryLabel->setTextFormat(Qt::PlainText);
-    for (QLabel *label : {m_storedLabel, m_searchLabel, m_totalsLabel})
+    for (QLabel *label : {m_storedLabel, m_searchLabel, m_totalsLabel, m_gridNoteLabel})
         label->setTextFormat(Qt::PlainText);
+}
+
+void TForm1::showGridNote() {
+    const int shown = m_controller->intake().filledRows();
+    // An empty grid beside a full store is one still being read, not one cut.
+    const bool cut = shown > 0 && shown < m_storedCount;
+    m_gridNoteLabel->setText(
+        cut ? QStringLiteral("表格显示最新 %1 条，库中共 %2 条").arg(shown).arg(m_storedCount) : QString());
+    m_gridNoteLabel->setVisible(cut);
 }
 
 void TForm1::showProgress(const RunProgress &p) {
@@ -336,6 +372,7 @@ void TForm1::showProgress(const RunProgress &p) {
 }
 
 void TForm1::showStoredCount() {
+    showGridNote();
     m_storedLabel->setText(m_sharedSummary.isEmpty()
                                ? storedCountText(m_storedCount)
                                : storedCountText(m_storedCount) + QStringLiteral(" · ") + m_sharedSummary);
@@ -366,6 +403,7 @@ void TForm1::showSummary(const RunSummary &summary) {
                                 : std::clamp(summary.searchesDone, 0, std::max(1, summary.searchTotal)));
     m_searchLabel->clear();
     m_totalsLabel->clear();
+    showAcceptedCount(summary.accepted);
     const QString text = summaryText(summary);
     // Long lists of empty searches are cut in the window; the tooltip holds all.
     m_summaryLabel->setText(text.size() > 300 ? text.left(300) + QStringLiteral("…") : text);
@@ -479,6 +517,18 @@ void TForm1::saveColumnWidths() const {
     ini.setValue(QStringLiteral("grid/columnWidths"), widths);
 }
 
+void TForm1::restoreWindowGeometry() {
+    // Qt keeps a window left on a screen no longer there within the screens of now.
+    const QSettings ini(windowSettingsFile(), QSettings::IniFormat);
+    restoreGeometry(ini.value(QStringLiteral("window/geometry")).toByteArray());
+}
+
+void TForm1::saveWindowGeometry() const {
+    // The size and place before maximising, and whether it was maximised.
+    QSettings ini(windowSettingsFile(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("window/geometry"), saveGeometry());
+}
+
 void TForm1::fillGridWidth() {
     // At the designed width every column keeps its width; the room a larger
     // window adds is shared among the columns whose texts get cut.
@@ -560,8 +610,10 @@ void TForm1::loadStoredListings() {
         m_storedLoader = nullptr;
         // A clearing or a run's first listing came first: the grid is theirs.
         // The newest listings, at the bottom, are the ones in sight.
-        if (generation == m_storeGeneration && m_controller->intake().showStoredListings(*rows))
+        if (generation == m_storeGeneration && m_controller->intake().showStoredListings(*rows)) {
             m_grid->scrollToBottom();
+            showGridNote();
+        }
         Q_EMIT storedListingsLoaded();
     });
     m_storedLoader->start();
@@ -704,6 +756,9 @@ void TForm1::setStatusText(int panel, const QString &text) {
 void TForm1::showAcceptedCount(qint64 count) {
     m_resultNumLabel->setText(QString::number(count));
     m_resultNumLabel->adjustSize();
+    m_resultUnitLabel->move(m_resultNumLabel->geometry().right() + 4, m_resultUnitLabel->y());
+    if (m_gridNoteLabel)
+        showGridNote();
 }
 
 void TForm1::showMessage(const QString &text) {

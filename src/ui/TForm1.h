@@ -101,7 +101,7 @@ public:
     // The short window of a screen under 750 pixels high.
     static constexpr int shortClientHeight = 500;
 
-    // The grid's column widths as the user left them: app/window.ini.
+    // The grid's column widths and the window's size as the user left them: app/window.ini.
     QString windowSettingsFile() const;
 
 Q_SIGNALS:
@@ -111,8 +111,8 @@ Q_SIGNALS:
     void storedListingsLoaded();
 
 protected:
-    // Listings that could not be written yet would be lost with the program:
-    // the user is asked before the window goes.
+    // A run going on, or listings that could not be written yet, would end with
+    // the program: the user is asked before the window goes.
     void closeEvent(QCloseEvent *event) override;
     // The browser panel follows the grid, the progress area the panel's width.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -130,8 +130,13 @@ private:
     // taking whatever room the grid has beyond the others.
     void restoreColumnWidths();
     void saveColumnWidths() const;
+    // The window's size, place and maximised state as the user left them.
+    void restoreWindowGeometry();
+    void saveWindowGeometry() const;
     void fillGridWidth();
     void showStoredCount();
+    // Says so when the grid shows fewer listings than the store holds.
+    void showGridNote();
     void resetProgressArea();
     // Passes every change of the filters, the de-duplication rule and the keys
     // on to the run.
@@ -155,6 +160,7 @@ private:
     QWidget *m_panel2 = nullptr;
     QPlainTextEdit *m_cityMemo = nullptr;
     QPlainTextEdit *m_keywordMemo = nullptr;
+    QLabel *m_selectedCitiesLabel = nullptr;
     QLineEdit *m_excludeEdit = nullptr;
     QCheckBox *m_checkBox1 = nullptr;
     QCheckBox *m_checkBox2 = nullptr;
@@ -162,6 +168,7 @@ private:
     QPushButton *m_caiji = nullptr;
     QPushButton *m_stopBtn = nullptr;
     QLabel *m_resultNumLabel = nullptr;
+    QLabel *m_resultUnitLabel = nullptr;
     StatusPanels *m_statusBar = nullptr;
     // Where a run stands, right of the export buttons.
     QProgressBar *m_runProgress = nullptr;
@@ -172,6 +179,7 @@ private:
     qint64 m_storedCount = 0;
     QString m_sharedSummary;
     QLabel *m_summaryLabel = nullptr;
+    QLabel *m_gridNoteLabel = nullptr;
     QList<QRadioButton *> m_sourceButtons;
     // Widths the user gave the columns; the address column never gets narrower.
     QList<int> m_columnWidths;

@@ -74,6 +74,9 @@ void TForm3::buildLayout() {
     TreeView1->viewport()->installEventFilter(this);
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *node) { TreeView1Click(node); });
+    // Every tick, by click, key or spreading, reaches the main window's count.
+    connect(TreeView1, &QTreeWidget::itemChanged, this,
+            [this] { Q_EMIT selectionChanged(selectedCityCount()); });
 
     ConfirmBtn = makeButton(QStringLiteral("确定"), QStringLiteral("ConfirmBtn"), this);
     ClearBtn = makeButton(QStringLiteral("清空"), QStringLiteral("ClearBtn"), this);
@@ -181,6 +184,16 @@ QStringList TForm3::getSelectedCity(bool withProvince) const {
         }
     }
     return cities;
+}
+
+int TForm3::selectedCityCount() const {
+    int count = 0;
+    for (int g = 0; g < TreeView1->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem *groupNode = TreeView1->topLevelItem(g);
+        for (int c = 0; c < groupNode->childCount(); ++c)
+            count += IsChecked(groupNode->child(c)) ? 1 : 0;
+    }
+    return count;
 }
 
 void TForm3::ConfirmBtnClick() {

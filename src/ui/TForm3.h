@@ -35,12 +35,18 @@ public:
     // The ticked cities in tree order. A municipality is given by its name; a city
     // of a province as "<province> <city>" when withProvince, else by its name.
     QStringList getSelectedCity(bool withProvince) const;
+    // How many cities are ticked.
+    int selectedCityCount() const;
 
     static bool IsChecked(const QTreeWidgetItem *node);
     // Sets the tick without spreading it.
     static void SetChecked(QTreeWidgetItem *node, bool checked);
 
     QTreeWidget *treeView() const { return TreeView1; }
+
+Q_SIGNALS:
+    // A tick changed; cityCount is what selectedCityCount() now gives.
+    void selectionChanged(int cityCount);
 
 public slots:
     void ConfirmBtnClick();

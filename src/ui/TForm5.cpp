@@ -196,6 +196,12 @@ void TForm5::buildControls() {
     saveBtn->setMinimumSize(100, 34);
     saveBtn->setAutoDefault(false);
     connect(saveBtn, &QPushButton::clicked, this, [this] { saveBtnClick(); });
+    auto *cancelBtn = new QPushButton(QStringLiteral("取消"), this);
+    cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
+    cancelBtn->setFont(saveFont);
+    cancelBtn->setMinimumSize(100, 34);
+    cancelBtn->setAutoDefault(false);
+    connect(cancelBtn, &QPushButton::clicked, this, [this] { cancelBtnClick(); });
 
     // Two columns, the keys left and the rules right, so that the whole dialog
     // fits a screen 768 pixels high.
@@ -219,7 +225,41 @@ void TForm5::buildControls() {
     // Wrapped hints need their full height; the dialog never shrinks below it.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addLayout(columns);
-    layout->addWidget(saveBtn, 0, Qt::AlignHCenter);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(saveBtn);
+    buttons->addSpacing(16);
+    buttons->addWidget(cancelBtn);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+TForm5::Values TForm5::values() const {
+    return {m_keyEdit->text(),
+            m_amapKeyEdit->text(),
+            m_amapSecurityCodeEdit->text(),
+            m_tiandituKeyEdit->text(),
+            m_radioButton4->isChecked(),
+            m_coordinatesBox->currentIndex(),
+            m_csvFormBox->currentIndex(),
+            m_storeUrlEdit->text()};
+}
+
+void TForm5::setValues(const Values &v) {
+    m_keyEdit->setText(v.tencentKeys);
+    m_amapKeyEdit->setText(v.amapKey);
+    m_amapSecurityCodeEdit->setText(v.amapSecurityCode);
+    m_tiandituKeyEdit->setText(v.tiandituKeys);
+    (v.dedupByPhone ? m_radioButton4 : m_radioButton3)->setChecked(true);
+    m_coordinatesBox->setCurrentIndex(v.coordinatesIndex);
+    m_csvFormBox->setCurrentIndex(v.csvFormIndex);
+    m_storeUrlEdit->setText(v.storeUrl);
+}
+
+void TForm5::cancelBtnClick() {
+    // The edits go: the values in force are again those the dialog opened with.
+    setValues(m_opened);
+    hide();
 }
 
 QString TForm5::settingsFile() const {
@@ -261,6 +301,8 @@ void TForm5::setCsvForm(CsvForm form) {
 }
 
 void TForm5::setVisible(bool visible) {
+    if (visible && !isVisible())
+        m_opened = values();
     // The counts go in before the dialog takes its size, so that it fits them.
     if (visible)
         refreshKeyUsage();

@@ -47,6 +47,8 @@ public:
     void setSimulated(bool simulated) { m_simulated = simulated; }
 
     void saveBtnClick();
+    // "取消": hides the dialog without saving, its controls back as they were when it opened.
+    void cancelBtnClick();
     void Label7Click();
 
     // Where the key-registration guide lives.
@@ -55,6 +57,17 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    // What the controls hold.
+    struct Values {
+        QString tencentKeys, amapKey, amapSecurityCode, tiandituKeys;
+        bool dedupByPhone = false;
+        int coordinatesIndex = 0;
+        int csvFormIndex = 0;
+        QString storeUrl;
+    };
+    Values values() const;
+    void setValues(const Values &values);
+
     void buildControls();
     void fitWrappedLabels();
     void FormCreate();
@@ -72,6 +85,7 @@ private:
     QComboBox *m_csvFormBox = nullptr;
     QLineEdit *m_storeUrlEdit = nullptr; // [store] url
     bool m_simulated = false;
+    Values m_opened; // as the dialog was opened, for 取消
 };
 
 // The default Tencent key shipped in defaults.ini beside the executable.

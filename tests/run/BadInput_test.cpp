@@ -57,9 +57,11 @@ TEST_F(BadInputTest, HundredAndOneLinesInEitherBoxStartNothing) {
         QString keywords;
         QStringList messages;
     } cases[] = {
-        {lines.join('\n'), QStringLiteral("餐饮"), {"输入太多城市"}},
+        {lines.join('\n'), QStringLiteral("餐饮"), {"输入太多城市，超过了100个"}},
         {QStringLiteral("北京市"), lines.join('\n'), {"输入太多关键词，超过了100个"}},
-        {lines.join("\r\n"), lines.join("\r\n"), {"输入太多城市", "输入太多关键词，超过了100个"}},
+        {lines.join("\r\n"),
+         lines.join("\r\n"),
+         {"输入太多城市，超过了100个", "输入太多关键词，超过了100个"}},
     };
     for (const auto &c : cases) {
         view.messages.clear();

@@ -42,7 +42,7 @@ TEST_F(RunControllerTest, TooManyLinesAreRefused) {
     // Ticked cities do not make up for typed ones the run would leave out.
     view.dialogCitiesWithProvince = {QStringLiteral("广东省 广州市")};
     start(3, lines.join('\n'), "餐饮");
-    EXPECT_EQ(view.messages, QStringList{"输入太多城市"});
+    EXPECT_EQ(view.messages, QStringList{"输入太多城市，超过了100个"});
     EXPECT_FALSE(view.stopEnabled);
     EXPECT_EQ(queuedEntries(path), QStringList());
 

@@ -35,7 +35,7 @@ TEST(HeadlessBadInput, RefusedInputStartsNothingAndSaysWhy) {
         QStringList arguments;
         QStringList messages;
     } cases[] = {
-        {tooMany + QStringList{"--keyword=餐饮"}, {"提示：输入太多城市"}},
+        {tooMany + QStringList{"--keyword=餐饮"}, {"提示：输入太多城市，超过了100个"}},
         {{"--city=北京市", "--keyword=餐@@@饮"},
          {"提示：城市或关键词不能含有“@@@”，城市也不能以“@”结尾：餐@@@饮"}},
         {{"--city=北京市@", "--keyword=餐饮"},

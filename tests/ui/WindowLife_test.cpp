@@ -2,18 +2,21 @@
 #include "WorkListReader.h"
 #include "collect/ListingTableModel.h"
 #include "run/RunController.h"
+#include "run/RunProgress.h"
 #include "sources/SourceProfile.h"
 #include "store/KeyUsage.h"
 #include "store/SQLiteWrapper.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusPanels.h"
 #include "ui/TForm1.h"
+#include "ui/TForm3.h"
 #include "ui/TForm5.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,12 +24,39 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString tencentKey = QStringLiteral("ABCDE-FGHIJ-KLMNO-PQRST-UVWXY-Z1234");
+
+// The diagnostic lines written while it lives.
+class MemoLines {
+public:
+    MemoLines() {
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvant.memo.debug=true"));
+        s_lines = &lines;
+        s_previous = qInstallMessageHandler(collect);
+    }
+    ~MemoLines() {
+        qInstallMessageHandler(s_previous);
+        s_lines = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+    }
+    QStringList lines;
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (s_lines && context.category && qstrcmp(context.category, "quorvant.memo") == 0)
+            s_lines->append(text);
+        else if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QStringList *s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 // The main window as a sales team lives in it: every click answers, the store
 // is in sight, the window takes the room it is given.
@@ -104,6 +134,15 @@ TEST_F(WindowLifeTest, EveryClickThatCannotGoOnSaysWhyAndWhatToDo) {
              window->caijiClick();
          },
          "酒店 不是已知的城市或区县", "", false},
+        {"more cities than a run takes",
+         [this] {
+             QStringList lines;
+             for (int i = 0; i < 101; ++i)
+                 lines.append(QStringLiteral("城%1").arg(i));
+             type(7, lines.join('\n'), "餐饮");
+             window->caijiClick();
+         },
+         "", "输入太多城市，超过了100个", false},
         {"clearing during a run",
          [this] {
              type(7, "北京市", "餐饮");
@@ -131,6 +170,180 @@ TEST_F(WindowLifeTest, EveryClickThatCannotGoOnSaysWhyAndWhatToDo) {
             window->stopBtnClick();
     }
     EXPECT_TRUE(window->settingsDialog().isVisible()) << "the key is asked for where it is typed";
+}
+
+TEST_F(WindowLifeTest, ClosingDuringARunAsksAndYesStopsItAsTheStopButtonDoes) {
+    const QString closeQuestion = QStringLiteral("正在采集，退出后可下次继续。确定退出？");
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    type(7, "北京市\n上海市", "餐饮");
+    window->caijiClick();
+    ASSERT_TRUE(window->controller().isRunning()) << messages.join('|').toStdString();
+    addListing(QStringLiteral("北京店"));
+    window->controller().commonCompletedQuery();
+
+    questions.clear();
+    answer = false;
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(questions, QStringList{closeQuestion});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->controller().isRunning()) << "否 leaves the run going";
+
+    questions.clear();
+    answer = true;
+    {
+        MemoLines memo;
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(questions, QStringList{closeQuestion});
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->controller().isRunning());
+        EXPECT_EQ(window->statusText(0), "已停止");
+        const QString summary = summaryText(window->controller().lastSummary());
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("已停止。完成搜索 1/2，入库 1 条")))
+            << summary.toStdString();
+        EXPECT_EQ(text("summaryLabel"), summary);
+        // The log keeps one line per entry.
+        const QString logged = QString(summary).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        EXPECT_TRUE(std::any_of(memo.lines.begin(), memo.lines.end(), [&](const QString &line) {
+            return line.endsWith(logged);
+        })) << memo.lines.join('\n').toStdString();
+    }
+    EXPECT_EQ(window->controller().dbconn().leftoverSearches(), 1) << "the work list is kept";
+
+    // Taken up at the next start; an idle window closes without a word.
+    window.reset();
+    open();
+    questions.clear();
+    window->caijiClick();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(window->controller().isRunning());
+    window->stopBtnClick();
+    questions.clear();
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('|').toStdString();
+}
+
+TEST_F(WindowLifeTest, TheWindowSaysCollectingOnlyOnceTheLastQuestionIsAnswered) {
+    // What the start and stop buttons say, and whether the status bar says 正在采集.
+    const auto look = [this] {
+        auto *start = child<QPushButton>("caiji");
+        return std::tuple{start->text(), start->isEnabled(), child<QPushButton>("stopBtn")->isEnabled(),
+                          window->statusText(0).startsWith(QStringLiteral("正在采集"))};
+    };
+    KeyUsageBook(workspace.databasePath()).record(5, tencentKey, 195, 0, false);
+    window->settingsDialog().keyEdit()->setText(tencentKey);
+    type(5, "北京市", "餐饮");
+    const auto before = look();
+    ASSERT_EQ(std::get<0>(before), "开始采集");
+    std::remove_const_t<decltype(before)> whileAsked;
+    MessageBox::setQuestionHook([&](const QString &text) {
+        questions.append(text);
+        whileAsked = look();
+        return answer;
+    });
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn ? "继续" : "取消");
+        questions.clear();
+        answer = goOn;
+        window->caijiClick();
+        ASSERT_EQ(questions.size(), 1) << questions.join('|').toStdString();
+        EXPECT_TRUE(questions[0].startsWith(QStringLiteral("本次共 "))) << questions[0].toStdString();
+        EXPECT_TRUE(whileAsked == before) << "the question is open: nothing runs yet";
+        EXPECT_EQ(window->controller().isRunning(), goOn);
+        if (!goOn) {
+            EXPECT_TRUE(look() == before) << "取消 leaves the window as it was";
+            continue;
+        }
+        const auto [caption, startEnabled, stopEnabled, collecting] = look();
+        EXPECT_EQ(caption, "正在采集");
+        EXPECT_FALSE(startEnabled);
+        EXPECT_TRUE(stopEnabled);
+        EXPECT_TRUE(collecting) << window->statusText(0).toStdString();
+        window->stopBtnClick();
+    }
+}
+
+TEST_F(WindowLifeTest, TheCountersNameWhatTheyCountThisRunAndTheStore) {
+    const auto counter = [this] {
+        const auto *unit = window->centralWidget()->findChild<QLabel *>(QStringLiteral("resultUnitLabel"));
+        return (text("Label3") + text("resultNumLabel") + QLatin1Char(' ') +
+                (unit ? unit->text() : QStringLiteral("(no unit)")))
+            .toStdString();
+    };
+    EXPECT_EQ(counter(), "本次入库：0 条");
+    // Two runs of one work list, with two listings and then one.
+    const QStringList titles[] = {{QStringLiteral("甲店"), QStringLiteral("乙店")}, {QStringLiteral("丙店")}};
+    type(7, "北京市\n上海市", "餐饮");
+    answer = true; // the second start takes the first run up
+    qint64 stored = 0;
+    for (const QStringList &run : titles) {
+        SCOPED_TRACE(run.join(' ').toStdString());
+        window->caijiClick();
+        ASSERT_TRUE(window->controller().isRunning()) << messages.join('|').toStdString();
+        EXPECT_EQ(counter(), "本次入库：0 条");
+        for (const QString &title : run)
+            addListing(title);
+        stored += run.size();
+        const QString accepted = QString::number(run.size());
+        EXPECT_EQ(counter(), QStringLiteral("本次入库：%1 条").arg(accepted).toStdString());
+        EXPECT_TRUE(text("totalsLabel").startsWith(QStringLiteral("本次入库 ") + accepted))
+            << text("totalsLabel").toStdString();
+        window->controller().commonCompletedQuery();
+        if (window->controller().isRunning())
+            window->stopBtnClick();
+        EXPECT_EQ(counter(), QStringLiteral("本次入库：%1 条").arg(accepted).toStdString());
+        EXPECT_TRUE(text("summaryLabel").contains(QStringLiteral("，入库 %1 条").arg(accepted)))
+            << text("summaryLabel").toStdString();
+        EXPECT_EQ(text("storedLabel"), QStringLiteral("库中共 %1 条").arg(stored));
+    }
+    window->clearBtnClick();
+    EXPECT_EQ(counter(), "本次入库：0 条");
+    const QRect number = child<QLabel>("resultNumLabel")->geometry();
+    const auto *unitLabel = window->centralWidget()->findChild<QLabel *>(QStringLiteral("resultUnitLabel"));
+    ASSERT_NE(unitLabel, nullptr);
+    const QRect unit = unitLabel->geometry();
+    EXPECT_GT(unit.left(), number.right()) << "the unit follows the number";
+    EXPECT_GT(child<QLabel>("resultNumLabel")->x(), child<QLabel>("Label3")->geometry().right());
+}
+
+TEST_F(WindowLifeTest, CitiesTickedInTheCityDialogAreCountedBesideTheCityBox) {
+    auto *count = child<QLabel>("selectedCitiesLabel");
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->isVisibleTo(window.get()));
+    TForm3 &dialog = window->cityDialog();
+    dialog.initCityTreeview();
+    const auto group = [&dialog](const QString &name) -> QTreeWidgetItem * {
+        const QList<QTreeWidgetItem *> found = dialog.treeView()->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    const auto tick = [&dialog](QTreeWidgetItem *node, bool checked) {
+        TForm3::SetChecked(node, checked);
+        dialog.tvToggleCheckbox(node, true);
+    };
+    QTreeWidgetItem *hebei = group(QStringLiteral("河北省"));
+    QTreeWidgetItem *municipalities = group(QStringLiteral("直辖市"));
+    ASSERT_NE(hebei, nullptr);
+    ASSERT_NE(municipalities, nullptr);
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        QString shown; // empty: nothing said
+    } steps[] = {
+        {"a province", [&] { tick(hebei, true); }, "已选 11 个城市"},
+        {"and the municipalities", [&] { tick(municipalities, true); }, "已选 15 个城市"},
+        {"one city less", [&] { tick(hebei->child(0), false); }, "已选 14 个城市"},
+        {"the dialog's 清空", [&] { dialog.ClearBtnClick(); }, ""},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(int(dialog.getSelectedCity(false).size()), dialog.selectedCityCount());
+        EXPECT_EQ(count->isVisibleTo(window.get()), !step.shown.isEmpty());
+        if (!step.shown.isEmpty()) {
+            EXPECT_EQ(count->text(), step.shown);
+        }
+    }
 }
 
 TEST_F(WindowLifeTest, EachSourceButtonNamesItsService) {
@@ -227,6 +440,70 @@ TEST_F(WindowLifeTest, ALargeStoreShowsItsNewestFiveThousandRows) {
     EXPECT_EQ(text("storedLabel"), "库中共 5003 条");
 }
 
+TEST_F(WindowLifeTest, AGridThatShowsOnlyTheNewestRowsSaysSo) {
+    auto *note = child<QLabel>("gridNoteLabel");
+    ASSERT_NE(note, nullptr);
+    addListing(QStringLiteral("甲店"));
+    EXPECT_FALSE(note->isVisibleTo(window.get())) << note->text().toStdString();
+    {
+        TSQLiteDatabase db(workspace.databasePath());
+        db.execSQL(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 5002; ++i)
+            db.execSQL(QStringLiteral("INSERT INTO ditudata(title, city) VALUES (?, '北京市')"),
+                       {QStringLiteral("店%1").arg(i)});
+        db.execSQL(QStringLiteral("COMMIT"));
+    }
+    window.reset();
+    open();
+    QSignalSpy loaded(window.get(), &TForm1::storedListingsLoaded);
+    ASSERT_TRUE(loaded.wait(10000));
+    note = child<QLabel>("gridNoteLabel");
+    EXPECT_TRUE(note->isVisibleTo(window.get()));
+    EXPECT_EQ(note->text(), "表格显示最新 5000 条，库中共 5003 条");
+
+    // A run passes the grid's limit: the grid starts again at 1, the store keeps all.
+    type(7, "北京市", "餐饮");
+    window->caijiClick();
+    ASSERT_TRUE(window->controller().isRunning()) << messages.join('|').toStdString();
+    addListing(QStringLiteral("新店"));
+    ASSERT_EQ(window->controller().grid().cell(1, 2), "新店");
+    EXPECT_EQ(note->text(), "表格显示最新 1 条，库中共 5004 条");
+    window->stopBtnClick();
+    EXPECT_EQ(note->text(), "表格显示最新 1 条，库中共 5004 条");
+
+    answer = true;
+    window->clearBtnClick();
+    EXPECT_FALSE(note->isVisibleTo(window.get()));
+    EXPECT_EQ(note->text(), "");
+}
+
+TEST_F(WindowLifeTest, TheKeywordColumnShowsTheKeywordWithoutItsBlanks) {
+    struct Case {
+        const char *kept;
+        const char *shown;
+    };
+    const Case cases[] = {{"餐饮 ", "餐饮"}, {" 酒店\u3000", "酒店"}, {"装修", "装修"}, {"", ""}};
+    RunController &run = window->controller();
+    for (const Case &c : cases)
+        run.addRowToTable(QStringLiteral("店") + QString::fromUtf8(c.kept), QStringLiteral("13800138000"),
+                          QStringLiteral("路"), QStringLiteral("北京市"), QString::fromUtf8(c.kept), "", "",
+                          "");
+    run.store().flush();
+    QAbstractItemModel *shown = child<QTableView>("StringGrid1")->model();
+    TSQLiteDatabase db(workspace.databasePath());
+    TSQLiteTable stored = db.getTable(QStringLiteral("SELECT keyword FROM ditudata ORDER BY id"));
+    ASSERT_EQ(stored.count(), int(std::size(cases)));
+    for (int row = 0; row < int(std::size(cases)); ++row, stored.next()) {
+        const Case &c = cases[row];
+        SCOPED_TRACE(c.kept);
+        EXPECT_EQ(shown->headerData(7, Qt::Horizontal).toString(), "关键字");
+        EXPECT_EQ(shown->index(row, 7).data().toString(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(shown->index(row, 7).data(Qt::ToolTipRole).toString(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(run.grid().cell(row + 1, 7), QString::fromUtf8(c.kept)) << "the row keeps what was found";
+        EXPECT_EQ(stored.fieldAsString(QStringLiteral("keyword")), QString::fromUtf8(c.kept));
+    }
+}
+
 TEST_F(WindowLifeTest, TheWindowGrowsAndTheGridAndBrowserPanelTakeTheRoom) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -286,6 +563,41 @@ TEST_F(WindowLifeTest, ColumnWidthsTheUserSetsComeBackNextTime) {
     EXPECT_FALSE(QFile::exists(settingsFile)) << "app.ini stays the settings dialog's";
 }
 
+TEST_F(WindowLifeTest, TheWindowsSizeAndMaximisedStateComeBackNextTime) {
+    const struct {
+        const char *name;
+        QSize size;
+        bool maximised;
+    } cases[] = {
+        {"a larger window", {1300, 760}, false},
+        {"maximised", {1200, 700}, true},
+        {"the designed size again", {1109, 628}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->showNormal();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->resize(c.size);
+        QTest::qWait(20);
+        if (c.maximised) {
+            window->showMaximized();
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        open();
+        EXPECT_EQ(window->isMaximized(), c.maximised);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_EQ(window->isMaximized(), c.maximised);
+        // A maximised window comes back with the size it had before.
+        EXPECT_EQ(window->normalGeometry().size(), c.size);
+        if (!c.maximised) {
+            EXPECT_EQ(window->size(), c.size);
+        }
+    }
+}
+
 TEST_F(WindowLifeTest, UnderTheSimulatorSaveLeavesAppIniAsItWas) {
     const QString settingsFile = window->settingsDialog().settingsFile();
     {
@@ -306,6 +618,86 @@ TEST_F(WindowLifeTest, UnderTheSimulatorSaveLeavesAppIniAsItWas) {
     QFile ini(settingsFile);
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(), "[B]\nqqKey=REAL-KEY-0123456789\n");
+}
+
+TEST_F(WindowLifeTest, CancelInTheSettingsDialogClosesItWithoutSavingAnEdit) {
+    const QString settingsFile = window->settingsDialog().settingsFile();
+    {
+        QFile ini(settingsFile);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[B]\nqqKey=SAVED-KEY-0123456789\n");
+    }
+    window.reset();
+    open();
+    TForm5 &reopened = window->settingsDialog();
+    const auto edit = [&reopened](const char *name) {
+        return reopened.findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        std::function<QString()> value;
+    } controls[] = {
+        {"keyEdit", [&] { reopened.keyEdit()->setText(QStringLiteral("TYPED-KEY-9876543210")); },
+         [&] {
+             return reopened.keyEdit()->text();
+         }},
+        {"amapKeyEdit", [&] { reopened.amapKeyEdit()->setText(QStringLiteral("amap-typed")); },
+         [&] {
+             return reopened.amapKeyEdit()->text();
+         }},
+        {"amapSecurityCodeEdit", [&] { reopened.amapSecurityCodeEdit()->setText(QStringLiteral("code")); },
+         [&] {
+             return reopened.amapSecurityCodeEdit()->text();
+         }},
+        {"tiandituKeyEdit", [&] { reopened.tiandituKeyEdit()->setText(QStringLiteral("tianditu-typed")); },
+         [&] {
+             return reopened.tiandituKeyEdit()->text();
+         }},
+        {"RadioButton4", [&] { reopened.radioButton4()->setChecked(!reopened.radioButton4()->isChecked()); },
+         [&] {
+             return QString::number(reopened.radioButton4()->isChecked());
+         }},
+        {"coordinatesBox", [&] { reopened.setExportCoordinates(CoordinateOutput::Bd09); },
+         [&] {
+             const auto c = reopened.exportCoordinates();
+             return c ? coordinateOutputName(*c) : QString();
+         }},
+        {"csvFormBox",
+         [&] {
+             reopened.setCsvForm(reopened.csvForm() == CsvForm::Import ? CsvForm::Spreadsheet
+                                                                       : CsvForm::Import);
+         },
+         [&] {
+             return csvFormName(reopened.csvForm());
+         }},
+        {"storeUrlEdit", [&] { edit("storeUrlEdit")->setText(QStringLiteral("postgresql://u@h/d")); },
+         [&] {
+             return edit("storeUrlEdit")->text();
+         }},
+    };
+    window->Button12Click();
+    ASSERT_TRUE(reopened.isVisible());
+    QStringList before;
+    for (const auto &c : controls) {
+        before.append(c.value());
+        c.change();
+        EXPECT_NE(c.value(), before.last()) << c.name << " takes the edit";
+    }
+    EXPECT_EQ(window->currentInput().keys.value(5), QStringList{"TYPED-KEY-9876543210"});
+    auto *cancel = reopened.findChild<QPushButton *>(QStringLiteral("cancelBtn"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "取消");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(reopened.isVisible());
+    for (int i = 0; i < int(std::size(controls)); ++i)
+        EXPECT_EQ(controls[i].value(), before[i]) << controls[i].name << " is back as it was opened";
+    EXPECT_EQ(reopened.keyEdit()->text(), "SAVED-KEY-0123456789");
+    EXPECT_EQ(window->currentInput().keys.value(5), QStringList{"SAVED-KEY-0123456789"});
+    QFile ini(settingsFile);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ini.readAll(), "[B]\nqqKey=SAVED-KEY-0123456789\n");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
 TEST_F(WindowLifeTest, TheWholeSettingsDialogFitsAScreen768PixelsHigh) {
