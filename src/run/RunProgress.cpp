@@ -96,8 +96,9 @@ QString summaryText(const RunSummary &s) {
         lines.append(QStringLiteral("没有回答、留待继续采集的搜索（%1 个）：").arg(s.stalledSearches.size()) +
                      s.stalledSearches.join(QStringLiteral("；")));
     if (!s.blankSearches.isEmpty())
-        lines.append(QStringLiteral("页面没有显示结果、留待继续采集的搜索（%1 个）：").arg(s.blankSearches.size()) +
-                     s.blankSearches.join(QStringLiteral("；")));
+        lines.append(
+            QStringLiteral("页面没有显示结果、留待继续采集的搜索（%1 个）：").arg(s.blankSearches.size()) +
+            s.blankSearches.join(QStringLiteral("；")));
     if (!s.keyAllowances.isEmpty())
         lines.append(allowancesText(s.keyAllowances));
     return lines.join(QLatin1Char('\n'));

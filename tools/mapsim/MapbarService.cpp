@@ -90,10 +90,8 @@ SimQuery MapbarService::queryOf(const QString &city, const QString &query) {
 QByteArray MapbarService::resultsFragment(const SimResultPage &page) {
     QString html;
     for (const SimListing &listing : page.listings) {
-        html +=
-            QStringLiteral(
-                "<li><h2><a href=\"/poi/%1\">%2</a> <a href=\"/poi/%1/detail\">详情</a></h2>")
-                .arg(escaped(listing.id), escaped(listing.name));
+        html += QStringLiteral("<li><h2><a href=\"/poi/%1\">%2</a> <a href=\"/poi/%1/detail\">详情</a></h2>")
+                    .arg(escaped(listing.id), escaped(listing.name));
         html += QStringLiteral("<p>") + escaped(listing.address) + QStringLiteral("</p><p>") +
                 escaped(listing.phone) + QStringLiteral("</p></li>\n");
     }

@@ -81,7 +81,7 @@ struct SimSettings {
     // service documents 200 ("同请求参数翻页查询最多支持获取200条数据"); whether
     // the JS API's PlaceSearch is cut the same way is not documented.
     int amapCap = 0;
-    QHash<QString, SimKeyDay> tencentUse;        // accepted key -> its use today (state, not an option)
+    QHash<QString, SimKeyDay> tencentUse; // accepted key -> its use today (state, not an option)
     // The same for the Tianditu place search; a key's status is the HTTP status
     // every request with it gets (403, 418, 429).
     QStringList tiandituKeys{QString::fromLatin1(defaultTiandituKey)};
