@@ -67,7 +67,8 @@ phase_done "asan build"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
-ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -L '^(core|threads)$' "$@"
+# Twice as many tests as cores, as in scripts/test.sh: most of them wait more than they compute.
+ctest --test-dir build-asan --output-on-failure --parallel "$((jobs * 2))" -L '^(core|threads)$' "$@"
 phase_done "asan tests"
 
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS

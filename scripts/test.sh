@@ -5,4 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 build_dir=${QUORVANT_BUILD_DIR:-build}
 source scripts/test-env.sh
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"
+# Twice as many tests as cores: many of them spend most of their time waiting
+# (for a simulator's delay, a lease to run out, a page to answer), and on two
+# cores this halves the wall time without starving the busy ones.
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(($(nproc) * 2))" "$@"
