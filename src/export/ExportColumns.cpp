@@ -22,10 +22,26 @@ QString coordinates(const QString &x, const QString &y) {
     return x + QLatin1Char(',') + y;
 }
 
+QString keyword(const QString &stored) {
+    // Sources store the keyword with the blank they searched with ("餐饮 "): a
+    // spreadsheet, a CRM or a map gets the keyword itself.
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1) == u' ')
+        --end;
+    return stored.left(end);
+}
+
 QStringList cells(qint64 number, const StoredListing &l, std::optional<CoordinateOutput> output) {
-    QStringList row{
-        QString::number(number), l.title, l.mobile, l.phone, l.address, l.city, l.keyword, l.datasource,
-        coordinates(l.x, l.y),   l.url};
+    QStringList row{QString::number(number),
+                    l.title,
+                    l.mobile,
+                    l.phone,
+                    l.address,
+                    l.city,
+                    keyword(l.keyword),
+                    l.datasource,
+                    coordinates(l.x, l.y),
+                    l.url};
     if (output) {
         const ExportedPoint exported = exportedPoint(l, *output);
         // Six decimals are about a tenth of a metre.

@@ -37,6 +37,9 @@ QStringList headers(std::optional<CoordinateOutput> coordinates = std::nullopt);
 // x + "," + y when both are known, else empty.
 QString coordinates(const QString &x, const QString &y);
 
+// The 关键字 cell: the stored keyword without the blanks a source put after it.
+QString keyword(const QString &stored);
+
 // The cells of one exported row; number is the listing's 1-based position in the export.
 QStringList cells(qint64 number, const StoredListing &listing,
                   std::optional<CoordinateOutput> coordinates = std::nullopt);

@@ -76,8 +76,9 @@ bool GeoJsonListingWriter::write(qint64 number, const StoredListing &l) {
     feature += keys.columns[exportcolumns::Number];
     feature += QByteArray::number(number);
     // The texts of exportcolumns::cells(), in its order.
-    const QString *const texts[] = {&l.title, &l.mobile,  &l.phone,     &l.address,
-                                    &l.city,  &l.keyword, &l.datasource};
+    const QString keyword = exportcolumns::keyword(l.keyword);
+    const QString *const texts[] = {&l.title, &l.mobile, &l.phone,     &l.address,
+                                    &l.city,  &keyword,  &l.datasource};
     for (int column = exportcolumns::Title; column <= exportcolumns::Source; ++column) {
         feature += keys.columns[column];
         appendJsonString(feature, *texts[column - exportcolumns::Title]);

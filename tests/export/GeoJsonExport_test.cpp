@@ -85,6 +85,9 @@ TEST_F(GeoJsonExport, ReaderFindsEveryPlaceableListingInWgs84AndTheRestIsCounted
     EXPECT_EQ(features[0].toArray()[2].toObject()[QStringLiteral("手机")].toString(),
               QStringLiteral("13800000001"))
         << "phones as collected, without the marks of the CSV";
+    EXPECT_EQ(features[0].toArray()[2].toObject()[QStringLiteral("关键字")].toString(),
+              QStringLiteral("餐饮"))
+        << "the keyword without the blank the source stored after it";
 
     // The properties keep the columns' order.
     QFile raw(file);

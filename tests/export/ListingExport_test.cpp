@@ -78,11 +78,11 @@ TEST_F(ExportTest, CsvStartsWithByteOrderMarkAndHeaderAndNumbersRowsFromOne) {
     ASSERT_EQ(lines.size(), 4); // header, two rows, nothing after the last CR LF
     EXPECT_EQ(lines[0], QStringLiteral("编号,标题名称,手机,座机,地址,城市,关键字,数据源,坐标,网址"));
     EXPECT_EQ(lines[1],
-              QStringLiteral("1,餐厅3,\t13800000003,\t020-80000003,广州市天河路3号,广州市,餐饮 ,数据源G,"
+              QStringLiteral("1,餐厅3,\t13800000003,\t020-80000003,广州市天河路3号,广州市,餐饮,数据源G,"
                              "\"113.26,23.13\",https://map.example/poi/3"));
     EXPECT_EQ(lines[2],
               QStringLiteral("2,\"老王\"\"川菜\"\",馆\",\t13800000007,\t020-80000007,\"天河路\n1号\",广州市,"
-                             "餐饮 ,数据源G,\"113.26,23.13\",https://map.example/poi/7"));
+                             "餐饮,数据源G,\"113.26,23.13\",https://map.example/poi/7"));
     EXPECT_EQ(lines[3], QString());
 }
 
@@ -102,7 +102,7 @@ TEST_F(ExportTest, CsvForImportHoldsTheValuesAsStored) {
               QStringLiteral(
                   "编号,标题名称,手机,座机,地址,城市,关键字,数据源,坐标,网址\r\n"
                   "1,\"'=HYPERLINK(\"\"http://x\"\",\"\"点我\"\")\",+86 138 0013 8000,075588881234,"
-                  "广州市天河路3号,广州市,餐饮 ,数据源G,\"113.26,23.13\",https://map.example/poi/3\r\n"));
+                  "广州市天河路3号,广州市,餐饮,数据源G,\"113.26,23.13\",https://map.example/poi/3\r\n"));
 }
 
 TEST(ExportDialogFilter, NamesTheCsvForm) {

@@ -92,6 +92,8 @@ TEST_F(ExportedWorkbook, KeepsChineseTitleAndPhonesAsText) {
     EXPECT_EQ(inlineText(QStringLiteral("C2")), QStringLiteral("13812345678"));
     EXPECT_EQ(inlineText(QStringLiteral("D2")), QStringLiteral("02087654321"));
     EXPECT_EQ(inlineText(QStringLiteral("B3")), QStringLiteral("餐厅2"));
+    // Stored as "餐饮 ", the blank the source searched with.
+    EXPECT_EQ(inlineText(QStringLiteral("G3")), QStringLiteral("餐饮"));
 }
 
 TEST_F(ExportedWorkbook, NumbersRowsFromOne) {
