@@ -90,6 +90,15 @@ protected:
         child<QPlainTextEdit>("keywordMemo")->setPlainText(keywords);
     }
     QString text(const char *label) { return child<QLabel>(label)->text(); }
+    // count listings 店1 … 店count of 北京市 in the store, in one transaction.
+    void storeListings(int count) {
+        TSQLiteDatabase db(workspace.databasePath());
+        db.execSQL(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= count; ++i)
+            db.execSQL(QStringLiteral("INSERT INTO ditudata(title, city) VALUES (?, '北京市')"),
+                       {QStringLiteral("店%1").arg(i)});
+        db.execSQL(QStringLiteral("COMMIT"));
+    }
     void addListing(const QString &title) {
         window->controller().addRowToTable(title, QStringLiteral("13800138000"), QStringLiteral("路"),
                                            QStringLiteral("北京市"), QStringLiteral("餐饮 "), "", "", "");
@@ -420,14 +429,7 @@ TEST_F(WindowLifeTest, ARestartShowsTheLatestStoredListingsInTheGrid) {
 }
 
 TEST_F(WindowLifeTest, ALargeStoreShowsItsNewestFiveThousandRows) {
-    {
-        TSQLiteDatabase db(workspace.databasePath());
-        db.execSQL(QStringLiteral("BEGIN"));
-        for (int i = 1; i <= 5003; ++i)
-            db.execSQL(QStringLiteral("INSERT INTO ditudata(title, city) VALUES (?, '北京市')"),
-                       {QStringLiteral("店%1").arg(i)});
-        db.execSQL(QStringLiteral("COMMIT"));
-    }
+    storeListings(5003);
     window.reset();
     open();
     QSignalSpy loaded(window.get(), &TForm1::storedListingsLoaded);
@@ -445,14 +447,7 @@ TEST_F(WindowLifeTest, AGridThatShowsOnlyTheNewestRowsSaysSo) {
     ASSERT_NE(note, nullptr);
     addListing(QStringLiteral("甲店"));
     EXPECT_FALSE(note->isVisibleTo(window.get())) << note->text().toStdString();
-    {
-        TSQLiteDatabase db(workspace.databasePath());
-        db.execSQL(QStringLiteral("BEGIN"));
-        for (int i = 1; i <= 5002; ++i)
-            db.execSQL(QStringLiteral("INSERT INTO ditudata(title, city) VALUES (?, '北京市')"),
-                       {QStringLiteral("店%1").arg(i)});
-        db.execSQL(QStringLiteral("COMMIT"));
-    }
+    storeListings(5002);
     window.reset();
     open();
     QSignalSpy loaded(window.get(), &TForm1::storedListingsLoaded);
