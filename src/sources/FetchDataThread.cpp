@@ -64,16 +64,14 @@ Download FetchDataThread::download(const QString &url) {
     Download result;
     for (int attempt = 0; attempt < HttpProfile::attempts && !m_aborted; ++attempt) {
         const HttpResponse response = client.getBlocking(url);
-        result.status = response.status;
         if (response.ok) {
             result = {response.body, QString(), response.headers};
-            result.status = response.status;
-            break;
+        } else {
+            result.error = response.error;
+            result.tooLarge = response.tooLarge;
         }
-        result.error = response.error;
-        result.tooLarge = response.tooLarge;
-        // The service has refused the request itself: the same again gets the same.
-        if (response.status >= 400 && response.status < 500 && response.status != 429)
+        result.status = response.status;
+        if (response.ok || !HttpProfile::secondAttemptMayHelp(response.status))
             break;
     }
     QMutexLocker lock(&m_clientLock);

@@ -162,9 +162,7 @@ void HttpClient::getResponseWithRetry(const QString &url, int attempts, Response
             m_referer = url;
             if (done)
                 done(response);
-        } else if (attempts > 1 && !(response.status >= 400 && response.status < 500)) {
-            // A 4xx answer is the server's word on this request: asking again
-            // at once gets the same answer and counts against a quota.
+        } else if (attempts > 1 && HttpProfile::secondAttemptMayHelp(response.status)) {
             getResponseWithRetry(url, attempts - 1, done);
         } else if (done) {
             done(response);

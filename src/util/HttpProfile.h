@@ -24,5 +24,11 @@ inline constexpr int deadlineMs = 30000;
 inline constexpr qint64 maxAnswerBytes = 4 * 1024 * 1024;
 // Every caller tries a request at most this often.
 inline constexpr int attempts = 2;
+// Whether a failed request is worth its second attempt at once. A 4xx answer
+// is the server's word on this request: asking again gets the same answer and
+// counts against a quota.
+inline bool secondAttemptMayHelp(int httpStatus) {
+    return !(httpStatus >= 400 && httpStatus < 500);
+}
 
 } // namespace HttpProfile

@@ -18,17 +18,11 @@ enum class Does {
 };
 
 Does doesFor(RefusalKind kind) {
-    switch (kind) {
-    case RefusalKind::TooFrequent:
-    case RefusalKind::Unreachable:
-    case RefusalKind::Unreadable:
+    if (waitingMayMend(kind))
         return Does::Pause;
-    case RefusalKind::KeyExhausted:
-    case RefusalKind::KeyUnusable:
+    if (kind == RefusalKind::KeyExhausted || kind == RefusalKind::KeyUnusable)
         return Does::NextKey;
-    default:
-        return Does::Stop;
-    }
+    return Does::Stop;
 }
 
 const char *name(Does does) {
