@@ -6,12 +6,14 @@
 #include "collect/ResultIntake.h"
 #include "store/KeyUsage.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
 struct RunState;
+struct SearchArea;
 
 // What a source driver (and the browser's page messages) may reach of the run:
 // the shared search state, the page, result intake and its counts, the status
@@ -71,6 +73,19 @@ public:
     // The current search stopped where the service stops paging, with more
     // results left: the summary names it, so the user knows where more exist.
     virtual void searchReachedLimit() = 0;
+    // Searches the service cuts short (it serves the first results of a query
+    // only) are split by area. Whether the run does so: on unless the user
+    // asked for a quick sample of each search.
+    virtual bool splitsCutSearches() const = 0;
+    // Whether the current search is a city's own while the run searches each of
+    // its districts as well: those cover it, so it needs no split of its own.
+    virtual bool searchCoveredByDistricts() = 0;
+    // The current search is to be replaced by these parts, each a search of the
+    // work list of its own; they join the list in the step that finishes it.
+    virtual void splitSearchInto(const QList<SearchArea> &parts) = 0;
+    // How many listings the service says it holds for the current search (a
+    // search of its whole place, not of a part), for the summary.
+    virtual void serviceReported(qint64 count) = 0;
     // A page source is about to turn to the next page of the current search.
     // False, with the search ended and named in the summary, once the search
     // has turned maxPagesPerSearch pages: a page that always offers one more

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "collect/SourceId.h"
+#include "places/SearchArea.h"
 
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <optional>
 
 // What a source driver, the browser bridge and result intake share of the
 // search in progress. Only the GUI thread touches the plain members; the atomic
@@ -17,6 +19,9 @@ struct RunState {
     QString currentCity;
     QString currentDistrict;
     QString currentKeyword;
+    // The part of the place the current search is confined to, when it is a
+    // part of a search the service cut short; nothing for the whole place.
+    std::optional<SearchArea> currentArea;
     QStringList excludeList;
     QStringList searchAreaList;
     int sameContentCount = 0;

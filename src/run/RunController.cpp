@@ -485,12 +485,15 @@ bool RunController::takeNextSearch() {
     addMemoLog(QStringLiteral("getKeyword= ") + (entry ? entry->value(0) : QString()));
     if (!entry)
         return false;
-    const std::optional<QStringList> parts = splitWorkListEntry(entry->value(0));
-    if (!parts)
+    const std::optional<WorkListSearch> search = parseWorkListEntry(entry->value(0));
+    if (!search)
         return false;
-    m_state.currentCity = parts->at(0);
-    m_state.currentDistrict = parts->at(1);
-    m_state.currentKeyword = parts->at(2);
+    m_state.currentCity = search->city;
+    m_state.currentDistrict = search->district;
+    m_state.currentKeyword = search->keyword;
+    m_state.currentArea = search->area;
+    m_splitParts.clear();
+    m_coveredByDistricts.reset();
     m_tally.searchStarting();
     resetSearchWatch();
     return true;
@@ -761,9 +764,33 @@ bool RunController::commonDetectDead(int dcLimit) {
 }
 
 QString RunController::currentSearchLabel() const {
-    return QStringList{m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword}
-        .filter(QRegularExpression(QStringLiteral("\\S")))
-        .join(QLatin1Char(' '));
+    QString label = QStringList{m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword}
+                        .filter(QRegularExpression(QStringLiteral("\\S")))
+                        .join(QLatin1Char(' '));
+    if (m_state.currentArea)
+        label += QStringLiteral("（区域 ") + m_state.currentArea->shownText() + QStringLiteral("）");
+    return label;
+}
+
+bool RunController::splitsCutSearches() const {
+    return m_request.splitCutSearches;
+}
+
+bool RunController::searchCoveredByDistricts() {
+    if (!m_coveredByDistricts) {
+        m_coveredByDistricts = m_state.currentDistrict.isEmpty() && !m_state.currentArea &&
+                               citySearchedByDistricts(m_request, m_state.currentCity, divisionLines());
+    }
+    return *m_coveredByDistricts;
+}
+
+void RunController::splitSearchInto(const QList<SearchArea> &parts) {
+    addMemoLog(QStringLiteral("split into %1 parts: ").arg(parts.size()) + currentSearchLabel());
+    m_splitParts = parts;
+}
+
+void RunController::serviceReported(qint64 count) {
+    m_tally.serviceReported(count);
 }
 
 void RunController::searchReachedLimit() {
@@ -805,15 +832,26 @@ void RunController::endSearch(bool done) {
         Q_EMIT searchFinished(m_tally.searchIndex(), m_tally.searchTotal(), m_state.currentCity,
                               m_state.currentDistrict, m_state.currentKeyword, accepted);
     }
+    // A split search gives way to its parts in the same step.
+    FollowUpSearches followUps{m_state.dituType, {}};
+    if (done) {
+        for (const SearchArea &part : std::as_const(m_splitParts))
+            followUps.entries.append(
+                workListEntry(m_state.currentCity, m_state.currentDistrict, m_state.currentKeyword, part));
+    }
+    m_splitParts.clear();
     m_state.currentCity.clear();
     m_state.currentDistrict.clear();
     m_state.currentKeyword.clear();
+    m_state.currentArea.reset();
 
     if (done) {
         // The search leaves the work list in the transaction that writes its
         // last listings: a crash before it repeats the search rather than
         // losing listings.
-        m_store.flushFinishingSearch();
+        m_store.flushFinishingSearch(followUps);
+        if (!followUps.entries.isEmpty())
+            m_tally.searchSplit(int(followUps.entries.size()));
     } else {
         // Set aside undone: what it brought is written, the search stays to do.
         m_store.flush();

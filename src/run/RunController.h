@@ -3,6 +3,7 @@
 #include "collect/ListingTableModel.h"
 #include "collect/ResultIntake.h"
 #include "collect/RunContext.h"
+#include "places/SearchArea.h"
 #include "collect/RunState.h"
 #include "run/RunInput.h"
 #include "run/RunLock.h"
@@ -98,6 +99,10 @@ public:
     // Outside a run the message is only reported.
     void failed(const QString &message) override;
     void searchReachedLimit() override;
+    bool splitsCutSearches() const override;
+    bool searchCoveredByDistricts() override;
+    void splitSearchInto(const QList<SearchArea> &parts) override;
+    void serviceReported(qint64 count) override;
     bool pageTurnAllowed() override;
     void searchProgressed() override;
     void listingsLeftOut(FilterReason reason, int count) override {
@@ -263,6 +268,8 @@ private:
     static constexpr int othersCheckMs = 2000;
     QString m_divisionFile;
     std::optional<QStringList> m_divisionLines; // read once per run
+    QList<SearchArea> m_splitParts;             // the parts the current search gives way to
+    std::optional<bool> m_coveredByDistricts;   // of the current search, once asked
     // Intake's total when the last run began or the store was cleared.
     qint64 m_acceptedBeforeRun = 0;
     RunSummary m_lastSummary;

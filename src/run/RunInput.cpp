@@ -80,6 +80,7 @@ RunInputResult requestFromInput(const RunInput &input) {
     request.excludeWords = excludeText.isEmpty() ? QStringList() : parseExcludeWords(excludeText);
     request.options = input.options;
     request.countyLevel = input.countyLevel;
+    request.splitCutSearches = input.splitCutSearches;
     request.keys = input.keys;
     request.pausesAllowedInRow = input.pausesAllowedInRow;
     request.resume = input.resume;

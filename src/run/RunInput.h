@@ -20,6 +20,7 @@ struct RunInput {
     QStringList tickedCityNames;
     IntakeOptions options;
     bool countyLevel = true;
+    bool splitCutSearches = true;
     QHash<int, QStringList> keys; // by source number
     // Keys given for the run's source, whichever it turns out to be (--key):
     // a resumed run gives them to its stored source.

@@ -75,6 +75,12 @@ QString summaryText(const RunSummary &s) {
                      .arg(s.duplicates)
                      .arg(s.filtered)
                      .arg(durationText(s.durationMs)));
+    if (s.reportedByServices >= 0) {
+        QString line = QStringLiteral("服务报告 %1 条，采集 %2 条").arg(s.reportedByServices).arg(s.accepted);
+        if (s.splitSearches > 0)
+            line += QStringLiteral("（%1 个被服务截断的搜索已按区域切分）").arg(s.splitSearches);
+        lines.append(line);
+    }
     if (!s.filteredBy.isEmpty()) {
         QStringList reasons;
         for (const auto &[reason, count] : s.filteredBy)
@@ -139,6 +145,8 @@ QByteArray summaryJson(const RunSummary &s) {
         {QStringLiteral("coordinatesCleared"), s.coordinatesCleared},
         {QStringLiteral("emptySearches"), QJsonArray::fromStringList(s.emptySearches)},
         {QStringLiteral("cappedSearches"), QJsonArray::fromStringList(s.cappedSearches)},
+        {QStringLiteral("reportedByServices"), s.reportedByServices},
+        {QStringLiteral("splitSearches"), s.splitSearches},
         {QStringLiteral("stalledSearches"), QJsonArray::fromStringList(s.stalledSearches)},
         {QStringLiteral("blankSearches"), QJsonArray::fromStringList(s.blankSearches)},
         {QStringLiteral("keyAllowances"), keyAllowances},

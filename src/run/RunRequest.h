@@ -26,6 +26,9 @@ struct RunRequest {
     QStringList excludeWords;
     IntakeOptions options;
     bool countyLevel = true;      // "采集到县级": districts and counties, not only districts
+    // A search the service serves only the first results of is split by area
+    // until every part is served whole; off for a quick sample of each search.
+    bool splitCutSearches = true;
     QHash<int, QStringList> keys; // by source number
     int pausesAllowedInRow = 8;
     ResumeChoice resume = ResumeChoice::Ask;

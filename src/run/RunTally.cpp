@@ -10,6 +10,8 @@ void RunTally::runStarting() {
     m_searchesDone = 0;
     m_emptySearches.clear();
     m_cappedSearches.clear();
+    m_reported = -1;
+    m_splitSearches = 0;
     m_stalledSearches.clear();
     m_blankSearches.clear();
     m_allowances.clear();
@@ -119,6 +121,8 @@ RunSummary RunTally::summary(const QString &ending) const {
     summary.coordinatesCleared = m_intake.coordinatesCleared() - m_coordinatesClearedAtRunStart;
     summary.emptySearches = m_emptySearches;
     summary.cappedSearches = m_cappedSearches;
+    summary.reportedByServices = m_reported;
+    summary.splitSearches = m_splitSearches;
     summary.stalledSearches = m_stalledSearches;
     summary.blankSearches = m_blankSearches;
     for (const auto &[hash, stated] : m_allowances)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "collect/ResultIntake.h"
 #include "run/RunProgress.h"
 
@@ -31,6 +33,14 @@ public:
     void searchEnded(const QString &label);
     // The current search stopped where the service stops paging.
     void searchCapped(const QString &label);
+    // What a service said it holds for a search of a whole place.
+    void serviceReported(qint64 count) { m_reported = std::max<qint64>(m_reported, 0) + count; }
+    // A search ended split into `parts` searches of its own, which join the
+    // work list (and its total).
+    void searchSplit(int parts) {
+        ++m_splitSearches;
+        m_searchTotal += parts;
+    }
     // The current search made no progress for too long: it is left undone, in
     // the work list for a later run, and named.
     void searchStalled(const QString &label);
@@ -76,6 +86,8 @@ private:
     qint64 m_storedAtRunStart = 0;
     QStringList m_emptySearches;
     QStringList m_cappedSearches;
+    qint64 m_reported = -1; // -1 until a service reports a total
+    int m_splitSearches = 0;
     QStringList m_stalledSearches;
     QStringList m_blankSearches;
     QList<QPair<QString, StatedAllowance>> m_allowances; // by the key's hash

@@ -12,7 +12,8 @@ RunParameters storedForm(const RunRequest &request, int searchTotal) {
             request.countyLevel,
             request.options.dedupByPhone,
             searchTotal,
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+            request.splitCutSearches};
 }
 
 std::optional<RunRequest> requestFromStored(const RunParameters &stored, const RunRequest &now,
@@ -27,6 +28,7 @@ std::optional<RunRequest> requestFromStored(const RunParameters &stored, const R
     request.excludeWords = stored.excludeWords;
     request.options = {stored.noLandline, stored.contactOnly, stored.dedupByPhone};
     request.countyLevel = stored.countyLevel;
+    request.splitCutSearches = stored.splitCutSearches;
     // Keys given for "the run's source" belong to the stored source, whatever
     // source they were guessed for when nothing was known of the stored run.
     if (!keysForRunSource.isEmpty())

@@ -6,6 +6,8 @@
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 
+#include <algorithm>
+
 namespace {
 const QString separator = QStringLiteral("@@@");
 } // namespace
@@ -21,8 +23,48 @@ std::optional<QStringList> splitWorkListEntry(const QString &entry) {
     return parts;
 }
 
+QString workListEntry(const QString &city, const QString &district, const QString &keyword,
+                      const SearchArea &area) {
+    return workListEntry(city, district, keyword) + separator + area.toText();
+}
+
+std::optional<WorkListSearch> parseWorkListEntry(const QString &entry) {
+    const QStringList parts = splitString(entry, separator);
+    if (parts.size() == 3)
+        return WorkListSearch{parts[0], parts[1], parts[2], std::nullopt};
+    if (parts.size() != 4)
+        return std::nullopt;
+    std::optional<SearchArea> area = SearchArea::fromText(parts[3]);
+    if (!area)
+        return std::nullopt;
+    return WorkListSearch{parts[0], parts[1], parts[2], area};
+}
+
 bool joinsIntoEntry(const QString &city, const QString &district, const QString &keyword) {
     return splitWorkListEntry(workListEntry(city, district, keyword)) == QStringList{city, district, keyword};
+}
+
+namespace {
+
+// The districts the work list searches the city by; none when the source
+// searches cities whole or the list does not know the city.
+QStringList districtsSearched(const RunRequest &request, const QString &city, const QStringList &lines) {
+    const QString shortName = cityShortName(city);
+    if (shortName.isEmpty())
+        return {};
+    return getDistrictsOfCity(districtLookupName(city, shortName, lines), lines, request.countyLevel);
+}
+
+} // namespace
+
+bool citySearchedByDistricts(const RunRequest &request, const QString &city, const QStringList &divisionLines) {
+    const SourceProfile &source = sourceProfile(request.source);
+    if (!source.searchesDistricts(request.keysOf(request.source)))
+        return false;
+    const QStringList districts = districtsSearched(request, city, divisionLines);
+    return std::any_of(districts.cbegin(), districts.cend(), [&](const QString &district) {
+        return joinsIntoEntry(city, district, QStringLiteral("x"));
+    });
 }
 
 WorkList buildWorkList(const RunRequest &request, const std::function<DivisionLines()> &readDivisions) {
@@ -33,8 +75,7 @@ WorkList buildWorkList(const RunRequest &request, const std::function<DivisionLi
     bool divisionListTried = false;
     for (const QString &city : request.cities) {
         QStringList districts;
-        const QString shortName = expand ? cityShortName(city) : QString();
-        if (!shortName.isEmpty()) {
+        if (expand && !cityShortName(city).isEmpty()) {
             if (!divisionListTried) {
                 divisionListTried = true;
                 DivisionLines read = readDivisions();
@@ -43,8 +84,7 @@ WorkList buildWorkList(const RunRequest &request, const std::function<DivisionLi
                     list.divisionError = read.error;
             }
             if (divisionLines)
-                districts = getDistrictsOfCity(districtLookupName(city, shortName, *divisionLines),
-                                               *divisionLines, request.countyLevel);
+                districts = districtsSearched(request, city, *divisionLines);
         }
         for (const QString &keywordText : request.keywords) {
             const QString keyword = trimBlanks(keywordText);

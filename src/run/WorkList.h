@@ -1,5 +1,6 @@
 #pragma once
 
+#include "places/SearchArea.h"
 #include "run/RunRequest.h"
 
 #include <QString>
@@ -32,6 +33,25 @@ WorkList buildWorkList(const RunRequest &request, const std::function<DivisionLi
 // One entry, and its three parts back; nothing when it does not split into three.
 QString workListEntry(const QString &city, const QString &district, const QString &keyword);
 std::optional<QStringList> splitWorkListEntry(const QString &entry);
+
+// A part of a search the service cut: the search confined to an area, written
+// as a fourth part ("@@@" + SearchArea::toText()).
+QString workListEntry(const QString &city, const QString &district, const QString &keyword,
+                      const SearchArea &area);
+
+// An entry read back: a search of its place, or of a part of it.
+struct WorkListSearch {
+    QString city;
+    QString district;
+    QString keyword;
+    std::optional<SearchArea> area;
+};
+// Nothing when the entry is neither three parts nor three and an area.
+std::optional<WorkListSearch> parseWorkListEntry(const QString &entry);
+
+// Whether the work list of the request holds district searches of the city
+// besides its own (the division list's lines as read for it).
+bool citySearchedByDistricts(const RunRequest &request, const QString &city, const QStringList &divisionLines);
 
 // Whether city, district and keyword make an entry that splits back into them.
 bool joinsIntoEntry(const QString &city, const QString &district, const QString &keyword);

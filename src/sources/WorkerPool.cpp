@@ -44,9 +44,10 @@ int WorkerPool::running() {
 bool WorkerPool::waitForAll(int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (running() > 0 && !deadline.hasExpired()) {
-        // A worker may be waiting for its hand-over to run here.
+        // A worker may be waiting for its hand-over to run here, one listing at
+        // a time: a short nap keeps a page of them from waiting a nap each.
         QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-        QThread::msleep(5);
+        QThread::usleep(250);
     }
     return running() == 0;
 }

@@ -51,6 +51,10 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         QStringLiteral("Drop listings without a phone (不要没有联系方式的数据)."));
     const QCommandLineOption noCounty(
         QStringLiteral("no-county"), QStringLiteral("Search districts only, not counties (采集到县级 off)."));
+    const QCommandLineOption noSplit(
+        QStringLiteral("no-split"),
+        QStringLiteral("Take only what the service serves of each search (its first 200 for Tencent) "
+                       "instead of splitting a cut search by area (只采集每个搜索的前 200 条)."));
     const QCommandLineOption dedup(
         QStringLiteral("dedup"),
         QStringLiteral("Duplicate rule: all = title, address and phones; phone = phones "
@@ -145,7 +149,7 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
                        "searches done, pending and taken, and per instance its searches, listings and last "
                        "sign of life, and end."));
     parser.addOptions({help,     headless, source, city,    keyword,  exclude,    noLandline,   contactOnly,
-                       noCounty, dedup,    key,    service, simulate, exportFile, checkSources, retryPauses,
+                       noCounty, noSplit, dedup,    key,    service, simulate, exportFile, checkSources, retryPauses,
                        resume,   clear,    report, coords,  csvFor,   store,      join,         status});
 
     CommandLineParse result;
@@ -179,6 +183,7 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
     o.noLandline = parser.isSet(noLandline);
     o.contactOnly = parser.isSet(contactOnly);
     o.noCounty = parser.isSet(noCounty);
+    o.noSplit = parser.isSet(noSplit);
     if (parser.isSet(dedup)) {
         const QString rule = parser.value(dedup).trimmed().toLower();
         if (rule != QLatin1String("all") && rule != QLatin1String("phone")) {

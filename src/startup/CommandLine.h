@@ -18,6 +18,7 @@ struct CommandLineOptions {
     bool noLandline = false;
     bool contactOnly = false;
     bool noCounty = false;
+    bool noSplit = false;
     std::optional<bool> dedupByPhone;
     QString key;
     QStringList services;           // NAME=URL

@@ -52,6 +52,7 @@ RunInput inputFromOptions(const CommandLineOptions &options) {
     input.options.contactOnly = options.contactOnly;
     input.options.dedupByPhone = options.dedupByPhone.value_or(saved.dedupByPhone);
     input.countyLevel = !options.noCounty;
+    input.splitCutSearches = !options.noSplit;
     input.keys.insert(sourceNumber(SourceId::Tencent), parseKeyList(saved.tencentKeys));
     input.keys.insert(sourceNumber(SourceId::Tianditu), parseKeyList(saved.tiandituKeys));
     // --key gives the keys of the run's source: Tianditu's for source G,

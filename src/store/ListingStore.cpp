@@ -65,11 +65,12 @@ void ListingStore::insert(const StoredListing &listing) {
         m_commitTimer.start(commitDelayMs);
 }
 
-void ListingStore::writeBatch(bool finishSearch) {
+void ListingStore::writeBatch(const FollowUpSearches *finishing) {
     open();
     int keptElsewhere = 0;
     try {
-        keptElsewhere = finishSearch ? m_table->writeFinishingSearch(m_batch) : m_table->write(m_batch);
+        keptElsewhere =
+            finishing ? m_table->writeFinishingSearch(m_batch, *finishing) : m_table->write(m_batch);
     } catch (...) {
         if (m_table->isBroken())
             dropConnection();
@@ -85,17 +86,17 @@ void ListingStore::flush() {
     if (m_batch.isEmpty())
         return;
     try {
-        writeBatch(false);
+        writeBatch(nullptr);
     } catch (...) {
         m_commitTimer.start(retryDelayMs);
         throw;
     }
 }
 
-void ListingStore::flushFinishingSearch() {
+void ListingStore::flushFinishingSearch(const FollowUpSearches &followUps) {
     m_commitTimer.stop();
     try {
-        writeBatch(true);
+        writeBatch(&followUps);
     } catch (...) {
         if (!m_batch.isEmpty())
             m_commitTimer.start(retryDelayMs);

@@ -37,7 +37,7 @@ public:
     // Writes what is waiting and, in the same transaction, finishes the search
     // in progress (see ListingTable::writeFinishingSearch). Raises like flush();
     // the listings keep waiting and the search stays in progress.
-    void flushFinishingSearch();
+    void flushFinishingSearch(const FollowUpSearches &followUps = {});
     // flush() that reports a failure instead of raising: the error text, or a
     // null text once nothing waits.
     QString tryFlush() noexcept;
@@ -69,7 +69,8 @@ Q_SIGNALS:
 
 private:
     void open();
-    void writeBatch(bool finishSearch);
+    // finishing: the search in progress is finished with these follow-ups; none: a plain write.
+    void writeBatch(const FollowUpSearches *finishing);
     bool isWaiting(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                    const QString &phone) const;
     void writeOnTimer();

@@ -2,7 +2,15 @@
 
 #include "store/StoredListing.h"
 
+#include <QStringList>
 #include <QVector>
+
+// Searches that take the place of the one being finished (the parts of a search
+// the service cut short): they join the work list as pending searches.
+struct FollowUpSearches {
+    int dituType = 0;
+    QStringList entries;
+};
 
 // The run's connection to ditudata: the duplicate test against what is stored,
 // and batch writes. Raises StoreException.
@@ -19,8 +27,11 @@ public:
     virtual int write(const QVector<StoredListing> &listings) = 0;
     // write(), and in the same transaction the search in progress leaves the
     // work list: a search is never done without its listings, nor its listings
-    // kept twice when it is done again after a crash.
-    virtual int writeFinishingSearch(const QVector<StoredListing> &listings) = 0;
+    // kept twice when it is done again after a crash. Its follow-ups join the
+    // work list in the same transaction, so a search that was split is never
+    // done without its parts, nor split twice.
+    virtual int writeFinishingSearch(const QVector<StoredListing> &listings,
+                                     const FollowUpSearches &followUps) = 0;
     // After a failed write: the connection cannot be trusted with another
     // statement and is to be opened afresh.
     virtual bool isBroken() const = 0;

@@ -74,13 +74,26 @@ int PgListingTable::write(const QVector<StoredListing> &listings) {
     return keptElsewhere;
 }
 
-int PgListingTable::writeFinishingSearch(const QVector<StoredListing> &listings) {
+int PgListingTable::writeFinishingSearch(const QVector<StoredListing> &listings,
+                                         const FollowUpSearches &followUps) {
     int keptElsewhere = 0;
     inRetriedPgTransaction(*m_db, [&] {
         keptElsewhere = insert(listings);
-        m_db->exec(QStringLiteral("UPDATE keywordMeta SET status=3, lease_until=NULL "
-                                  "WHERE status=2 AND type=1 AND taken_by=?"),
-                   {m_instanceId});
+        const PgResult finished = m_db->exec(QStringLiteral("UPDATE keywordMeta SET status=3, lease_until=NULL "
+                                                            "WHERE status=2 AND type=1 AND taken_by=?"),
+                                             {m_instanceId});
+        // A search another instance has taken over is that one's to split.
+        if (finished.changed() > 0 && !followUps.entries.isEmpty()) {
+            QStringList rows;
+            QVariantList params;
+            for (const QString &entry : followUps.entries) {
+                rows.append(QStringLiteral("(?, ?, 1, 1)"));
+                params << followUps.dituType << entry;
+            }
+            m_db->exec(QStringLiteral("INSERT INTO keywordMeta(ditu_type,keyword,status,type) VALUES ") +
+                           rows.join(QLatin1Char(',')),
+                       params);
+        }
         noteActivity(*m_db, m_instanceId);
     });
     return keptElsewhere;

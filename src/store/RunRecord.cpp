@@ -35,6 +35,7 @@ QString runParametersJson(const RunParameters &p) {
         {QStringLiteral("countyLevel"), p.countyLevel},
         {QStringLiteral("dedupByPhone"), p.dedupByPhone},
         {QStringLiteral("searchTotal"), p.searchTotal},
+        {QStringLiteral("splitCutSearches"), p.splitCutSearches},
         {QStringLiteral("startedAt"), p.startedAt},
     };
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -52,6 +53,8 @@ std::optional<RunParameters> runParametersFromJson(const QString &json) {
     p.countyLevel = o.value(QStringLiteral("countyLevel")).toBool();
     p.dedupByPhone = o.value(QStringLiteral("dedupByPhone")).toBool();
     p.searchTotal = o.value(QStringLiteral("searchTotal")).toInt();
+    // Runs stored before the choice existed split as runs do now.
+    p.splitCutSearches = o.value(QStringLiteral("splitCutSearches")).toBool(true);
     p.startedAt = o.value(QStringLiteral("startedAt")).toString();
     if (p.source <= 0)
         return std::nullopt;

@@ -17,6 +17,7 @@ struct RunParameters {
     bool dedupByPhone = false;
     int searchTotal = 0; // searches in the whole work list
     QString startedAt;   // yyyy-MM-dd HH:mm:ss
+    bool splitCutSearches = true;
 
     bool operator==(const RunParameters &) const = default;
 };

@@ -42,16 +42,18 @@ bool SqliteListingTable::contains(DedupRule rule, const QString &title, const QS
 
 // dwz.db has one run at a time (the run lock): its duplicate test already saw everything.
 int SqliteListingTable::write(const QVector<StoredListing> &listings) {
-    writeInTransaction(listings, false);
+    writeInTransaction(listings, nullptr);
     return 0;
 }
 
-int SqliteListingTable::writeFinishingSearch(const QVector<StoredListing> &listings) {
-    writeInTransaction(listings, true);
+int SqliteListingTable::writeFinishingSearch(const QVector<StoredListing> &listings,
+                                             const FollowUpSearches &followUps) {
+    writeInTransaction(listings, &followUps);
     return 0;
 }
 
-void SqliteListingTable::writeInTransaction(const QVector<StoredListing> &listings, bool finishSearch) {
+void SqliteListingTable::writeInTransaction(const QVector<StoredListing> &listings,
+                                            const FollowUpSearches *finishing) {
     // The write lock is taken at the start, so a busy file fails before any row.
     m_db->execSQL(QStringLiteral("BEGIN IMMEDIATE"));
     try {
@@ -61,8 +63,16 @@ void SqliteListingTable::writeInTransaction(const QVector<StoredListing> &listin
             m_insert->step();
             m_insert->reset();
         }
-        if (finishSearch)
+        if (finishing) {
             m_db->execSQL(QStringLiteral("UPDATE keywordMeta SET status=3 WHERE status=2 AND type=1"));
+            TSQLiteStatement add(m_db->handle(), QStringLiteral("INSERT INTO keywordMeta(id,ditu_type,keyword,"
+                                                                "status,type) VALUES(null,?,?,1,1)"));
+            for (const QString &entry : finishing->entries) {
+                add.bind({finishing->dituType, entry});
+                add.step();
+                add.reset();
+            }
+        }
         m_db->execSQL(QStringLiteral("COMMIT"));
     } catch (...) {
         m_insert->reset();

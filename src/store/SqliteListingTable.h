@@ -18,12 +18,13 @@ public:
     bool contains(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                   const QString &phone) override;
     int write(const QVector<StoredListing> &listings) override;
-    int writeFinishingSearch(const QVector<StoredListing> &listings) override;
+    int writeFinishingSearch(const QVector<StoredListing> &listings, const FollowUpSearches &followUps) override;
     bool isBroken() const override { return m_broken; }
 
 private:
     TSQLiteStatement &statement(const char *sql);
-    void writeInTransaction(const QVector<StoredListing> &listings, bool finishSearch);
+    // finishing: the search in progress leaves the work list, its follow-ups join it.
+    void writeInTransaction(const QVector<StoredListing> &listings, const FollowUpSearches *finishing);
 
     std::unique_ptr<TSQLiteDatabase> m_db;
     std::unique_ptr<TSQLiteStatement> m_insert;

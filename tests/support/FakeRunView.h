@@ -24,6 +24,7 @@ public:
     bool optNoLandline = false;
     bool optContactOnly = false;
     bool optCountyLevel = true;
+    bool optSplitCutSearches = true;
     bool optDedupByPhone = false;
     QString key;
     QString tiandituKey;
@@ -63,6 +64,7 @@ public:
         in.tickedCityNames = dialogCitiesNameOnly;
         in.options = {optNoLandline, optContactOnly, optDedupByPhone};
         in.countyLevel = optCountyLevel;
+        in.splitCutSearches = optSplitCutSearches;
         in.keys.insert(sourceNumber(SourceId::Tencent), parseKeyList(key));
         in.keys.insert(sourceNumber(SourceId::Tianditu), parseKeyList(tiandituKey));
         in.pausesAllowedInRow = pausesAllowedInRow;
@@ -114,6 +116,7 @@ public:
         optNoLandline = request.options.noLandline;
         optContactOnly = request.options.contactOnly;
         optCountyLevel = request.countyLevel;
+        optSplitCutSearches = request.splitCutSearches;
         optDedupByPhone = request.options.dedupByPhone;
     }
     void showProgress(const RunProgress &progress) override {

@@ -1,5 +1,7 @@
 #include "CityTable.h"
 
+#include <algorithm>
+
 #include "SimRandom.h"
 
 #include <QList>
@@ -142,6 +144,11 @@ SimCity simCityNamed(const QString &name) {
             return city;
     }
     return derivedCity(name);
+}
+
+bool simCityIsKnown(const QString &name) {
+    const QList<SimCity> &known = knownCities();
+    return std::any_of(known.cbegin(), known.cend(), [&](const SimCity &city) { return city.name == name; });
 }
 
 void splitRegion(const QString &region, QString *city, QString *district) {

@@ -16,6 +16,9 @@ struct SimCity {
 // area code and districts derived from its name, so every query still answers.
 SimCity simCityNamed(const QString &name);
 
+// Whether the city is one of the major cities, whose centre is its own.
+bool simCityIsKnown(const QString &name);
+
 // Splits a region text such as 北京市朝阳区 into city and district.
 void splitRegion(const QString &region, QString *city, QString *district);
 

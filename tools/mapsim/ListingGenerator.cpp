@@ -3,8 +3,11 @@
 #include "CityTable.h"
 #include "PhoneText.h"
 #include "SimRandom.h"
+#include "SimWorld.h"
 
 #include <QHash>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -59,6 +62,20 @@ std::uint64_t querySeed(const SimQuery &query) {
     return SimRandom::hashText(query.city + u'|' + query.district + u'|' + query.keyword.trimmed());
 }
 
+// The listing's two draws of place, within ±simCityHalfWidth and
+// ±simCityHalfHeight, put where its search's listings lie.
+QPair<double, double> placed(const SimQuery &query, double dx, double dy) {
+    if (!query.district.isEmpty()) {
+        if (const std::optional<SimBox> cell = simDistrictCell(query.city, query.district)) {
+            const double u = (dx + simCityHalfWidth) / (2 * simCityHalfWidth);
+            const double v = (dy + simCityHalfHeight) / (2 * simCityHalfHeight);
+            return {cell->west + u * (cell->east - cell->west), cell->south + v * (cell->north - cell->south)};
+        }
+    }
+    const SimBox city = simCityBox(query.city);
+    return {(city.west + city.east) / 2 + dx, (city.south + city.north) / 2 + dy};
+}
+
 } // namespace
 
 SimServedListings::SimServedListings()
@@ -100,8 +117,9 @@ SimListing simListing(const SimQuery &query, int index) {
                    QStringLiteral("店)");
     listing.address =
         city.name + listing.district + road + QString::number(1 + random.below(500)) + QStringLiteral("号");
-    listing.longitude = city.longitude + random.between(-0.12, 0.12);
-    listing.latitude = city.latitude + random.between(-0.10, 0.10);
+    const double dx = random.between(-simCityHalfWidth, simCityHalfWidth);
+    const double dy = random.between(-simCityHalfHeight, simCityHalfHeight);
+    std::tie(listing.longitude, listing.latitude) = placed(query, dx, dy);
     const auto form =
         static_cast<PhoneForm>((index + static_cast<int>(seed % phoneFormCount)) % phoneFormCount);
     listing.phone = phoneText(form, city.areaCode, random);
@@ -109,6 +127,17 @@ SimListing simListing(const SimQuery &query, int index) {
     if (servedOnThisThread)
         servedOnThisThread->note(query, listing);
     return listing;
+}
+
+QPair<double, double> simPosition(const SimQuery &query, int index) {
+    SimRandom random(SimRandom::mix(querySeed(query), static_cast<std::uint64_t>(index)));
+    // simListing draws the district of a city's own listing, its trade word and
+    // its house number before its place.
+    for (int skipped = query.district.isEmpty() ? 3 : 2; skipped > 0; --skipped)
+        random.next();
+    const double dx = random.between(-simCityHalfWidth, simCityHalfWidth);
+    const double dy = random.between(-simCityHalfHeight, simCityHalfHeight);
+    return placed(query, dx, dy);
 }
 
 QString coordinateText(double value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 // What a search asks for. The keyword is compared trimmed, so "餐饮" and
@@ -47,6 +48,11 @@ private:
     QList<Entry> m_entries;
     SimServedListings *m_outer;
 };
+
+// Where listing `index` of the query lies (longitude, latitude), as simListing
+// places it, without making the rest of it: a district's listings in its cell
+// of the city (SimWorld), a city's own over the city.
+QPair<double, double> simPosition(const SimQuery &query, int index);
 
 // Coordinates as the services write them: six decimals.
 QString coordinateText(double value);

@@ -4,6 +4,7 @@
 #include "ListingGenerator.h"
 #include "SimRefusals.h"
 #include "SimSettings.h"
+#include "SimWorld.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -42,6 +43,35 @@ QString regionName(const QString &boundary) {
         return QString();
     const QString inside = boundary.mid(7).chopped(1);
     return inside.section(u',', 0, 0).trimmed();
+}
+
+// rectangle(south,west,north,east): the box, or nothing when malformed.
+std::optional<SimBox> rectangleBox(const QString &boundary) {
+    if (!boundary.startsWith(QLatin1String("rectangle(")) || !boundary.endsWith(u')'))
+        return std::nullopt;
+    const QStringList parts = boundary.mid(10).chopped(1).split(u',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    double values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const SimBox box{values[1], values[0], values[3], values[2]};
+    if (box.south >= box.north || box.west >= box.east)
+        return std::nullopt;
+    return box;
+}
+
+// The first index of the page asked for; a page past what the service serves
+// answers the last page again.
+int firstOfPage(int pageIndex, int pageSize, int served) {
+    int first = (pageIndex - 1) * pageSize;
+    if (first >= servedPerSearch && served == servedPerSearch)
+        first = (served - 1) / pageSize * pageSize;
+    return first;
 }
 
 QJsonObject placeObject(const SimListing &listing) {
@@ -117,27 +147,38 @@ SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &s
         return answer;
     }
     const QString keyword = request.param(QStringLiteral("keyword")).trimmed();
-    const QString region = regionName(request.param(QStringLiteral("boundary")));
-    if (keyword.isEmpty() || region.isEmpty()) {
+    const QString boundary = request.param(QStringLiteral("boundary"));
+    const QString region = regionName(boundary);
+    const std::optional<SimBox> rectangle = rectangleBox(boundary);
+    if (keyword.isEmpty() || (region.isEmpty() && !rectangle)) {
         answer.body = body(310, SimRefusals::tencentMessage(310));
         return answer;
     }
-    SimQuery query;
-    query.keyword = keyword;
-    splitRegion(region, &query.city, &query.district);
-
     const QString sizeText = request.param(QStringLiteral("page_size"));
     const QString indexText = request.param(QStringLiteral("page_index"));
     const int pageSize = std::clamp(sizeText.isEmpty() ? 10 : sizeText.toInt(), 1, maxPageSize);
     const int pageIndex = std::max(1, indexText.isEmpty() ? 1 : indexText.toInt());
-    const int total = settings.totalFor(keyword);
+    const int perQuery = settings.totalFor(keyword);
 
     QJsonArray places;
-    if (!emptyResults) {
+    int total = perQuery;
+    if (rectangle) {
+        // Every listing of the keyword in the rectangle, whichever search by
+        // name would find it.
+        const QList<QPair<SimQuery, int>> inside = simListingsInBox(keyword, perQuery, *rectangle);
+        total = static_cast<int>(inside.size());
+        if (!emptyResults) {
+            const int served = std::min(total, servedPerSearch);
+            const int first = firstOfPage(pageIndex, pageSize, served);
+            for (int i = first; i < std::min(served, first + pageSize); ++i)
+                places.append(placeObject(simListing(inside.at(i).first, inside.at(i).second)));
+        }
+    } else if (!emptyResults) {
+        SimQuery query;
+        query.keyword = keyword;
+        splitRegion(region, &query.city, &query.district);
         const int served = std::min(total, servedPerSearch);
-        int first = (pageIndex - 1) * pageSize;
-        if (first >= servedPerSearch && served == servedPerSearch)
-            first = (served - 1) / pageSize * pageSize;
+        const int first = firstOfPage(pageIndex, pageSize, served);
         for (int index = first; index < std::min(served, first + pageSize); ++index)
             places.append(placeObject(simListing(query, index)));
     }

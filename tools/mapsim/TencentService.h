@@ -3,7 +3,11 @@
 #include "SimService.h"
 
 // Tencent's WebService place search: GET /ws/place/v1/search with keyword,
-// boundary=region(NAME,0), key, page_size (at most 20) and page_index (from 1).
+// boundary=region(NAME,0) or rectangle(south,west,north,east), key, page_size
+// (at most 20) and page_index (from 1). A region's search finds that region's
+// listings; a rectangle's every listing inside it (SimWorld). Either serves
+// 200 at most and answers a page past them with the last page again; count
+// stays the whole.
 // A key that is not accepted gets status 311 and no "query ok"; a key with a
 // status of its own (--key-status) gets that status. The fault status:N gives
 // every other accepted key status N, with the message the service sends.

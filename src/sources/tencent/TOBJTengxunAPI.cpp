@@ -30,12 +30,22 @@ TOBJTengxunAPI::TOBJTengxunAPI(RunContext &run)
 
 void TOBJTengxunAPI::runStarting() {
     m_keys.start();
-    m_total = 0;
-    m_answered = false;
     m_inFlight.clear();
     m_askAgain.clear();
     m_pause.reset();
+    searchStarting();
+}
+
+void TOBJTengxunAPI::searchStarting() {
     ++m_search;
+    m_total = 0;
+    m_answered = false;
+    m_phase = Phase::Paging;
+    m_coveredElsewhere = false;
+    m_servedPlaces.clear();
+    m_probedArea.reset();
+    m_probedTotal.reset();
+    m_probes = 0;
 }
 
 void TOBJTengxunAPI::stop() {
@@ -81,33 +91,113 @@ void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyw
         state.runStep = TencentStep::Paging;
         m_pageIndex = 1;
         // Every page of a search asks the same region: a district's search is
-        // paged within the district, a city's within the city.
+        // paged within the district, a city's within the city; a part of a
+        // split search within its rectangle.
         m_region = pairCity + state.currentDistrict;
-        startRequest({m_search, m_pageIndex, m_region, pairKeyword, pairCity, pairKeyword, key});
+        startRequest({m_search, m_pageIndex, m_region, state.currentArea, false, pairKeyword, pairCity,
+                      pairKeyword, key});
     }
     if (state.runStep != TencentStep::Paging)
         return;
+    switch (m_phase) {
+    case Phase::Ending:
+        completeSearch();
+        return;
+    case Phase::Probing:
+        if (m_probedTotal)
+            probeAnswered(pairCity, pairKeyword, key);
+        return;
+    case Phase::Paging:
+        pageOn(pairCity, pairKeyword, key);
+        return;
+    }
+}
+
+void TOBJTengxunAPI::pageOn(const QString &city, const QString &keyword, const QString &key) {
     const int total = m_total;
+    const std::optional<SearchArea> &area = m_run.state().currentArea;
     if (m_answered && total <= 0) {
         // The service said it has nothing for the query.
         completeSearch();
     } else if (total > 0 && total <= pageSize) {
         completeSearch();
+    } else if (total > servedPerSearch && area && m_run.splitsCutSearches() && area->depth < maxSplitDepth) {
+        // A part that still counts more than the service serves: its quarters
+        // will, or theirs; its first page is in already.
+        splitInto(area->quarters());
     } else if (total > pageSize) {
-        trigerThread(pairCity, pairKeyword, key);
+        trigerThread(city, keyword, key);
     }
+}
+
+bool TOBJTengxunAPI::splitsWhenCut() const {
+    return m_run.splitsCutSearches() && !m_run.state().currentArea && !m_coveredElsewhere;
+}
+
+void TOBJTengxunAPI::splitCutSearch(const QString &city, const QString &keyword, const QString &key) {
+    // What the service served shows where the search lies: the rectangle round
+    // those places, a little wider, and wider again until the service counts
+    // at least as many places in it as in the whole search.
+    const std::optional<SearchArea> around = areaAroundPoints(m_servedPlaces, 0.1, 0.01);
+    if (!around) {
+        addMemoLog(QStringLiteral("tengxun: no coordinates to split by in ") + m_region);
+        m_run.searchReachedLimit();
+        completeSearch();
+        return;
+    }
+    probeArea(*around, city, keyword, key);
+}
+
+void TOBJTengxunAPI::probeArea(const SearchArea &area, const QString &city, const QString &keyword,
+                               const QString &key) {
+    m_phase = Phase::Probing;
+    m_probedArea = area;
+    m_probedTotal.reset();
+    ++m_probes;
+    startRequest({m_search, 1, m_region, area, true, keyword, city, keyword, key});
+}
+
+void TOBJTengxunAPI::probeAnswered(const QString &city, const QString &keyword, const QString &key) {
+    const int counted = *m_probedTotal;
+    if (counted < m_total && m_probes < maxCoverProbes) {
+        probeArea(m_probedArea->scaled(1.5), city, keyword, key);
+        return;
+    }
+    if (counted < m_total) {
+        // Places of the search lie beyond every rectangle tried: what the
+        // parts miss may be there, and the user is told so.
+        addMemoLog(QStringLiteral("tengxun: widest rectangle counts %1 of %2 in ").arg(counted).arg(m_total) +
+                   m_region);
+        m_run.searchReachedLimit();
+    }
+    // A rectangle the service serves whole is one part; a larger one, four.
+    splitInto(counted > servedPerSearch ? m_probedArea->quarters() : QList<SearchArea>{*m_probedArea});
+}
+
+void TOBJTengxunAPI::splitInto(const QList<SearchArea> &parts) {
+    m_run.splitSearchInto(parts);
+    m_phase = Phase::Ending;
+    completeSearch();
 }
 
 void TOBJTengxunAPI::trigerThread(const QString &city, const QString &keyword, const QString &key) {
     const int pages = (m_total - 1) / pageSize + 1;
     if (m_pageIndex < pages && m_pageIndex < maxPages) {
         ++m_pageIndex;
-        startRequest({m_search, m_pageIndex, m_region, keyword, city, keyword, key});
+        startRequest({m_search, m_pageIndex, m_region, m_run.state().currentArea, false, keyword, city, keyword,
+                      key});
         return;
     }
     // The service serves 200 results of a search at most: a larger total is
-    // named as cut (once, however often this tick comes), not taken for the whole.
-    if (pages > maxPages)
+    // split by area once every page served is in, or, for a quick sample, named
+    // as cut (once, however often this tick comes); unless the city's
+    // districts, searched each, cover it.
+    if (pages > maxPages && splitsWhenCut()) {
+        if (!searchHasOpenRequests())
+            splitCutSearch(city, keyword, key);
+        return;
+    }
+    if (pages > maxPages && !m_coveredElsewhere)
         m_run.searchReachedLimit();
     completeSearch();
 }
@@ -136,9 +226,16 @@ QString TOBJTengxunAPI::buildTengxunSearchUrl(const QString &region, const QStri
                             key, pageIndex);
 }
 
+QString TOBJTengxunAPI::buildTengxunAreaSearchUrl(const SearchArea &area, const QString &keyword,
+                                                  const QString &key, int pageIndex) {
+    return tencentAreaSearchUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("tencent")), area, keyword,
+                                key, pageIndex);
+}
+
 void TOBJTengxunAPI::startRequest(Request request) {
-    const QString url =
-        buildTengxunSearchUrl(request.region, request.queryKeyword, request.key, request.page);
+    const QString url = request.area
+                            ? buildTengxunAreaSearchUrl(*request.area, request.queryKeyword, request.key, request.page)
+                            : buildTengxunSearchUrl(request.region, request.queryKeyword, request.key, request.page);
     addMemoLog(QStringLiteral("tengxun page ") + QString::number(request.page) + QLatin1Char(' ') +
                maskTencentKey(url));
     m_keys.countRequest(request.key);
@@ -170,10 +267,25 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
         return false;
     }
     m_pause.succeeded();
+    if (request.search != m_search || !page.total)
+        return true;
+    if (request.probe) {
+        if (m_probedArea == request.area)
+            m_probedTotal = *page.total;
+        return true;
+    }
+    for (const FetchedListing &listing : page.listings)
+        m_servedPlaces.append({listing.x.toDouble(), listing.y.toDouble()});
     // Only the first answer of the current search that carries a total sets it.
-    if (request.search == m_search && page.total && m_total <= 0) {
+    if (m_total <= 0) {
         m_total = *page.total;
         m_answered = true;
+        if (!m_run.state().currentArea) {
+            // A city's own search besides its districts' counts the same places again.
+            m_coveredElsewhere = m_run.searchCoveredByDistricts();
+            if (!m_coveredElsewhere)
+                m_run.serviceReported(m_total);
+        }
     }
     // The request stays open until its listings are all taken in (pageTakenIn).
     return true;

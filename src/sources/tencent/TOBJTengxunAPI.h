@@ -5,9 +5,13 @@
 #include "sources/SourceDriver.h"
 #include "sources/WorkerPool.h"
 
+#include "places/SearchArea.h"
+
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <optional>
 
 struct FetchedPage;
 struct FetchTask;
@@ -27,6 +31,13 @@ struct FetchTask;
 // same page again. With no key left, or another refusal, the run stops with the
 // service's reason and the search stays in the work list.
 //
+// The service serves 200 results of a search at most. A search that counts more
+// is taken as far as the service serves it, then split by area: the rectangle
+// round the places served, widened until the service counts at least as many
+// in it as in the whole place, gives way to its four quarters, each a search of the work list; a quarter that still
+// counts more than 200 is quartered again, down to maxSplitDepth. A city's own
+// search whose districts are searched as well is not split: they cover it.
+//
 // Every request remembers the search it was made for: a late answer is labelled
 // with that search's city and keyword and never sets another search's total.
 // Step numbers and inherited names: docs/glossary.md.
@@ -40,11 +51,7 @@ public:
     // keys, read at every tick.
     void tick() override;
     void runStarting() override;
-    void searchStarting() override {
-        ++m_search;
-        m_total = 0;
-        m_answered = false;
-    }
+    void searchStarting() override;
     // Pages still loading when the run stops are of no use any more.
     void stop() override;
 
@@ -52,9 +59,11 @@ public:
     void processDituTengxun(const QString &city, const QString &keyword, const QString &key);
     // Starts the worker for the next page, or ends the search ("trigger thread").
     void trigerThread(const QString &city, const QString &keyword, const QString &key);
-    // The encoded search address of one page (from 1).
+    // The encoded search address of one page (from 1), in a region or in an area.
     static QString buildTengxunSearchUrl(const QString &region, const QString &keyword, const QString &key,
                                          int pageIndex);
+    static QString buildTengxunAreaSearchUrl(const SearchArea &area, const QString &keyword,
+                                             const QString &key, int pageIndex);
 
     // The total the service reported for the current search; 0 before its
     // first answer, -1 once the search is done.
@@ -67,13 +76,21 @@ public:
     static constexpr int watchdogLimit = 10;
     static constexpr int pageSize = 20;
     static constexpr int maxPages = 10;
+    static constexpr int servedPerSearch = pageSize * maxPages;
+    // How often a split quarters an area at most: 4^8 parts of a place at most.
+    static constexpr int maxSplitDepth = 8;
+    // How often the first rectangle is doubled to take in every place the
+    // whole search counts.
+    static constexpr int maxCoverProbes = 4;
 
 private:
     // One page asked for, and what it is needed for again if the service refuses it.
     struct Request {
         int search = 0;
         int page = 0;
-        QString region;
+        QString region;                  // the region asked, when no area is
+        std::optional<SearchArea> area;  // the rectangle asked
+        bool probe = false;              // asks how many places an area counts, before a split
         QString queryKeyword;
         QString city; // the search's city and keyword, for the listings
         QString keyword;
@@ -88,6 +105,25 @@ private:
     // The current search still waits for an answer or a page to ask again.
     bool searchHasOpenRequests() const;
     void completeSearch();
+    // Where the current search stands once its first page has given the total.
+    void pageOn(const QString &city, const QString &keyword, const QString &key);
+    // A search of a whole place is split when the service cuts it, unless the
+    // user asked for a quick sample or its districts cover it.
+    bool splitsWhenCut() const;
+    void splitCutSearch(const QString &city, const QString &keyword, const QString &key);
+    void probeArea(const SearchArea &area, const QString &city, const QString &keyword, const QString &key);
+    void probeAnswered(const QString &city, const QString &keyword, const QString &key);
+    void splitInto(const QList<SearchArea> &parts);
+
+    // Where the search stands: paging its own boundary, asking how many places a
+    // rectangle around it counts, or waiting for its last answers to end.
+    enum class Phase { Paging, Probing, Ending };
+    Phase m_phase = Phase::Paging;
+    bool m_coveredElsewhere = false;             // its districts cover it: a cut is no loss
+    QList<QPair<double, double>> m_servedPlaces; // longitude, latitude of the places served
+    std::optional<SearchArea> m_probedArea;
+    std::optional<int> m_probedTotal;
+    int m_probes = 0;
 
     int m_pageIndex = 0;
     QString m_region; // the current search's region, the same on every page

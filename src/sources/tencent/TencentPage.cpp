@@ -1,5 +1,6 @@
 #include "sources/tencent/TencentPage.h"
 
+#include "places/SearchArea.h"
 #include "sources/JsonText.h"
 #include "util/UrlEncode.h"
 
@@ -27,16 +28,40 @@ constexpr int noResultsStatus = 347;
 
 } // namespace
 
-QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QString &keyword,
-                         const QString &key, int pageIndex) {
+namespace {
+
+// encodedBoundary: the boundary value, percent-encoded already.
+QString searchUrl(const QString &baseUrl, const QString &encodedBoundary, const QString &keyword,
+                  const QString &key, int pageIndex) {
     // Keyword, region and key are values of their own: an "&" or a "+" in them must
     // neither start another parameter nor turn into a blank.
     return urlEncode(baseUrl + QStringLiteral("/ws/place/v1/search?keyword=")) +
-           urlEncodeQueryValue(keyword) + urlEncodeText(QStringLiteral("&boundary=region(")) +
-           urlEncodeQueryValue(region) + urlEncodeText(QStringLiteral(",0)&key=")) +
-           urlEncodeQueryValue(key) +
+           urlEncodeQueryValue(keyword) + urlEncodeText(QStringLiteral("&boundary=")) + encodedBoundary +
+           urlEncodeText(QStringLiteral("&key=")) + urlEncodeQueryValue(key) +
            urlEncodeText(QStringLiteral("&page_size=20&page_index=") + QString::number(pageIndex) +
                          QStringLiteral("&orderby=_distance"));
+}
+
+QString degrees(double value) {
+    return QString::number(value, 'f', 6);
+}
+
+} // namespace
+
+QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QString &keyword,
+                         const QString &key, int pageIndex) {
+    return searchUrl(baseUrl,
+                     urlEncodeText(QStringLiteral("region(")) + urlEncodeQueryValue(region) +
+                         urlEncodeText(QStringLiteral(",0)")),
+                     keyword, key, pageIndex);
+}
+
+QString tencentAreaSearchUrl(const QString &baseUrl, const SearchArea &area, const QString &keyword,
+                             const QString &key, int pageIndex) {
+    // South-west corner, then north-east, each latitude first.
+    const QString rectangle = QStringLiteral("rectangle(") + degrees(area.south) + u',' + degrees(area.west) +
+                              u',' + degrees(area.north) + u',' + degrees(area.east) + u')';
+    return searchUrl(baseUrl, urlEncodeText(rectangle), keyword, key, pageIndex);
 }
 
 TencentPage parseTencentPage(const QString &body) {

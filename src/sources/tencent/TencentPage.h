@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+struct SearchArea;
+
 // One place of a Tencent WebService answer. x is the longitude and y the
 // latitude, the order every other source hands over.
 struct TencentPlace {
@@ -29,6 +31,10 @@ struct TencentPage {
 // 20 places per page; percent-encoded.
 QString tencentSearchUrl(const QString &baseUrl, const QString &region, const QString &keyword,
                          const QString &key, int pageIndex);
+
+// The same search confined to a rectangle: boundary=rectangle(south,west,north,east).
+QString tencentAreaSearchUrl(const QString &baseUrl, const SearchArea &area, const QString &keyword,
+                             const QString &key, int pageIndex);
 
 // Reads one answer; null elements of "data" are left out. An answer whose
 // status is not 0 is a refusal: status and message, nothing else; but 347

@@ -3,6 +3,7 @@
 
 #include "CityTable.h"
 #include "ListingGenerator.h"
+#include "SimWorld.h"
 #include "sources/tencent/TOBJTengxunAPI.h"
 #include "sources/tencent/TencentPage.h"
 #include "store/DBconn.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -182,6 +185,8 @@ class TencentPagingTest : public ::testing::TestWithParam<TotalCase> {};
 TEST_P(TencentPagingTest, TakesThePagesTheTotalCallsFor) {
     const TotalCase c = GetParam();
     TencentRun t({QStringLiteral("--total=%1").arg(c.total)});
+    // A quick sample: a search past what the service serves is not split.
+    t.view.optSplitCutSearches = false;
     t.start(wholeCity, QStringLiteral("餐饮"));
     EXPECT_EQ(t.tickUntilStopped(30), c.pages + 1);
     EXPECT_EQ(t.requestCount(), c.pages);
@@ -435,3 +440,76 @@ TEST(TencentRefusal, NoResultsEndsTheSearchNotTheRun) {
 }
 
 } // namespace
+
+// --- Searches the service cuts short ----------------------------------------------
+
+// Every listing the simulator holds for the city and keyword: perQuery of the
+// city's own search and of each district's, as intake is offered them.
+QList<OfferedListing> cityWorld(const QString &city, const QString &keyword, int perQuery) {
+    QList<OfferedListing> offered;
+    const auto asSent = [](double v) {
+        return QString::number(coordinateText(v).toDouble(), 'g', 15);
+    };
+    for (const QString &district : QStringList{QString()} + simLaidOutDistricts(city)) {
+        for (int i = 0; i < perQuery; ++i) {
+            const SimListing l = simListing({city, district, keyword}, i);
+            offered.append({l.name, l.phone, l.address, city, keyword + QLatin1Char(' '), asSent(l.longitude),
+                            asSent(l.latitude)});
+        }
+    }
+    return offered;
+}
+
+// 北京市 has 16 districts; each holds 1,000 listings of the keyword, and the city
+// 1,000 more of its own, spread over the districts: 17,000 in all. The service
+// serves 200 of each search.
+struct BeijingCase {
+    bool split;
+    int requestsAtMost; // 0: not bounded here
+};
+
+class TencentCutSearchTest : public ::testing::TestWithParam<BeijingCase> {};
+
+TEST_P(TencentCutSearchTest, ACityOfLargeDistrictsIsStoredWholeOnlyWhenSplit) {
+    const BeijingCase c = GetParam();
+    const QString city = QStringLiteral("北京市");
+    const int perQuery = 1000;
+    TencentRun t({QStringLiteral("--total=%1").arg(perQuery), QStringLiteral("--tencent-limit=1000000")});
+    t.view.optCountyLevel = true;
+    t.view.optSplitCutSearches = c.split;
+    t.start(city, QStringLiteral("餐饮"));
+    t.tickUntilStopped(20000);
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    const QStringList world = acceptedListingRows(cityWorld(city, QStringLiteral("餐饮"), perQuery),
+                                                  QStringLiteral("数据源E"), t.dir.path());
+    // Intake keeps one of listings it calls the same, in the world as in the run.
+    ASSERT_GT(world.size(), 15 * perQuery);
+    const QStringList stored = t.stored();
+    RecordProperty("requests", t.requestCount());
+    RecordProperty("listings", int(world.size()));
+    ASSERT_TRUE(t.view.summary.has_value());
+    const RunSummary &summary = *t.view.summary;
+    // The districts' totals: the city's own search counts the same places again.
+    EXPECT_EQ(summary.reportedByServices, 16 * perQuery);
+    if (c.split) {
+        QStringList missing, extra;
+        std::set_difference(world.cbegin(), world.cend(), stored.cbegin(), stored.cend(), std::back_inserter(missing));
+        std::set_difference(stored.cbegin(), stored.cend(), world.cbegin(), world.cend(), std::back_inserter(extra));
+        EXPECT_TRUE(missing.isEmpty()) << missing.size() << " missing, e.g. " << qPrintable(missing.value(0));
+        EXPECT_TRUE(extra.isEmpty()) << extra.size() << " not the city's, e.g. " << qPrintable(extra.value(0));
+        EXPECT_LE(t.requestCount(), c.requestsAtMost)
+            << "requests for " << world.size() << " listings at 20 a page";
+        EXPECT_EQ(summary.splitSearches > 0, true);
+        EXPECT_TRUE(summary.cappedSearches.isEmpty()) << qPrintable(summary.cappedSearches.join(u';'));
+    } else {
+        // A quick sample: the first 200 of each search, every district named as cut.
+        EXPECT_LT(stored.size(), world.size() / 4);
+        EXPECT_EQ(summary.cappedSearches.size(), 16);
+        EXPECT_EQ(summary.splitSearches, 0);
+        EXPECT_EQ(t.requestCount(), 17 * 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Beijing, TencentCutSearchTest,
+                         ::testing::Values(BeijingCase{true, 2 * 17000 / 20}, BeijingCase{false, 0}),
+                         [](const auto &info) { return info.param.split ? "Split" : "QuickSample"; });
