@@ -96,13 +96,21 @@ std::optional<SimBox> simDistrictCell(const QString &city, const QString &distri
     return cellOf(cachedLayout(city), district);
 }
 
-QList<QPair<SimQuery, int>> simListingsInBox(const QString &keyword, int perQuery, const SimBox &box) {
+QList<QPair<SimQuery, int>> simListingsInBox(const QString &keyword, int perQuery, const SimBox &box,
+                                             SimWorldKind kind) {
     QList<QPair<SimQuery, int>> found;
     for (const CityLayout &city : everyCity()) {
         if (!city.box.intersects(box))
             continue;
-        QList<SimQuery> queries{{city.name, QString(), keyword}};
+        const SimArea *division = SimAreas::bundled().byName(city.name);
+        const bool leaves = kind == SimWorldKind::DivisionLeaves;
+        const bool hasDivisions = division && !division->children.isEmpty();
+        QList<SimQuery> queries;
+        if (!leaves || !hasDivisions)
+            queries.append({city.name, QString(), keyword});
         for (const QString &district : city.districts) {
+            if (leaves && !hasDivisions)
+                break;
             if (const std::optional<SimBox> cell = cellOf(city, district); cell && cell->intersects(box))
                 queries.append({city.name, district, keyword});
         }

@@ -39,7 +39,13 @@ QStringList simLaidOutDistricts(const QString &city);
 // A district's cell; nothing for a name not laid out in the city.
 std::optional<SimBox> simDistrictCell(const QString &city, const QString &district);
 
-// The listings of the keyword inside the box, `perQuery` of each city's own
-// search and of each of its districts': their queries and indexes, city by
-// city, the city's own first, then its districts in order, each by index.
-QList<QPair<SimQuery, int>> simListingsInBox(const QString &keyword, int perQuery, const SimBox &box);
+// Which searches by name a service's listings come from: a city's own and its
+// districts' (Tencent), or the division list's leaves only (Tianditu: a city's
+// districts, or the city itself when it has none).
+enum class SimWorldKind { CitiesAndDistricts, DivisionLeaves };
+
+// The listings of the keyword inside the box, `perQuery` of each search by
+// name: their queries and indexes, city by city, the city's own first, then its
+// districts in order, each by index.
+QList<QPair<SimQuery, int>> simListingsInBox(const QString &keyword, int perQuery, const SimBox &box,
+                                             SimWorldKind kind = SimWorldKind::CitiesAndDistricts);

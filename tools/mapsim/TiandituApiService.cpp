@@ -4,6 +4,7 @@
 #include "SimAreas.h"
 #include "SimRefusals.h"
 #include "SimSettings.h"
+#include "SimWorld.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,6 +106,51 @@ QJsonObject pointsAnswer(const SimArea &area, const QString &keyword, int start,
     };
 }
 
+// "west,south,east,north": the box, or nothing when malformed.
+std::optional<SimBox> mapBoundBox(const QString &text) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    double values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const SimBox box{values[0], values[1], values[2], values[3]};
+    if (box.west >= box.east || box.south >= box.north)
+        return std::nullopt;
+    return box;
+}
+
+// The view search: every listing of the division list's leaves inside the box.
+QJsonObject viewAnswer(const SimBox &box, const QString &keyword, int start, int count, const SimSettings &settings,
+                       bool emptyResults) {
+    const QList<QPair<SimQuery, int>> inside =
+        simListingsInBox(keyword.trimmed(), settings.totalFor(keyword), box, SimWorldKind::DivisionLeaves);
+    const int total = static_cast<int>(inside.size());
+    QJsonArray pois;
+    if (!emptyResults) {
+        const SimAreas &areas = SimAreas::bundled();
+        for (int i = start; i < std::min(total, start + count); ++i) {
+            const SimQuery &query = inside.at(i).first;
+            const SimArea *leaf = query.district.isEmpty() ? areas.byName(query.city) : areas.byName(query.district);
+            if (!leaf)
+                leaf = areas.byName(query.city);
+            if (leaf)
+                pois.append(poiObject(simListing(query, inside.at(i).second), *leaf, keyword.trimmed()));
+        }
+    }
+    return {
+        {QStringLiteral("resultType"), 1},
+        {QStringLiteral("count"), total},
+        {QStringLiteral("keyword"), keyword},
+        {QStringLiteral("pois"), pois},
+        {QStringLiteral("status"), statusObject(1000, QStringLiteral("服务正常"))},
+    };
+}
+
 // Counts per area directly under this one, leaving out areas without results.
 QJsonObject statisticsAnswer(const SimArea &area, const QString &keyword, const SimSettings &settings,
                              bool emptyResults) {
@@ -171,10 +217,23 @@ SimAnswer TiandituApiService::answer(const SimRequest &request, const SimSetting
     const std::optional<QString> specify = member(parameters, QStringLiteral("specify"));
     const std::optional<int> start = integerMember(parameters, QStringLiteral("start"));
     const std::optional<int> count = integerMember(parameters, QStringLiteral("count"));
-    // Only the search within an administrative area is simulated.
-    if (keyword.trimmed().isEmpty() ||
-        member(parameters, QStringLiteral("queryType")) != QLatin1String("12") || !specify || !start ||
-        !count)
+    const std::optional<QString> queryType = member(parameters, QStringLiteral("queryType"));
+    // The search within an administrative area, and the view search.
+    if (keyword.trimmed().isEmpty() || !start || !count)
+        return badRequest();
+    if (queryType == QLatin1String("2")) {
+        const std::optional<SimBox> box =
+            mapBoundBox(member(parameters, QStringLiteral("mapBound")).value_or(QString()));
+        if (!box || !member(parameters, QStringLiteral("level")))
+            return badRequest();
+        if (*start < 0 || *start > maxStart || *count < 1 || *count > maxCount)
+            return statusOnly(2007, QStringLiteral("请求参数超出范围"));
+        SimAnswer answer;
+        answer.body = QJsonDocument(viewAnswer(*box, keyword, *start, *count, settings, emptyResults))
+                          .toJson(QJsonDocument::Compact);
+        return answer;
+    }
+    if (queryType != QLatin1String("12") || !specify)
         return badRequest();
     if (*start < 0 || *start > maxStart || *count < 1 || *count > maxCount)
         return statusOnly(2007, QStringLiteral("请求参数超出范围"));

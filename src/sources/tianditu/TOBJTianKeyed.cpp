@@ -27,6 +27,9 @@ void TOBJTianKeyed::searchStarting() {
     m_areas.clear();
     m_searchedAreas.clear();
     m_reachedLimit = false;
+    m_areaPlaces.clear();
+    m_parts.clear();
+    m_reported = false;
 }
 
 void TOBJTianKeyed::stop() {
@@ -57,6 +60,11 @@ void TOBJTianKeyed::searchWithKeys() {
 bool TOBJTianKeyed::prepareSearch() {
     m_searchPrepared = true;
     const RunState &state = m_run.state();
+    if (state.currentArea) {
+        // A part of a split search: the view search of its rectangle.
+        m_areas = {AreaSearch{QString(), 0, state.currentArea}};
+        return true;
+    }
     const QString code = divisionCodeOf(state.currentCity, cityShortName(state.currentCity),
                                         state.currentDistrict, m_run.divisionLines());
     if (code.isEmpty()) {
@@ -75,9 +83,10 @@ bool TOBJTianKeyed::prepareSearch() {
 void TOBJTianKeyed::sendSearchRequest(const QString &key) {
     const AreaSearch &area = m_areas.first();
     const int start = area.page * tiandituMaxCount;
-    const QString url =
-        tiandituSearchUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("tiandituApi")),
-                          m_run.state().currentKeyword, area.code, start, tiandituMaxCount, key);
+    const QString base = ServiceEndpoints::instance().baseUrl(QStringLiteral("tiandituApi"));
+    const QString &keyword = m_run.state().currentKeyword;
+    const QString url = area.view ? tiandituViewSearchUrl(base, keyword, *area.view, start, tiandituMaxCount, key)
+                                  : tiandituSearchUrl(base, keyword, area.code, start, tiandituMaxCount, key);
     m_keys.countRequest(key);
     m_request.send(url, [this, key](const HttpResponse &response) { takeInSearchAnswer(key, response); });
 }
@@ -96,8 +105,8 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
     AreaSearch &area = m_areas.first();
     // Past where the service pages to: this area has given what it gives.
     if (response.ok && answer.infocode == tiandituOutOfRangeInfocode) {
-        m_reachedLimit = true;
-        m_areas.removeFirst();
+        const AreaSearch cut = m_areas.takeFirst();
+        areaCut(cut, 0);
         return;
     }
     std::optional<Refusal> refusal = tiandituRefusal(response.status, response.body);
@@ -122,6 +131,12 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
     m_pause.succeeded();
 
     const int start = area.page * tiandituMaxCount;
+    // The first answer of a search of a whole place says how much it holds.
+    if (!m_reported && !area.view && !m_run.state().currentArea) {
+        m_reported = true;
+        if (!m_run.searchCoveredByDistricts())
+            m_run.serviceReported(answer.count);
+    }
     switch (answer.resultType) {
     case TiandituAnswer::Statistics: {
         // A broad keyword over a large area: the areas that have results are
@@ -149,6 +164,19 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
         for (const TiandituPoi &poi : answer.pois) {
             m_run.addRowToTable(poi.name, poi.phone, poi.address, state.currentCity, industry, poi.longitude,
                                 poi.latitude, QString());
+            m_areaPlaces.append({poi.longitude.toDouble(), poi.latitude.toDouble()});
+        }
+        if (area.probe) {
+            const AreaSearch probe = m_areas.takeFirst();
+            probeAnswered(probe, answer.count);
+            return;
+        }
+        if (area.page == 0 && area.view && answer.count > tiandituServedPerArea && m_run.splitsCutSearches() &&
+            area.view->depth < maxSplitDepth) {
+            // A part that still holds more than the service pages: its quarters do less.
+            m_parts += area.view->quarters();
+            m_areas.removeFirst();
+            return;
         }
         const qint64 seen = start + answer.pois.size();
         const bool morePages = answer.pois.size() >= tiandituMaxCount && seen < answer.count;
@@ -156,9 +184,10 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
             ++area.page;
             return;
         }
+        const AreaSearch done = m_areas.takeFirst();
         if (morePages || (seen < answer.count && !answer.pois.isEmpty()))
-            m_reachedLimit = true;
-        m_areas.removeFirst();
+            areaCut(done, answer.count);
+        m_areaPlaces.clear();
         return;
     }
     default:
@@ -173,9 +202,43 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
     }
 }
 
+void TOBJTianKeyed::areaCut(const AreaSearch &area, qint64 count) {
+    // An area by code searched whole is split by the places it served; a part
+    // too deep, or a quick sample, is named as cut.
+    const std::optional<SearchArea> around =
+        area.view ? std::nullopt : areaAroundPoints(m_areaPlaces, 0.1, 0.01);
+    m_areaPlaces.clear();
+    // A city's own search whose districts are searched each loses nothing.
+    if (!m_run.state().currentArea && m_run.searchCoveredByDistricts())
+        return;
+    if (!m_run.splitsCutSearches() || !around || count <= 0) {
+        m_reachedLimit = true;
+        return;
+    }
+    if (area.code.size() == 9 && !m_run.state().currentArea)
+        addMemoLog(QStringLiteral("tianditu: area %1 holds %2, split by view").arg(area.code).arg(count));
+    m_areas.prepend(AreaSearch{QString(), 0, *around, true, count, 1});
+}
+
+void TOBJTianKeyed::probeAnswered(const AreaSearch &probe, qint64 count) {
+    m_areaPlaces.clear();
+    if (count < probe.expected && probe.probes < maxCoverProbes) {
+        m_areas.prepend(AreaSearch{QString(), 0, probe.view->scaled(1.5), true, probe.expected, probe.probes + 1});
+        return;
+    }
+    if (count < probe.expected)
+        m_reachedLimit = true; // places beyond every rectangle tried
+    if (count > tiandituServedPerArea)
+        m_parts += probe.view->quarters();
+    else
+        m_parts.append(*probe.view);
+}
+
 void TOBJTianKeyed::finishSearch() {
     m_keys.record();
     if (m_reachedLimit)
         m_run.searchReachedLimit();
+    if (!m_parts.isEmpty())
+        m_run.splitSearchInto(m_parts);
     m_run.commonCompletedQuery();
 }

@@ -5,7 +5,11 @@
 #include "sources/SourceDriver.h"
 #include "sources/tianditu/TiandituRequest.h"
 
+#include "places/SearchArea.h"
+
 #include <QList>
+#include <QPair>
+#include <optional>
 #include <QSet>
 #include <QString>
 
@@ -17,6 +21,12 @@ struct HttpResponse;
 // when its areas are done; a statistics answer adds the areas it names inside
 // the one asked for. A refused key hands over to the next one; "too frequent"
 // and no answer pause the source and ask for the same page again.
+//
+// The service pages 600 results of an area at most. An area that holds more is
+// split, as the run allows: the rectangle round the places it served, widened
+// until the view search (视野内搜索) counts at least as many in it, gives way
+// to its quarters, each a search of the work list of its own, searched by view
+// and quartered again while a part holds more than the service pages.
 class TOBJTianKeyed : public SourceDriver {
 public:
     explicit TOBJTianKeyed(RunContext &run);
@@ -36,14 +46,22 @@ public:
     void takeInSearchAnswer(const QString &key, const HttpResponse &response);
 
     bool requestInFlight() const { return m_request.inFlight(); }
+
+    // How often a split quarters a rectangle at most, and widens the first one.
+    static constexpr int maxSplitDepth = 8;
+    static constexpr int maxCoverProbes = 4;
     // Waiting after a "too frequent" refusal or a request that got no answer.
     bool pauseActive() const { return m_pause.active(); }
 
 private:
     // One area of the current search and the page to ask for next.
     struct AreaSearch {
-        QString code; // nine digits
+        QString code; // nine digits; empty for a view search
         int page = 0;
+        std::optional<SearchArea> view; // the rectangle of a view search
+        bool probe = false;             // counts the rectangle's places before a split
+        qint64 expected = 0;            // a probe: the places of the area it is to hold
+        int probes = 0;                 // a probe: how often the rectangle was widened
     };
 
     // The answer for the area at the head of the list: its listings, the next
@@ -54,6 +72,9 @@ private:
     bool prepareSearch();
     void sendSearchRequest(const QString &key);
     void finishSearch();
+    // The area at the head was cut: split it, or say the search reached the limit.
+    void areaCut(const AreaSearch &area, qint64 count);
+    void probeAnswered(const AreaSearch &probe, qint64 count);
 
     TiandituRequest m_request;
     RefusalPause m_pause;
@@ -62,4 +83,7 @@ private:
     QList<AreaSearch> m_areas; // still to search, the head first
     QSet<QString> m_searchedAreas;
     bool m_reachedLimit = false;
+    QList<QPair<double, double>> m_areaPlaces; // of the head area, longitude and latitude
+    QList<SearchArea> m_parts;                 // what the search gives way to
+    bool m_reported = false;                   // the search's total is told
 };

@@ -1,5 +1,6 @@
 #include "sources/tianditu/TiandituSearch.h"
 
+#include "places/SearchArea.h"
 #include "sources/JsonText.h"
 #include "util/UrlEncode.h"
 
@@ -28,6 +29,16 @@ bool tiandituAreaWithin(const QString &area, const QString &outer) {
            QStringView(area).mid(7, 2) != u"00";
 }
 
+namespace {
+
+QString searchUrl(const QString &baseUrl, const QJsonObject &post, const QString &key) {
+    const QString postStr = QString::fromUtf8(QJsonDocument(post).toJson(QJsonDocument::Compact));
+    return urlEncode(baseUrl + QStringLiteral("/v2/search?postStr=")) + urlEncodeQueryValue(postStr) +
+           QStringLiteral("&type=query&tk=") + urlEncodeQueryValue(key);
+}
+
+} // namespace
+
 QString tiandituSearchUrl(const QString &baseUrl, const QString &keyword, const QString &areaCode, int start,
                           int count, const QString &key) {
     // The service types every member as a string.
@@ -39,9 +50,25 @@ QString tiandituSearchUrl(const QString &baseUrl, const QString &keyword, const 
         {QStringLiteral("count"), QString::number(count)},
         {QStringLiteral("show"), QStringLiteral("2")},
     };
-    const QString postStr = QString::fromUtf8(QJsonDocument(post).toJson(QJsonDocument::Compact));
-    return urlEncode(baseUrl + QStringLiteral("/v2/search?postStr=")) + urlEncodeQueryValue(postStr) +
-           QStringLiteral("&type=query&tk=") + urlEncodeQueryValue(key);
+    return searchUrl(baseUrl, post, key);
+}
+
+QString tiandituViewSearchUrl(const QString &baseUrl, const QString &keyword, const SearchArea &area, int start,
+                              int count, const QString &key) {
+    const auto degrees = [](double value) {
+        return QString::number(value, 'f', 6);
+    };
+    const QJsonObject post{
+        {QStringLiteral("keyWord"), keyword},
+        {QStringLiteral("mapBound"), degrees(area.west) + u',' + degrees(area.south) + u',' +
+                                         degrees(area.east) + u',' + degrees(area.north)},
+        {QStringLiteral("level"), QStringLiteral("12")},
+        {QStringLiteral("queryType"), QStringLiteral("2")},
+        {QStringLiteral("start"), QString::number(start)},
+        {QStringLiteral("count"), QString::number(count)},
+        {QStringLiteral("show"), QStringLiteral("2")},
+    };
+    return searchUrl(baseUrl, post, key);
 }
 
 TiandituAnswer parseTiandituAnswer(const QString &body) {

@@ -3,6 +3,8 @@
 #include "sources/tianditu/TiandituPage.h"
 
 #include <QList>
+
+struct SearchArea;
 #include <QString>
 
 // Tianditu's documented place search (地名搜索 V2.0, GET <api>/v2/search), the
@@ -14,6 +16,8 @@ inline constexpr int tiandituMaxStart = 300;
 inline constexpr int tiandituMaxCount = 300;
 // The answer for a start or count beyond those bounds.
 inline constexpr int tiandituOutOfRangeInfocode = 2007;
+// What one area's (or rectangle's) search serves at most.
+inline constexpr int tiandituServedPerArea = tiandituMaxStart + tiandituMaxCount;
 
 // One area of a statistics answer: where the keyword has results, and how many.
 struct TiandituArea {
@@ -50,5 +54,10 @@ bool tiandituAreaWithin(const QString &area, const QString &outer);
 // URL-encoded and ready to send.
 QString tiandituSearchUrl(const QString &baseUrl, const QString &keyword, const QString &areaCode, int start,
                           int count, const QString &key);
+
+// The view search (视野内搜索, queryType 2) of the same keyword within a
+// rectangle: mapBound "west,south,east,north", at a city's zoom level.
+QString tiandituViewSearchUrl(const QString &baseUrl, const QString &keyword, const SearchArea &area, int start,
+                              int count, const QString &key);
 
 TiandituAnswer parseTiandituAnswer(const QString &body);

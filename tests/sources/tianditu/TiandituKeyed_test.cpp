@@ -115,7 +115,46 @@ TEST(TiandituKeyed, CoversACityDistrictByDistrictWithDocumentedRequestsOnly) {
     EXPECT_EQ(stored, acceptedListingRows(listingsOf(QStringLiteral("广州市"), districts, 350),
                                           QStringLiteral("数据源G"), t.dir.path()));
     ASSERT_TRUE(t.view.summary);
-    EXPECT_EQ(t.view.summary->cappedSearches, QStringList{QStringLiteral("广州市 餐饮")});
+    // The city-wide search stops where the service stops paging, but its
+    // districts, searched each, hold all it holds: nothing is named as cut.
+    EXPECT_TRUE(t.view.summary->cappedSearches.isEmpty());
+    EXPECT_EQ(t.view.summary->reportedByServices, 11 * 350);
+}
+
+// Districts that hold more than the 600 the service pages of an area: each is
+// split by the view search until every part is paged whole, and every listing
+// arrives once; a quick sample takes the first 600 of each and names it as cut.
+TEST(TiandituKeyed, AnAreaPastWhatTheServicePagesIsSplitByView) {
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split ? "split" : "quick sample");
+        const int perLeaf = 1500;
+        KeyedRun t({QStringLiteral("--total=%1").arg(perLeaf)});
+        t.view.optSplitCutSearches = split;
+        t.start(QStringLiteral("珠海市"), QStringLiteral("餐饮"));
+        ASSERT_TRUE(t.tickToEnd(2000));
+        EXPECT_EQ(t.view.panels[0], "已完成");
+        const SimAreas &areas = SimAreas::bundled();
+        const QList<const SimArea *> districts = areas.leavesOf(*areas.byName(QStringLiteral("珠海市")));
+        const QStringList world = acceptedListingRows(listingsOf(QStringLiteral("珠海市"), districts, perLeaf),
+                                                      QStringLiteral("数据源G"), t.dir.path());
+        const QStringList stored = t.stored();
+        ASSERT_TRUE(t.view.summary);
+        const int requests = int(t.sim.requestLog().size());
+        RecordProperty(split ? "splitRequests" : "sampleRequests", requests);
+        if (split) {
+            EXPECT_EQ(stored, world) << stored.size() << " of " << world.size();
+            // Pages of 300 fit the parts loosely: about twice the pages the
+            // listings need, and a little more for the page each split part takes first.
+            const int needed = (int(world.size()) + 299) / 300;
+            EXPECT_LE(requests, needed * 5 / 2) << needed << " pages needed";
+            EXPECT_TRUE(t.view.summary->cappedSearches.isEmpty())
+                << qPrintable(t.view.summary->cappedSearches.join(u';'));
+            EXPECT_GT(t.view.summary->splitSearches, 0);
+        } else {
+            EXPECT_LT(stored.size(), world.size() / 2);
+            EXPECT_EQ(t.view.summary->cappedSearches.size(), districts.size());
+        }
+    }
 }
 
 // A province, and a broad keyword over a city, answer statistics instead of
