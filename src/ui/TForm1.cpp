@@ -271,6 +271,12 @@ QWidget *TForm1::buildBottomPanel() {
                         {81, 172, 152, 17});
     m_checkBox3 = place(new QCheckBox(QStringLiteral("采集到县级"), panel), "CheckBox3", {245, 174, 81, 13});
     m_checkBox3->setChecked(true);
+    // Off: a search the service cuts short is split by area until all of it is taken.
+    m_quickSampleCheckBox = place(new QCheckBox(QStringLiteral("只取每个搜索的前几页"), panel),
+                                  "quickSampleCheckBox", {335, 172, 150, 17});
+    m_quickSampleCheckBox->setToolTip(
+        QStringLiteral("腾讯地图每个搜索最多给出 200 条，天地图每个区域 600 条。不勾选时，超出的搜索按区域切分，"
+                       "直到全部采集；勾选则只取服务给出的部分，快但不全"));
 
     m_caiji = place(new QPushButton(QStringLiteral("开始采集"), panel), "caiji", {354, 31, 75, 26});
     connect(m_caiji, &QPushButton::clicked, this, [this] { caijiClick(); });
@@ -448,6 +454,7 @@ void TForm1::showRequest(const RunRequest &request) {
     m_checkBox1->setChecked(request.options.noLandline);
     m_checkBox2->setChecked(request.options.contactOnly);
     m_checkBox3->setChecked(request.countyLevel);
+    m_quickSampleCheckBox->setChecked(!request.splitCutSearches);
     m_form5->radioButton4()->setChecked(request.options.dedupByPhone);
     m_form5->radioButton3()->setChecked(!request.options.dedupByPhone);
     m_excludeEdit->setText(request.excludeWords.join(QLatin1Char(' ')));
@@ -652,6 +659,7 @@ RunInput TForm1::currentInput() const {
     input.tickedCityNames = m_form3->getSelectedCity(false);
     input.options = intakeOptions();
     input.countyLevel = m_checkBox3->isChecked();
+    input.splitCutSearches = !m_quickSampleCheckBox->isChecked();
     input.keys.insert(sourceNumber(SourceId::Tencent), parseKeyList(m_form5->keyEdit()->text()));
     input.keys.insert(sourceNumber(SourceId::Tianditu), parseKeyList(m_form5->tiandituKeyEdit()->text()));
     input.pausesAllowedInRow = m_pausesAllowedInRow;
@@ -667,6 +675,7 @@ void TForm1::fillInput(const RunInput &input) {
     m_checkBox1->setChecked(input.options.noLandline);
     m_checkBox2->setChecked(input.options.contactOnly);
     m_checkBox3->setChecked(input.countyLevel);
+    m_quickSampleCheckBox->setChecked(!input.splitCutSearches);
     (input.options.dedupByPhone ? m_form5->radioButton4() : m_form5->radioButton3())->setChecked(true);
     // A key box keeps its text unless the keys differ (a --key).
     for (const auto &[source, edit] : {std::pair{SourceId::Tencent, m_form5->keyEdit()},

@@ -165,6 +165,7 @@ private:
     QCheckBox *m_checkBox1 = nullptr;
     QCheckBox *m_checkBox2 = nullptr;
     QCheckBox *m_checkBox3 = nullptr;
+    QCheckBox *m_quickSampleCheckBox = nullptr;
     QPushButton *m_caiji = nullptr;
     QPushButton *m_stopBtn = nullptr;
     QLabel *m_resultNumLabel = nullptr;

@@ -277,3 +277,51 @@ TEST(TiandituRun, AKeyedRunSearchesTheDistrictsAndAWrongKeyExitsThree) {
 }
 
 } // namespace
+
+namespace {
+
+// Every listing of 珠海市's districts for the keyword, as intake keeps them.
+QStringList zhuhaiDistrictRows(int perLeaf, const QString &scratch) {
+    const SimAreas &areas = SimAreas::bundled();
+    QList<OfferedListing> offered;
+    for (const SimArea *leaf : areas.leavesOf(*areas.byName(QStringLiteral("珠海市")))) {
+        for (int i = 0; i < perLeaf; ++i) {
+            const SimListing l = simListing({leaf->city, leaf->district, QStringLiteral("餐饮")}, i);
+            offered.append({l.name, l.phone, l.address, QStringLiteral("珠海市"), QStringLiteral("餐饮 "),
+                            coordinateText(l.longitude), coordinateText(l.latitude)});
+        }
+    }
+    return acceptedListingRows(offered, QStringLiteral("数据源G"), scratch);
+}
+
+} // namespace
+
+// A run killed among the parts of its split searches, taken up again with
+// --resume: the parts written with their search are done, the one in progress
+// again, and the run ends with every listing once, as a run never killed does.
+TEST(TiandituRun, AKilledSplitRunResumedEndsWithTheSameListings) {
+    constexpr int perLeaf = 1500;
+    SimServer sim({QStringLiteral("--total=%1").arg(perLeaf)});
+    ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
+    const QStringList arguments{QStringLiteral("--source=G"), QStringLiteral("--key=MAPSIM-TIANDITU-KEY-0001"),
+                                QStringLiteral("--service=tiandituApi=") + sim.baseUrl(),
+                                QStringLiteral("--city=珠海市"), QStringLiteral("--keyword=餐饮")};
+    HeadlessRun headless;
+    // Killed once the districts are split and their first parts are done.
+    headless.killWhen = [](const QString &output) {
+        return output.contains(QStringLiteral("[6/"));
+    };
+    headless.run(arguments);
+    ASSERT_TRUE(headless.killed) << qPrintable(headless.output);
+    headless.killWhen = nullptr;
+    const QStringList stored =
+        headless.run({QStringLiteral("--resume"), QStringLiteral("--key=MAPSIM-TIANDITU-KEY-0001"),
+                      QStringLiteral("--service=tiandituApi=") + sim.baseUrl()});
+    EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
+    EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1) << qPrintable(headless.output);
+    QStringList got = stored;
+    QStringList expected = zhuhaiDistrictRows(perLeaf, headless.dir.path());
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected) << got.size() << " of " << expected.size();
+}

@@ -13,6 +13,8 @@
 #include "ui/TForm3.h"
 #include "ui/TForm5.h"
 
+#include "store/RunRecord.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -192,6 +194,26 @@ TEST_F(TForm1Test, TickedProvinceInTheCityDialogIsSearched) {
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_EQ(entries.first(), QStringLiteral("河北省 石家庄市@@@长安区@@@餐饮"));
     EXPECT_TRUE(entries.contains(QStringLiteral("河北省 衡水市@@@@@@餐饮")));
+    window->stopBtnClick();
+}
+
+// Splitting the searches a service cuts short is on unless the user asks for a
+// quick sample; the choice goes with the run and is kept for its resumption.
+TEST_F(TForm1Test, TheQuickSampleBoxTurnsSplittingOff) {
+    QCheckBox *quick = child<QCheckBox>("quickSampleCheckBox");
+    ASSERT_NE(quick, nullptr);
+    EXPECT_FALSE(quick->isChecked());
+    child<QRadioButton>("TianRadioBtn")->setChecked(true);
+    child<QPlainTextEdit>("cityMemo")->setPlainText(QStringLiteral("北京市"));
+    child<QPlainTextEdit>("keywordMemo")->setPlainText(QStringLiteral("餐饮"));
+    quick->setChecked(true);
+    window->caijiClick();
+    RunController &run = window->controller();
+    ASSERT_TRUE(run.isRunning()) << messages.join('|').toStdString();
+    EXPECT_FALSE(run.request().splitCutSearches);
+    const std::optional<RunParameters> stored = run.dbconn().loadRunParameters();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->splitCutSearches);
     window->stopBtnClick();
 }
 
