@@ -84,6 +84,24 @@ std::optional<SimBox> cellOf(const CityLayout &layout, const QString &district) 
 
 } // namespace
 
+std::optional<SimBox> simBoxFromText(const QString &text, bool latitudeFirst) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 4)
+        return std::nullopt;
+    double values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const SimBox box = latitudeFirst ? SimBox{values[1], values[0], values[3], values[2]}
+                                     : SimBox{values[0], values[1], values[2], values[3]};
+    if (box.west >= box.east || box.south >= box.north)
+        return std::nullopt;
+    return box;
+}
+
 SimBox simCityBox(const QString &city) {
     return cachedLayout(city).box;
 }

@@ -29,6 +29,11 @@ struct SimBox {
     }
 };
 
+// Four numbers separated by commas: south, west, north, east when
+// latitudeFirst (Tencent's rectangle), else west, south, east, north
+// (Tianditu's mapBound). Nothing when malformed or empty.
+std::optional<SimBox> simBoxFromText(const QString &text, bool latitudeFirst);
+
 // The half sides of a city's box, in degrees of longitude and latitude.
 inline constexpr double simCityHalfWidth = 0.12;
 inline constexpr double simCityHalfHeight = 0.10;

@@ -49,20 +49,7 @@ QString regionName(const QString &boundary) {
 std::optional<SimBox> rectangleBox(const QString &boundary) {
     if (!boundary.startsWith(QLatin1String("rectangle(")) || !boundary.endsWith(u')'))
         return std::nullopt;
-    const QStringList parts = boundary.mid(10).chopped(1).split(u',');
-    if (parts.size() != 4)
-        return std::nullopt;
-    double values[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts.at(i).trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    const SimBox box{values[1], values[0], values[3], values[2]};
-    if (box.south >= box.north || box.west >= box.east)
-        return std::nullopt;
-    return box;
+    return simBoxFromText(boundary.mid(10).chopped(1), true);
 }
 
 // The first index of the page asked for; a page past what the service serves

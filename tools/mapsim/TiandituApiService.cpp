@@ -84,6 +84,17 @@ QJsonObject poiObject(const SimListing &listing, const SimArea &leaf, const QStr
     return poi;
 }
 
+// An answer of points: the page's places and the count of the whole search.
+QJsonObject pointsObject(int total, const QString &keyword, const QJsonArray &pois) {
+    return {
+        {QStringLiteral("resultType"), 1},
+        {QStringLiteral("count"), total},
+        {QStringLiteral("keyword"), keyword},
+        {QStringLiteral("pois"), pois},
+        {QStringLiteral("status"), statusObject(1000, QStringLiteral("服务正常"))},
+    };
+}
+
 QJsonObject pointsAnswer(const SimArea &area, const QString &keyword, int start, int count,
                          const SimSettings &settings, bool emptyResults) {
     const QList<const SimArea *> leaves = SimAreas::bundled().leavesOf(area);
@@ -97,31 +108,7 @@ QJsonObject pointsAnswer(const SimArea &area, const QString &keyword, int start,
             pois.append(poiObject(simListing(query, index % perLeaf), leaf, keyword.trimmed()));
         }
     }
-    return {
-        {QStringLiteral("resultType"), 1},
-        {QStringLiteral("count"), total},
-        {QStringLiteral("keyword"), keyword},
-        {QStringLiteral("pois"), pois},
-        {QStringLiteral("status"), statusObject(1000, QStringLiteral("服务正常"))},
-    };
-}
-
-// "west,south,east,north": the box, or nothing when malformed.
-std::optional<SimBox> mapBoundBox(const QString &text) {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 4)
-        return std::nullopt;
-    double values[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts.at(i).trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    const SimBox box{values[0], values[1], values[2], values[3]};
-    if (box.west >= box.east || box.south >= box.north)
-        return std::nullopt;
-    return box;
+    return pointsObject(total, keyword, pois);
 }
 
 // The view search: every listing of the division list's leaves inside the box.
@@ -142,13 +129,7 @@ QJsonObject viewAnswer(const SimBox &box, const QString &keyword, int start, int
                 pois.append(poiObject(simListing(query, inside.at(i).second), *leaf, keyword.trimmed()));
         }
     }
-    return {
-        {QStringLiteral("resultType"), 1},
-        {QStringLiteral("count"), total},
-        {QStringLiteral("keyword"), keyword},
-        {QStringLiteral("pois"), pois},
-        {QStringLiteral("status"), statusObject(1000, QStringLiteral("服务正常"))},
-    };
+    return pointsObject(total, keyword, pois);
 }
 
 // Counts per area directly under this one, leaving out areas without results.
@@ -223,7 +204,7 @@ SimAnswer TiandituApiService::answer(const SimRequest &request, const SimSetting
         return badRequest();
     if (queryType == QLatin1String("2")) {
         const std::optional<SimBox> box =
-            mapBoundBox(member(parameters, QStringLiteral("mapBound")).value_or(QString()));
+            simBoxFromText(member(parameters, QStringLiteral("mapBound")).value_or(QString()), false);
         if (!box || !member(parameters, QStringLiteral("level")))
             return badRequest();
         if (*start < 0 || *start > maxStart || *count < 1 || *count > maxCount)
