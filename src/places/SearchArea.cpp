@@ -45,8 +45,8 @@ SearchArea SearchArea::scaled(double factor) const {
 }
 
 QString SearchArea::toText() const {
-    return QStringList{degrees(south), degrees(west), degrees(north), degrees(east), QString::number(depth)}.join(
-        QLatin1Char(','));
+    return QStringList{degrees(south), degrees(west), degrees(north), degrees(east), QString::number(depth)}
+        .join(QLatin1Char(','));
 }
 
 std::optional<SearchArea> SearchArea::fromText(const QString &text) {
@@ -62,7 +62,8 @@ std::optional<SearchArea> SearchArea::fromText(const QString &text) {
 }
 
 QString SearchArea::shownText() const {
-    return degrees(south) + u',' + degrees(west) + QStringLiteral(" – ") + degrees(north) + u',' + degrees(east);
+    return degrees(south) + u',' + degrees(west) + QStringLiteral(" – ") + degrees(north) + u',' +
+           degrees(east);
 }
 
 std::optional<SearchArea> areaAroundPoints(const QList<QPair<double, double>> &points, double margin,

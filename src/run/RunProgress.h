@@ -48,13 +48,13 @@ struct RunSummary {
     qint64 filtered = 0;
     // Why they were filtered out: reason ("只有座机") and count, the reasons that occurred.
     QList<QPair<QString, qint64>> filteredBy;
-    qint64 coordinatesCleared = 0;        // kept without coordinates that were no numbers on the globe
-    QStringList emptySearches;            // "city district keyword" of searches that found nothing
-    QStringList cappedSearches;           // searches that stopped where the service stops paging
+    qint64 coordinatesCleared = 0; // kept without coordinates that were no numbers on the globe
+    QStringList emptySearches;     // "city district keyword" of searches that found nothing
+    QStringList cappedSearches;    // searches that stopped where the service stops paging
     // What the services said they hold for the searches of whole places done
     // in this run; -1 when none said.
     qint64 reportedByServices = -1;
-    int splitSearches = 0; // searches the service cut short, split into parts by area
+    int splitSearches = 0;                // searches the service cut short, split into parts by area
     QStringList stalledSearches;          // searches left undone because their page stopped answering
     QStringList blankSearches;            // left undone: the page's site answered, the page showed nothing
     QList<StatedAllowance> keyAllowances; // each key the service stated an allowance for, in order

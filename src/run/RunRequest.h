@@ -25,7 +25,7 @@ struct RunRequest {
     QStringList keywords;
     QStringList excludeWords;
     IntakeOptions options;
-    bool countyLevel = true;      // "采集到县级": districts and counties, not only districts
+    bool countyLevel = true; // "采集到县级": districts and counties, not only districts
     // A search the service serves only the first results of is split by area
     // until every part is served whole; off for a quick sample of each search.
     bool splitCutSearches = true;

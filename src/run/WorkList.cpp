@@ -57,7 +57,8 @@ QStringList districtsSearched(const RunRequest &request, const QString &city, co
 
 } // namespace
 
-bool citySearchedByDistricts(const RunRequest &request, const QString &city, const QStringList &divisionLines) {
+bool citySearchedByDistricts(const RunRequest &request, const QString &city,
+                             const QStringList &divisionLines) {
     const SourceProfile &source = sourceProfile(request.source);
     if (!source.searchesDistricts(request.keysOf(request.source)))
         return false;

@@ -51,7 +51,8 @@ std::optional<WorkListSearch> parseWorkListEntry(const QString &entry);
 
 // Whether the work list of the request holds district searches of the city
 // besides its own (the division list's lines as read for it).
-bool citySearchedByDistricts(const RunRequest &request, const QString &city, const QStringList &divisionLines);
+bool citySearchedByDistricts(const RunRequest &request, const QString &city,
+                             const QStringList &divisionLines);
 
 // Whether city, district and keyword make an entry that splits back into them.
 bool joinsIntoEntry(const QString &city, const QString &district, const QString &keyword);

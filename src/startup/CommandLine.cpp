@@ -148,9 +148,10 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         QStringLiteral("With --store (or [store] url of app.ini): print where the shared run stands, the "
                        "searches done, pending and taken, and per instance its searches, listings and last "
                        "sign of life, and end."));
-    parser.addOptions({help,     headless, source, city,    keyword,  exclude,    noLandline,   contactOnly,
-                       noCounty, noSplit, dedup,    key,    service, simulate, exportFile, checkSources, retryPauses,
-                       resume,   clear,    report, coords,  csvFor,   store,      join,         status});
+    parser.addOptions({help,        headless,     source,      city,   keyword, exclude, noLandline,
+                       contactOnly, noCounty,     noSplit,     dedup,  key,     service, simulate,
+                       exportFile,  checkSources, retryPauses, resume, clear,   report,  coords,
+                       csvFor,      store,        join,        status});
 
     CommandLineParse result;
     // Qt names the program after the running file, and before the application

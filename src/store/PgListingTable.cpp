@@ -79,9 +79,10 @@ int PgListingTable::writeFinishingSearch(const QVector<StoredListing> &listings,
     int keptElsewhere = 0;
     inRetriedPgTransaction(*m_db, [&] {
         keptElsewhere = insert(listings);
-        const PgResult finished = m_db->exec(QStringLiteral("UPDATE keywordMeta SET status=3, lease_until=NULL "
-                                                            "WHERE status=2 AND type=1 AND taken_by=?"),
-                                             {m_instanceId});
+        const PgResult finished =
+            m_db->exec(QStringLiteral("UPDATE keywordMeta SET status=3, lease_until=NULL "
+                                      "WHERE status=2 AND type=1 AND taken_by=?"),
+                       {m_instanceId});
         // A search another instance has taken over is that one's to split.
         if (finished.changed() > 0 && !followUps.entries.isEmpty()) {
             QStringList rows;

@@ -65,8 +65,9 @@ void SqliteListingTable::writeInTransaction(const QVector<StoredListing> &listin
         }
         if (finishing) {
             m_db->execSQL(QStringLiteral("UPDATE keywordMeta SET status=3 WHERE status=2 AND type=1"));
-            TSQLiteStatement add(m_db->handle(), QStringLiteral("INSERT INTO keywordMeta(id,ditu_type,keyword,"
-                                                                "status,type) VALUES(null,?,?,1,1)"));
+            TSQLiteStatement add(m_db->handle(),
+                                 QStringLiteral("INSERT INTO keywordMeta(id,ditu_type,keyword,"
+                                                "status,type) VALUES(null,?,?,1,1)"));
             for (const QString &entry : finishing->entries) {
                 add.bind({finishing->dituType, entry});
                 add.step();

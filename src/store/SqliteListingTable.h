@@ -18,7 +18,8 @@ public:
     bool contains(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                   const QString &phone) override;
     int write(const QVector<StoredListing> &listings) override;
-    int writeFinishingSearch(const QVector<StoredListing> &listings, const FollowUpSearches &followUps) override;
+    int writeFinishingSearch(const QVector<StoredListing> &listings,
+                             const FollowUpSearches &followUps) override;
     bool isBroken() const override { return m_broken; }
 
 private:

@@ -274,9 +274,9 @@ QWidget *TForm1::buildBottomPanel() {
     // Off: a search the service cuts short is split by area until all of it is taken.
     m_quickSampleCheckBox = place(new QCheckBox(QStringLiteral("只取每个搜索的前几页"), panel),
                                   "quickSampleCheckBox", {335, 172, 150, 17});
-    m_quickSampleCheckBox->setToolTip(
-        QStringLiteral("腾讯地图每个搜索最多给出 200 条，天地图每个区域 600 条。不勾选时，超出的搜索按区域切分，"
-                       "直到全部采集；勾选则只取服务给出的部分，快但不全"));
+    m_quickSampleCheckBox->setToolTip(QStringLiteral(
+        "腾讯地图每个搜索最多给出 200 条，天地图每个区域 600 条。不勾选时，超出的搜索按区域切分，"
+        "直到全部采集；勾选则只取服务给出的部分，快但不全"));
 
     m_caiji = place(new QPushButton(QStringLiteral("开始采集"), panel), "caiji", {354, 31, 75, 26});
     connect(m_caiji, &QPushButton::clicked, this, [this] { caijiClick(); });

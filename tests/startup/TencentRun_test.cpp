@@ -63,10 +63,10 @@ TEST(TencentRun, TotalsOf17And45And1000TakeOneThreeAndTenPages) {
                    QStringLiteral("--total-for=装修=45"), QStringLiteral("--total-for=酒店=1000")});
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
     HeadlessRun headless;
-    const QStringList stored = headless.run(tencentArguments(sim, simKey,
-                                                             {QStringLiteral("餐饮"), QStringLiteral("装修"),
-                                                              QStringLiteral("酒店")})
-                                            << QStringLiteral("--no-split"));
+    const QStringList stored = headless.run(
+        tencentArguments(sim, simKey,
+                         {QStringLiteral("餐饮"), QStringLiteral("装修"), QStringLiteral("酒店")})
+        << QStringLiteral("--no-split"));
 
     EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
     EXPECT_EQ(headless.lines(QStringLiteral("[0] 已完成")), 1);
@@ -139,8 +139,9 @@ TEST(TencentRun, ASearchPastTheServicesCapIsNamedAsCut) {
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
     HeadlessRun headless;
     const QString report = headless.dir.filePath(QStringLiteral("report.json"));
-    const QStringList stored = headless.run(tencentArguments(sim, simKey, {QStringLiteral("餐饮")})
-                                            << QStringLiteral("--report=") + report << QStringLiteral("--no-split"));
+    const QStringList stored =
+        headless.run(tencentArguments(sim, simKey, {QStringLiteral("餐饮")})
+                     << QStringLiteral("--report=") + report << QStringLiteral("--no-split"));
     EXPECT_EQ(headless.exitCode, 0) << qPrintable(headless.output);
     EXPECT_EQ(stored, expectedRows({{QStringLiteral("餐饮"), 200}}, headless.dir.path()));
     EXPECT_GE(headless.lines(QStringLiteral("达到服务上限、可能还有更多数据的搜索（1 个）：") + wholeCity +

@@ -303,7 +303,8 @@ TEST(TiandituRun, AKilledSplitRunResumedEndsWithTheSameListings) {
     constexpr int perLeaf = 1500;
     SimServer sim({QStringLiteral("--total=%1").arg(perLeaf)});
     ASSERT_TRUE(sim.isRunning()) << qPrintable(sim.error());
-    const QStringList arguments{QStringLiteral("--source=G"), QStringLiteral("--key=MAPSIM-TIANDITU-KEY-0001"),
+    const QStringList arguments{QStringLiteral("--source=G"),
+                                QStringLiteral("--key=MAPSIM-TIANDITU-KEY-0001"),
                                 QStringLiteral("--service=tiandituApi=") + sim.baseUrl(),
                                 QStringLiteral("--city=珠海市"), QStringLiteral("--keyword=餐饮")};
     HeadlessRun headless;

@@ -274,6 +274,31 @@ TYPED_TEST(RunStoreTest, ASearchIsDoneOnlyTogetherWithItsListings) {
     EXPECT_EQ(takeNext(s), QStringLiteral("深圳市@@@@@@餐饮"));
 }
 
+// A search split into parts gives way to them in the step that finishes it:
+// refused, neither the parts nor the end of the search are kept; written, the
+// parts are pending after what was pending before, in their order.
+TYPED_TEST(RunStoreTest, ASplitSearchsPartsJoinTheWorkListWithItsEnd) {
+    RunStore &s = *this->store;
+    s.addKeyword(5, {QStringLiteral("北京市@@@朝阳区@@@餐饮"), QStringLiteral("北京市@@@海淀区@@@餐饮")}, {});
+    ASSERT_TRUE(takeNextKeyword(s));
+    ListingStore listings(s);
+    listings.insert(listing(QStringLiteral("店A"), QStringLiteral("路1"), QStringLiteral("13800000000"), {}));
+    const FollowUpSearches parts{5,
+                                 {QStringLiteral("北京市@@@朝阳区@@@餐饮@@@39.9,116.4,39.95,116.45,1"),
+                                  QStringLiteral("北京市@@@朝阳区@@@餐饮@@@39.95,116.4,40.0,116.45,1")}};
+    this->backend.refuseWrites();
+    EXPECT_THROW(listings.flushFinishingSearch(parts), StoreException);
+    EXPECT_EQ(s.leftoverSearches(), 2) << "no part without the end of its search";
+    this->backend.allowWrites();
+    listings.flushFinishingSearch(parts);
+    EXPECT_EQ(s.leftoverSearches(), 3);
+    EXPECT_EQ(
+        this->backend.rows(QStringLiteral("SELECT ditu_type, keyword FROM keywordMeta WHERE status=1 "
+                                          "ORDER BY id")),
+        (QStringList{QStringLiteral("5|北京市@@@海淀区@@@餐饮"), QStringLiteral("5|") + parts.entries[0],
+                     QStringLiteral("5|") + parts.entries[1]}));
+}
+
 TYPED_TEST(RunStoreTest, OpeningAgainKeepsWhatIsStoredAndClearingEmptiesListingsAndWorkList) {
     RunStore &s = *this->store;
     s.addKeyword(3, {QStringLiteral("广州市@@@@@@餐饮")}, {QStringLiteral("招聘")});

@@ -69,7 +69,8 @@ QPair<double, double> placed(const SimQuery &query, double dx, double dy) {
         if (const std::optional<SimBox> cell = simDistrictCell(query.city, query.district)) {
             const double u = (dx + simCityHalfWidth) / (2 * simCityHalfWidth);
             const double v = (dy + simCityHalfHeight) / (2 * simCityHalfHeight);
-            return {cell->west + u * (cell->east - cell->west), cell->south + v * (cell->north - cell->south)};
+            return {cell->west + u * (cell->east - cell->west),
+                    cell->south + v * (cell->north - cell->south)};
         }
     }
     const SimBox city = simCityBox(query.city);

@@ -53,7 +53,8 @@ const QList<CityLayout> &everyCity() {
         const SimAreas &areas = SimAreas::bundled();
         for (qsizetype i = 0; i < areas.size(); ++i) {
             const SimArea &area = areas.at(i);
-            if (area.level == SimArea::Level::City || (area.level == SimArea::Level::Leaf && area.district.isEmpty()))
+            if (area.level == SimArea::Level::City ||
+                (area.level == SimArea::Level::Leaf && area.district.isEmpty()))
                 (simCityIsKnown(area.name) ? known : derived).append(layoutOf(area.name));
         }
         QList<CityLayout> all = known;

@@ -112,8 +112,8 @@ QJsonObject pointsAnswer(const SimArea &area, const QString &keyword, int start,
 }
 
 // The view search: every listing of the division list's leaves inside the box.
-QJsonObject viewAnswer(const SimBox &box, const QString &keyword, int start, int count, const SimSettings &settings,
-                       bool emptyResults) {
+QJsonObject viewAnswer(const SimBox &box, const QString &keyword, int start, int count,
+                       const SimSettings &settings, bool emptyResults) {
     const QList<QPair<SimQuery, int>> inside =
         simListingsInBox(keyword.trimmed(), settings.totalFor(keyword), box, SimWorldKind::DivisionLeaves);
     const int total = static_cast<int>(inside.size());
@@ -122,7 +122,8 @@ QJsonObject viewAnswer(const SimBox &box, const QString &keyword, int start, int
         const SimAreas &areas = SimAreas::bundled();
         for (int i = start; i < std::min(total, start + count); ++i) {
             const SimQuery &query = inside.at(i).first;
-            const SimArea *leaf = query.district.isEmpty() ? areas.byName(query.city) : areas.byName(query.district);
+            const SimArea *leaf =
+                query.district.isEmpty() ? areas.byName(query.city) : areas.byName(query.district);
             if (!leaf)
                 leaf = areas.byName(query.city);
             if (leaf)

@@ -184,8 +184,8 @@ void TOBJTengxunAPI::trigerThread(const QString &city, const QString &keyword, c
     const int pages = (m_total - 1) / pageSize + 1;
     if (m_pageIndex < pages && m_pageIndex < maxPages) {
         ++m_pageIndex;
-        startRequest({m_search, m_pageIndex, m_region, m_run.state().currentArea, false, keyword, city, keyword,
-                      key});
+        startRequest(
+            {m_search, m_pageIndex, m_region, m_run.state().currentArea, false, keyword, city, keyword, key});
         return;
     }
     // The service serves 200 results of a search at most: a larger total is
@@ -228,14 +228,15 @@ QString TOBJTengxunAPI::buildTengxunSearchUrl(const QString &region, const QStri
 
 QString TOBJTengxunAPI::buildTengxunAreaSearchUrl(const SearchArea &area, const QString &keyword,
                                                   const QString &key, int pageIndex) {
-    return tencentAreaSearchUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("tencent")), area, keyword,
-                                key, pageIndex);
+    return tencentAreaSearchUrl(ServiceEndpoints::instance().baseUrl(QStringLiteral("tencent")), area,
+                                keyword, key, pageIndex);
 }
 
 void TOBJTengxunAPI::startRequest(Request request) {
-    const QString url = request.area
-                            ? buildTengxunAreaSearchUrl(*request.area, request.queryKeyword, request.key, request.page)
-                            : buildTengxunSearchUrl(request.region, request.queryKeyword, request.key, request.page);
+    const QString url =
+        request.area
+            ? buildTengxunAreaSearchUrl(*request.area, request.queryKeyword, request.key, request.page)
+            : buildTengxunSearchUrl(request.region, request.queryKeyword, request.key, request.page);
     addMemoLog(QStringLiteral("tengxun page ") + QString::number(request.page) + QLatin1Char(' ') +
                maskTencentKey(url));
     m_keys.countRequest(request.key);

@@ -34,9 +34,9 @@ struct FetchTask;
 // The service serves 200 results of a search at most. A search that counts more
 // is taken as far as the service serves it, then split by area: the rectangle
 // round the places served, widened until the service counts at least as many
-// in it as in the whole place, gives way to its four quarters, each a search of the work list; a quarter that still
-// counts more than 200 is quartered again, down to maxSplitDepth. A city's own
-// search whose districts are searched as well is not split: they cover it.
+// in it as in the whole place, gives way to its four quarters, each a search of the work list; a quarter that
+// still counts more than 200 is quartered again, down to maxSplitDepth. A city's own search whose districts
+// are searched as well is not split: they cover it.
 //
 // Every request remembers the search it was made for: a late answer is labelled
 // with that search's city and keyword and never sets another search's total.
@@ -88,9 +88,9 @@ private:
     struct Request {
         int search = 0;
         int page = 0;
-        QString region;                  // the region asked, when no area is
-        std::optional<SearchArea> area;  // the rectangle asked
-        bool probe = false;              // asks how many places an area counts, before a split
+        QString region;                 // the region asked, when no area is
+        std::optional<SearchArea> area; // the rectangle asked
+        bool probe = false;             // asks how many places an area counts, before a split
         QString queryKeyword;
         QString city; // the search's city and keyword, for the listings
         QString keyword;

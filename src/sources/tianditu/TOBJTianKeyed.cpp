@@ -85,8 +85,9 @@ void TOBJTianKeyed::sendSearchRequest(const QString &key) {
     const int start = area.page * tiandituMaxCount;
     const QString base = ServiceEndpoints::instance().baseUrl(QStringLiteral("tiandituApi"));
     const QString &keyword = m_run.state().currentKeyword;
-    const QString url = area.view ? tiandituViewSearchUrl(base, keyword, *area.view, start, tiandituMaxCount, key)
-                                  : tiandituSearchUrl(base, keyword, area.code, start, tiandituMaxCount, key);
+    const QString url = area.view
+                            ? tiandituViewSearchUrl(base, keyword, *area.view, start, tiandituMaxCount, key)
+                            : tiandituSearchUrl(base, keyword, area.code, start, tiandituMaxCount, key);
     m_keys.countRequest(key);
     m_request.send(url, [this, key](const HttpResponse &response) { takeInSearchAnswer(key, response); });
 }
@@ -171,8 +172,8 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
             probeAnswered(probe, answer.count);
             return;
         }
-        if (area.page == 0 && area.view && answer.count > tiandituServedPerArea && m_run.splitsCutSearches() &&
-            area.view->depth < maxSplitDepth) {
+        if (area.page == 0 && area.view && answer.count > tiandituServedPerArea &&
+            m_run.splitsCutSearches() && area.view->depth < maxSplitDepth) {
             // A part that still holds more than the service pages: its quarters do less.
             m_parts += area.view->quarters();
             m_areas.removeFirst();
@@ -223,7 +224,8 @@ void TOBJTianKeyed::areaCut(const AreaSearch &area, qint64 count) {
 void TOBJTianKeyed::probeAnswered(const AreaSearch &probe, qint64 count) {
     m_areaPlaces.clear();
     if (count < probe.expected && probe.probes < maxCoverProbes) {
-        m_areas.prepend(AreaSearch{QString(), 0, probe.view->scaled(1.5), true, probe.expected, probe.probes + 1});
+        m_areas.prepend(
+            AreaSearch{QString(), 0, probe.view->scaled(1.5), true, probe.expected, probe.probes + 1});
         return;
     }
     if (count < probe.expected)

@@ -9,9 +9,9 @@
 
 #include <QList>
 #include <QPair>
-#include <optional>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 struct HttpResponse;
 

@@ -53,8 +53,8 @@ QString tiandituSearchUrl(const QString &baseUrl, const QString &keyword, const 
     return searchUrl(baseUrl, post, key);
 }
 
-QString tiandituViewSearchUrl(const QString &baseUrl, const QString &keyword, const SearchArea &area, int start,
-                              int count, const QString &key) {
+QString tiandituViewSearchUrl(const QString &baseUrl, const QString &keyword, const SearchArea &area,
+                              int start, int count, const QString &key) {
     const auto degrees = [](double value) {
         return QString::number(value, 'f', 6);
     };

@@ -57,7 +57,7 @@ QString tiandituSearchUrl(const QString &baseUrl, const QString &keyword, const 
 
 // The view search (视野内搜索, queryType 2) of the same keyword within a
 // rectangle: mapBound "west,south,east,north", at a city's zoom level.
-QString tiandituViewSearchUrl(const QString &baseUrl, const QString &keyword, const SearchArea &area, int start,
-                              int count, const QString &key);
+QString tiandituViewSearchUrl(const QString &baseUrl, const QString &keyword, const SearchArea &area,
+                              int start, int count, const QString &key);
 
 TiandituAnswer parseTiandituAnswer(const QString &body);

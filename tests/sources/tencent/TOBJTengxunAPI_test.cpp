@@ -12,8 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 
@@ -493,10 +493,13 @@ TEST_P(TencentCutSearchTest, ACityOfLargeDistrictsIsStoredWholeOnlyWhenSplit) {
     EXPECT_EQ(summary.reportedByServices, 16 * perQuery);
     if (c.split) {
         QStringList missing, extra;
-        std::set_difference(world.cbegin(), world.cend(), stored.cbegin(), stored.cend(), std::back_inserter(missing));
-        std::set_difference(stored.cbegin(), stored.cend(), world.cbegin(), world.cend(), std::back_inserter(extra));
+        std::set_difference(world.cbegin(), world.cend(), stored.cbegin(), stored.cend(),
+                            std::back_inserter(missing));
+        std::set_difference(stored.cbegin(), stored.cend(), world.cbegin(), world.cend(),
+                            std::back_inserter(extra));
         EXPECT_TRUE(missing.isEmpty()) << missing.size() << " missing, e.g. " << qPrintable(missing.value(0));
-        EXPECT_TRUE(extra.isEmpty()) << extra.size() << " not the city's, e.g. " << qPrintable(extra.value(0));
+        EXPECT_TRUE(extra.isEmpty()) << extra.size() << " not the city's, e.g. "
+                                     << qPrintable(extra.value(0));
         EXPECT_LE(t.requestCount(), c.requestsAtMost)
             << "requests for " << world.size() << " listings at 20 a page";
         EXPECT_EQ(summary.splitSearches > 0, true);

@@ -135,8 +135,9 @@ TEST(TiandituKeyed, AnAreaPastWhatTheServicePagesIsSplitByView) {
         EXPECT_EQ(t.view.panels[0], "已完成");
         const SimAreas &areas = SimAreas::bundled();
         const QList<const SimArea *> districts = areas.leavesOf(*areas.byName(QStringLiteral("珠海市")));
-        const QStringList world = acceptedListingRows(listingsOf(QStringLiteral("珠海市"), districts, perLeaf),
-                                                      QStringLiteral("数据源G"), t.dir.path());
+        const QStringList world =
+            acceptedListingRows(listingsOf(QStringLiteral("珠海市"), districts, perLeaf),
+                                QStringLiteral("数据源G"), t.dir.path());
         const QStringList stored = t.stored();
         ASSERT_TRUE(t.view.summary);
         const int requests = int(t.sim.requestLog().size());
