@@ -62,7 +62,7 @@ bool TOBJTianKeyed::prepareSearch() {
     const RunState &state = m_run.state();
     if (state.currentArea) {
         // A part of a split search: the view search of its rectangle.
-        m_areas = {AreaSearch{QString(), 0, state.currentArea}};
+        m_areas = {AreaSearch{QString(), 0, state.currentArea, false, 0, 0}};
         return true;
     }
     const QString code = divisionCodeOf(state.currentCity, cityShortName(state.currentCity),
@@ -75,7 +75,7 @@ bool TOBJTianKeyed::prepareSearch() {
         addMemoLog(QStringLiteral("tianditu: no division code for ") + place);
         return false;
     }
-    m_areas = {AreaSearch{tiandituAreaCode(code), 0}};
+    m_areas = {AreaSearch{tiandituAreaCode(code), 0, std::nullopt, false, 0, 0}};
     m_searchedAreas = {m_areas.first().code};
     return true;
 }
@@ -154,7 +154,7 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
             }
             if (found.count > 0 && !m_searchedAreas.contains(found.code)) {
                 m_searchedAreas.insert(found.code);
-                m_areas.append({found.code, 0});
+                m_areas.append({found.code, 0, std::nullopt, false, 0, 0});
             }
         }
         return;
