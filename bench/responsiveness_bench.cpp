@@ -21,9 +21,11 @@
 //   build/responsiveness_bench [--sources=ABCDEFG] [--seconds=45] [--max-seconds=200]
 //                                  [--total=100000] [--worst=5]
 //                                  [--store-latencies=0,50,100] [--store-source=G]
-//                                  [--store-seconds=60] [--store-listings=3000]
+//                                  [--store-seconds=90] [--store-listings=5000]
 //
-// The delay is each way, on every packet: 50 ms puts the store 100 ms away.
+// The delay is each way, on every packet: 50 ms puts the store 100 ms away. A
+// case's limits are looked at whenever the window's loop runs, so a window held
+// for a whole page ends its case that much later.
 //
 // A busy span starts when the loop wakes up (QAbstractEventDispatcher::awake, or
 // the first event it delivers: the glib dispatcher signals awake only for calls
@@ -346,6 +348,31 @@ void printLongestSpans(const char *label, const SourceResult &r, int worstShown)
     std::printf("\n");
 }
 
+// The table of the dwz.db cases; true when every source met the goal.
+bool printSourceResults(const std::vector<SourceResult> &results, int worstShown) {
+    std::printf("\nGUI-thread busy spans per source (goal: p99 < %.0f ms, max < %.0f ms)\n", goalP99Ms,
+                goalMaxMs);
+    std::printf("%-3s %-9s %8s %9s %10s %8s %8s %8s %8s %8s %8s  %s\n", "src", "name", "seconds", "accepted",
+                "grid-empty", "spans", "p50_ms", "p99_ms", "max_ms", "cpu_p99", "cpu_max", "goal");
+    bool allMet = true;
+    for (const SourceResult &r : results) {
+        const bool met = r.p99 < goalP99Ms && r.max < goalMaxMs && r.accepted > 0;
+        allMet = allMet && met;
+        std::printf("%-3c %-9s %8.1f %9lld %10d %8zu %8.2f %8.2f %8.2f %8.2f %8.2f  %s%s\n", r.letter,
+                    qPrintable(r.name), r.seconds, static_cast<long long>(r.accepted), r.gridResets,
+                    r.spans.size(), r.p50, r.p99, r.max, r.cpuP99, r.cpuMax,
+                    met ? "met" : (r.accepted > 0 ? "MISSED" : "NO LISTINGS"),
+                    r.endedByItself ? " (run ended by itself)" : "");
+    }
+    if (worstShown > 0) {
+        std::printf(
+            "\nlongest spans: ms (of that on a core) @ ms into the run / listings accepted by then\n");
+        for (const SourceResult &r : results)
+            printLongestSpans(QByteArray(1, r.letter).constData(), r, worstShown);
+    }
+    return allMet;
+}
+
 struct StoreCase {
     int delayMs = 0; // each way
     SourceResult result;
@@ -355,8 +382,8 @@ struct StoreCase {
 };
 
 struct StoreCaseLimits {
-    int seconds = 60;
-    qint64 listings = 3000;
+    int seconds = 90;
+    qint64 listings = 5000;
 };
 
 // One run of the source per delay, on a window whose store is a scratch
@@ -399,7 +426,7 @@ bool runStoreCases(const SourceRun &source, const std::vector<int> &delays, cons
 }
 
 // The table of the PostgreSQL cases; true when every case met the goal.
-bool printStoreCases(const std::vector<StoreCase> &cases, const SourceRun &source) {
+bool printStoreCases(const std::vector<StoreCase> &cases, const SourceRun &source, int worstShown) {
     const auto nearCase =
         std::find_if(cases.begin(), cases.end(), [](const StoreCase &c) { return c.delayMs == 0; });
     const double nearRate = nearCase != cases.end() ? nearCase->rate() : 0;
@@ -422,6 +449,12 @@ bool printStoreCases(const std::vector<StoreCase> &cases, const SourceRun &sourc
                     r.seconds, r.spans.size(), r.p50, r.p99, r.max, r.cpuP99, r.cpuMax,
                     met ? "met" : (r.collected > 0 ? "MISSED" : "NO LISTINGS"),
                     r.endedByItself ? " (run ended by itself)" : "");
+    }
+    if (worstShown > 0) {
+        std::printf("\nlongest spans on PostgreSQL: ms (of that on a core) @ ms into the run / listings "
+                    "accepted by then\n");
+        for (const StoreCase &c : cases)
+            printLongestSpans(QByteArray::number(c.delayMs).append(" ms").constData(), c.result, worstShown);
     }
     return allMet;
 }
@@ -543,33 +576,8 @@ int main(int argc, char **argv) {
     checkMeasurement();
     simulator.stop();
 
-    std::printf("\nGUI-thread busy spans per source (goal: p99 < %.0f ms, max < %.0f ms)\n", goalP99Ms,
-                goalMaxMs);
-    std::printf("%-3s %-9s %8s %9s %10s %8s %8s %8s %8s %8s %8s  %s\n", "src", "name", "seconds", "accepted",
-                "grid-empty", "spans", "p50_ms", "p99_ms", "max_ms", "cpu_p99", "cpu_max", "goal");
-    bool allMet = true;
-    for (const SourceResult &r : results) {
-        const bool met = r.p99 < goalP99Ms && r.max < goalMaxMs && r.accepted > 0;
-        allMet = allMet && met;
-        std::printf("%-3c %-9s %8.1f %9lld %10d %8zu %8.2f %8.2f %8.2f %8.2f %8.2f  %s%s\n", r.letter,
-                    qPrintable(r.name), r.seconds, static_cast<long long>(r.accepted), r.gridResets,
-                    r.spans.size(), r.p50, r.p99, r.max, r.cpuP99, r.cpuMax,
-                    met ? "met" : (r.accepted > 0 ? "MISSED" : "NO LISTINGS"),
-                    r.endedByItself ? " (run ended by itself)" : "");
-    }
-    if (worstShown > 0) {
-        std::printf(
-            "\nlongest spans: ms (of that on a core) @ ms into the run / listings accepted by then\n");
-        for (const SourceResult &r : results)
-            printLongestSpans(QByteArray(1, r.letter).constData(), r, worstShown);
-    }
-    const bool storeMet = storeCases.empty() || printStoreCases(storeCases, *storeSource);
-    if (worstShown > 0 && !storeCases.empty()) {
-        std::printf("\nlongest spans on PostgreSQL: ms (of that on a core) @ ms into the run / listings "
-                    "accepted by then\n");
-        for (const StoreCase &c : storeCases)
-            printLongestSpans(QByteArray::number(c.delayMs).append(" ms").constData(), c.result, worstShown);
-    }
+    const bool allMet = results.empty() || printSourceResults(results, worstShown);
+    const bool storeMet = storeCases.empty() || printStoreCases(storeCases, *storeSource, worstShown);
     if (!*measurementWorks)
         std::printf("\nthe measurement failed its self-check\n");
     std::printf("\nload average at the end: %s\n", loadAverage().constData());
