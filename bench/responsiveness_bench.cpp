@@ -115,6 +115,10 @@ public:
         m_recording = true;
     }
     std::vector<Span> stop() {
+        // A span still open is the run's too: a window held until the stop
+        // would otherwise lose its longest one.
+        if (m_openedAt >= 0)
+            block();
         m_recording = false;
         m_accepted = nullptr;
         return std::move(m_spans);

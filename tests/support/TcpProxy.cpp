@@ -1,5 +1,7 @@
 #include "TcpProxy.h"
 
+#include "LoopbackAddress.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -15,14 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-sockaddr_in loopback(quint16 port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 void nonBlocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -98,7 +92,7 @@ TcpProxy::TcpProxy(quint16 targetPort)
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = loopbackAddress(0);
     socklen_t length = sizeof address;
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
         ::listen(m_listener, 64) != 0 ||
@@ -159,7 +153,7 @@ void TcpProxy::relay() {
                 if (client < 0)
                     break;
                 const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-                const sockaddr_in target = loopback(m_targetPort);
+                const sockaddr_in target = loopbackAddress(m_targetPort);
                 if (::connect(server, reinterpret_cast<const sockaddr *>(&target), sizeof target) != 0) {
                     ::close(client);
                     ::close(server);

@@ -3,6 +3,7 @@
 // the set time each way (not only the first), many connections at once, and a
 // close passed on only after the bytes sent before it.
 
+#include "LoopbackAddress.h"
 #include "TcpProxy.h"
 
 #include <algorithm>
@@ -27,14 +28,6 @@ using std::chrono::milliseconds;
 
 // Generous for a loaded machine; the lower bounds are exact.
 constexpr milliseconds slack(80);
-
-sockaddr_in loopback(quint16 port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 bool sendAll(int fd, const std::string &bytes) {
     for (size_t sent = 0; sent < bytes.size();) {
@@ -66,7 +59,7 @@ std::string receive(int fd, size_t wanted = 0) {
 
 int connectTo(quint16 port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in address = loopback(port);
+    const sockaddr_in address = loopbackAddress(port);
     if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
         ::close(fd);
         return -1;
@@ -80,7 +73,7 @@ class EchoServer {
 public:
     EchoServer() {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = loopback(0);
+        sockaddr_in address = loopbackAddress(0);
         socklen_t length = sizeof address;
         if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
             ::listen(m_listener, 64) == 0 &&
