@@ -1,5 +1,7 @@
 #include "TcpProxy.h"
 
+#include "LoopbackAddress.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -15,14 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-sockaddr_in loopback(quint16 port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
 
 void nonBlocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -40,6 +34,8 @@ struct Flow {
     int from = -1;
     int to = -1;
     std::deque<Chunk> waiting;
+    bool ended = false;    // the sending end closed its side
+    bool shutDown = false; // and that close was passed on, after the bytes before it
 };
 
 struct Link {
@@ -55,6 +51,40 @@ struct Link {
     }
 };
 
+// Reads what the sending end has, and passes on what is due, in order; an end
+// that closes its side is closed at the other end once the bytes it sent
+// before have gone, as late as they are.
+void forward(Link &link, Flow &flow, Clock::time_point readAt, std::chrono::milliseconds delay) {
+    if (!flow.ended) {
+        char buffer[65536];
+        const ssize_t got = ::recv(flow.from, buffer, sizeof buffer, 0);
+        if (got == 0)
+            flow.ended = true;
+        else if (got > 0)
+            flow.waiting.push_back({std::vector<char>(buffer, buffer + got), 0, readAt + delay});
+        else if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return link.close(); // reset: both ends go at once
+    }
+    while (!flow.waiting.empty() && flow.waiting.front().due <= Clock::now()) {
+        Chunk &chunk = flow.waiting.front();
+        const ssize_t sent =
+            ::send(flow.to, chunk.bytes.data() + chunk.sent, chunk.bytes.size() - chunk.sent, MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                link.close();
+            return;
+        }
+        chunk.sent += size_t(sent);
+        if (chunk.sent < chunk.bytes.size())
+            return;
+        flow.waiting.pop_front();
+    }
+    if (flow.ended && flow.waiting.empty() && !flow.shutDown) {
+        ::shutdown(flow.to, SHUT_WR);
+        flow.shutDown = true;
+    }
+}
+
 } // namespace
 
 TcpProxy::TcpProxy(quint16 targetPort)
@@ -62,7 +92,7 @@ TcpProxy::TcpProxy(quint16 targetPort)
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address = loopback(0);
+    sockaddr_in address = loopbackAddress(0);
     socklen_t length = sizeof address;
     if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
         ::listen(m_listener, 64) != 0 ||
@@ -93,24 +123,25 @@ void TcpProxy::relay() {
         }
         const bool cut = m_cut;
         const auto now = Clock::now();
-        // What to wait for: reads always (unless cut), writes when a chunk is due.
+        // What to wait for: reads until an end closes its side (unless cut),
+        // writes when a chunk is due.
         std::vector<pollfd> polled;
         polled.push_back({m_listener, short(cut ? 0 : POLLIN), 0});
         int timeoutMs = 20;
         for (Link &link : links) {
             for (Flow *flow : {&link.up, &link.down}) {
-                short events = cut ? 0 : POLLIN;
+                short events = cut || flow->ended ? 0 : POLLIN;
                 if (!cut && !flow->waiting.empty()) {
+                    // Rounded up: waking before a chunk is due would only spin.
                     const auto wait =
-                        std::chrono::duration_cast<std::chrono::milliseconds>(flow->waiting.front().due - now)
-                            .count();
+                        std::chrono::ceil<std::chrono::milliseconds>(flow->waiting.front().due - now).count();
                     if (wait <= 0)
                         events |= POLLOUT;
                     else
                         timeoutMs = std::min<int>(timeoutMs, int(wait));
                 }
-                polled.push_back({flow->from, events, 0});
-                polled.push_back({flow->to, short(events & POLLOUT ? POLLOUT : 0), 0});
+                polled.push_back({flow->from, short(events & POLLIN), 0});
+                polled.push_back({flow->to, short(events & POLLOUT), 0});
             }
         }
         ::poll(polled.data(), nfds_t(polled.size()), timeoutMs);
@@ -122,7 +153,7 @@ void TcpProxy::relay() {
                 if (client < 0)
                     break;
                 const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-                const sockaddr_in target = loopback(m_targetPort);
+                const sockaddr_in target = loopbackAddress(m_targetPort);
                 if (::connect(server, reinterpret_cast<const sockaddr *>(&target), sizeof target) != 0) {
                     ::close(client);
                     ::close(server);
@@ -133,40 +164,20 @@ void TcpProxy::relay() {
                 Link link;
                 link.client = client;
                 link.server = server;
-                link.up = {client, server, {}};
-                link.down = {server, client, {}};
+                link.up.from = link.down.to = client;
+                link.up.to = link.down.from = server;
                 links.push_back(std::move(link));
             }
         }
         const auto readNow = Clock::now();
+        const std::chrono::milliseconds delay(m_delayMs);
         for (Link &link : links) {
             for (Flow *flow : {&link.up, &link.down}) {
-                if (link.closed)
-                    break;
-                char buffer[65536];
-                const ssize_t got = ::recv(flow->from, buffer, sizeof buffer, 0);
-                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
-                    link.close(); // one end went: so does the other
-                    break;
-                }
-                if (got > 0)
-                    flow->waiting.push_back({std::vector<char>(buffer, buffer + got), 0,
-                                             readNow + std::chrono::milliseconds(m_delayMs)});
-                while (!flow->waiting.empty() && flow->waiting.front().due <= Clock::now()) {
-                    Chunk &chunk = flow->waiting.front();
-                    const ssize_t sent = ::send(flow->to, chunk.bytes.data() + chunk.sent,
-                                                chunk.bytes.size() - chunk.sent, MSG_NOSIGNAL);
-                    if (sent < 0) {
-                        if (errno != EAGAIN && errno != EWOULDBLOCK)
-                            link.close();
-                        break;
-                    }
-                    chunk.sent += size_t(sent);
-                    if (chunk.sent < chunk.bytes.size())
-                        break;
-                    flow->waiting.pop_front();
-                }
+                if (!link.closed)
+                    forward(link, *flow, readNow, delay);
             }
+            if (!link.closed && link.up.shutDown && link.down.shutDown)
+                link.close();
         }
         std::erase_if(links, [](const Link &link) { return link.closed; });
     }

@@ -6,10 +6,11 @@
 
 // A TCP relay on 127.0.0.1 between the program and a server on 127.0.0.1, in
 // a thread of its own, for what a real network does to a shared store: it
-// slows every byte down (a delay each way), it can go silent (a cut: nothing
-// is forwarded any more either way, and no socket is closed, as when a cable
-// is pulled) or it can drop every connection at once (both ends see them
-// closed).
+// slows every byte down (a delay each way, on any number of connections, the
+// bytes in the order sent and a close passed on after the bytes before it),
+// it can go silent (a cut: nothing is forwarded any more either way, and no
+// socket is closed, as when a cable is pulled) or it can drop every
+// connection at once (both ends see them closed).
 class TcpProxy {
 public:
     explicit TcpProxy(quint16 targetPort);
