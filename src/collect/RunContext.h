@@ -86,6 +86,10 @@ public:
     // How many listings the service says it holds for the current search (a
     // search of its whole place, not of a part), for the summary.
     virtual void serviceReported(qint64 count) = 0;
+    // The cap the user set on each key's requests per second; 0 for none.
+    virtual double keyRateCap() const = 0;
+    // What each key did in the run, when the source stops: for the summary.
+    virtual void keysPaced(const QList<KeyRequests> &keys) = 0;
     // A page source is about to turn to the next page of the current search.
     // False, with the search ended and named in the summary, once the search
     // has turned maxPagesPerSearch pages: a page that always offers one more

@@ -793,6 +793,10 @@ void RunController::serviceReported(qint64 count) {
     m_tally.serviceReported(count);
 }
 
+void RunController::keysPaced(const QList<KeyRequests> &keys) {
+    m_tally.keysPaced(keys);
+}
+
 void RunController::searchReachedLimit() {
     m_tally.searchCapped(currentSearchLabel());
 }

@@ -103,6 +103,8 @@ public:
     bool searchCoveredByDistricts() override;
     void splitSearchInto(const QList<SearchArea> &parts) override;
     void serviceReported(qint64 count) override;
+    double keyRateCap() const override { return m_request.keyRateCap; }
+    void keysPaced(const QList<KeyRequests> &keys) override;
     bool pageTurnAllowed() override;
     void searchProgressed() override;
     void listingsLeftOut(FilterReason reason, int count) override {

@@ -107,7 +107,32 @@ QString summaryText(const RunSummary &s) {
             s.blankSearches.join(QStringLiteral("；")));
     if (!s.keyAllowances.isEmpty())
         lines.append(allowancesText(s.keyAllowances));
+    if (!s.keyRates.isEmpty())
+        lines.append(keyRatesText(s.keyRates));
     return lines.join(QLatin1Char('\n'));
+}
+
+KeyRate keyRate(const KeyRequests &requests) {
+    KeyRate rate{maskedKey(requests.key), requests.requests, 0, requests.allowedPerSecond};
+    const qint64 span = requests.lastMs - requests.firstMs;
+    if (requests.requests > 1 && span > 0)
+        rate.perSecond = (requests.requests - 1) * 1000.0 / double(span);
+    return rate;
+}
+
+QString keyRatesText(const QList<KeyRate> &rates) {
+    if (rates.isEmpty())
+        return QString();
+    QStringList keys;
+    for (const KeyRate &rate : rates) {
+        keys.append(QStringLiteral("%1 %2 次，%3 次/秒（允许 %4 次/秒，%5%）")
+                        .arg(rate.key)
+                        .arg(rate.requests)
+                        .arg(rate.perSecond, 0, 'f', 1)
+                        .arg(rate.allowedPerSecond, 0, 'g', 3)
+                        .arg(qRound(rate.share() * 100)));
+    }
+    return QStringLiteral("Key 请求速率：") + keys.join(QStringLiteral("；"));
 }
 
 QString allowancesText(const QList<StatedAllowance> &allowances) {
@@ -131,6 +156,15 @@ QByteArray summaryJson(const RunSummary &s) {
             {QStringLiteral("usedToday"), stated.allowance.usedToday},
             {QStringLiteral("left"), stated.allowance.left()},
         });
+    QJsonArray keyRates;
+    for (const KeyRate &rate : s.keyRates)
+        keyRates.append(QJsonObject{
+            {QStringLiteral("key"), rate.key},
+            {QStringLiteral("requests"), rate.requests},
+            {QStringLiteral("perSecond"), rate.perSecond},
+            {QStringLiteral("allowedPerSecond"), rate.allowedPerSecond},
+            {QStringLiteral("shareOfAllowed"), rate.share()},
+        });
     const QJsonObject o{
         {QStringLiteral("ending"), s.ending},
         {QStringLiteral("completed"), s.completed},
@@ -150,6 +184,7 @@ QByteArray summaryJson(const RunSummary &s) {
         {QStringLiteral("stalledSearches"), QJsonArray::fromStringList(s.stalledSearches)},
         {QStringLiteral("blankSearches"), QJsonArray::fromStringList(s.blankSearches)},
         {QStringLiteral("keyAllowances"), keyAllowances},
+        {QStringLiteral("keyRates"), keyRates},
         {QStringLiteral("durationSeconds"), double(s.durationMs) / 1000.0},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Indented);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/KeyAllowance.h"
+#include "store/KeyUsage.h"
 
 #include <QList>
 #include <QPair>
@@ -37,6 +38,18 @@ struct StatedAllowance {
     KeyAllowance allowance;
 };
 
+// How fast a key asked during a run, against what its service allows it.
+struct KeyRate {
+    QString key; // masked
+    int requests = 0;
+    double perSecond = 0; // from its first request to its last; 0 for a single one
+    double allowedPerSecond = 0;
+    double share() const { return allowedPerSecond > 0 ? perSecond / allowedPerSecond : 0; }
+};
+KeyRate keyRate(const KeyRequests &requests);
+// "Key 请求速率：ABCD… 4.9 次/秒（允许 5 次/秒，98%）"; empty without keys.
+QString keyRatesText(const QList<KeyRate> &rates);
+
 // How a run ended, for the summary.
 struct RunSummary {
     int searchesDone = 0; // of the whole work list, those before a resumption included
@@ -58,6 +71,7 @@ struct RunSummary {
     QStringList stalledSearches;          // searches left undone because their page stopped answering
     QStringList blankSearches;            // left undone: the page's site answered, the page showed nothing
     QList<StatedAllowance> keyAllowances; // each key the service stated an allowance for, in order
+    QList<KeyRate> keyRates;              // each key's pace, for the sources that pace their keys
     qint64 durationMs = 0;
     QString ending; // panel 0's text at the end: "已完成", "已停止：…"
     bool completed = false;

@@ -29,6 +29,9 @@ struct RunRequest {
     // A search the service serves only the first results of is split by area
     // until every part is served whole; off for a quick sample of each search.
     bool splitCutSearches = true;
+    // Requests per second a key may make at most, below what its service
+    // allows; 0 for as fast as the service allows.
+    double keyRateCap = 0;
     QHash<int, QStringList> keys; // by source number
     int pausesAllowedInRow = 8;
     ResumeChoice resume = ResumeChoice::Ask;

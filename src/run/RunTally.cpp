@@ -12,6 +12,7 @@ void RunTally::runStarting() {
     m_cappedSearches.clear();
     m_reported = -1;
     m_splitSearches = 0;
+    m_keyRequests.clear();
     m_stalledSearches.clear();
     m_blankSearches.clear();
     m_allowances.clear();
@@ -123,6 +124,8 @@ RunSummary RunTally::summary(const QString &ending) const {
     summary.cappedSearches = m_cappedSearches;
     summary.reportedByServices = m_reported;
     summary.splitSearches = m_splitSearches;
+    for (const KeyRequests &key : m_keyRequests)
+        summary.keyRates.append(keyRate(key));
     summary.stalledSearches = m_stalledSearches;
     summary.blankSearches = m_blankSearches;
     for (const auto &[hash, stated] : m_allowances)

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <algorithm>
-
 #include "collect/ResultIntake.h"
 #include "run/RunProgress.h"
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 // The run's counts: which search of the work list is in progress, how many
 // are done, what intake made of this run's listings, the searches that found
@@ -37,6 +36,7 @@ public:
     void serviceReported(qint64 count) { m_reported = std::max<qint64>(m_reported, 0) + count; }
     // A search ended split into `parts` searches of its own, which join the
     // work list (and its total).
+    void keysPaced(const QList<KeyRequests> &keys) { m_keyRequests = keys; }
     void searchSplit(int parts) {
         ++m_splitSearches;
         m_searchTotal += parts;
@@ -88,6 +88,7 @@ private:
     QStringList m_cappedSearches;
     qint64 m_reported = -1; // -1 until a service reports a total
     int m_splitSearches = 0;
+    QList<KeyRequests> m_keyRequests;
     QStringList m_stalledSearches;
     QStringList m_blankSearches;
     QList<QPair<QString, StatedAllowance>> m_allowances; // by the key's hash

@@ -14,6 +14,15 @@ QString KeyPool::current() const {
     return QString();
 }
 
+QStringList KeyPool::usable() const {
+    QStringList keys;
+    for (const QString &key : m_keys) {
+        if (!m_refused.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
 QStringList parseKeyList(const QString &text) {
     static const QRegularExpression separators(QStringLiteral("[\\s,，;；、]+"));
     QStringList keys;

@@ -15,6 +15,8 @@ public:
 
     // The first key not refused; empty when there is none.
     QString current() const;
+    // Every key not refused, in order.
+    QStringList usable() const;
     bool hasUsable() const { return !current().isEmpty(); }
 
     // The service refused this key for the day.

@@ -26,6 +26,7 @@ public:
     void refresh();
     bool hasUsable() const { return m_keys.hasUsable(); }
     QString current() const { return m_keys.current(); }
+    QStringList usable() const { return m_keys.usable(); }
     const KeyPool &pool() const { return m_keys; }
 
     void countRequest(const QString &key) { ++m_unrecorded[key].requests; }

@@ -3,6 +3,7 @@
 #include "collect/Refusal.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QString>
 
 // The pause a source takes after a "too frequent" refusal before it asks for
@@ -19,6 +20,7 @@ public:
     bool begin(int allowedInRow = maxInRow);
     // Whether the pause is still on.
     bool active() const { return m_untilMs > m_clock.elapsed(); }
+    qint64 remainingMs() const { return std::max<qint64>(0, m_untilMs - m_clock.elapsed()); }
     // An answer got through.
     void succeeded();
     void reset() {

@@ -14,6 +14,17 @@ struct KeyDayUse {
     std::optional<KeyAllowance> stated;
 };
 
+// What one key did in a run: its requests, when the first and the last went
+// out (ms of one clock), and the rate the service allows it (stated, or the
+// documented one).
+struct KeyRequests {
+    QString key;
+    int requests = 0;
+    qint64 firstMs = -1;
+    qint64 lastMs = -1;
+    double allowedPerSecond = 0;
+};
+
 // The per-key, per-day counts of requests and refusals, and the allowance the
 // service last stated for the key that day, in the table keyUsage of dwz.db. A
 // key is stored only as a hash, never as it stands. Every operation opens and

@@ -481,6 +481,9 @@ TEST_F(SharedTencentRunTest, AStoreThatGoesAwayStopsTheInstanceAndAResumedRunSti
 // goes on with the next, and the run still ends with every search done.
 TEST_F(SharedTencentRunTest, AnInstanceWhoseSearchWasTakenOverMovesOn) {
     cities = {QStringLiteral("广州市")};
+    // A key that may ask once a second: the instance's searches outlast the
+    // first renewals, as on a slow machine.
+    ASSERT_TRUE(sim.configure(QStringLiteral("tencent-qps"), QStringLiteral("1")).isEmpty());
     HeadlessRun run;
     QStringList arguments = planning(address, keys[0]);
     arguments.removeAll(QStringLiteral("--keyword=装修"));

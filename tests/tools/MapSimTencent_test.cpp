@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -168,6 +169,7 @@ TEST(MapSimTencentLimit, EachKeyCountsTowardsItsOwnLimitThenGets121) {
     const QString second = QStringLiteral("KEY-SECOND-0002");
     MapSimProcess simulator({QStringLiteral("--key"), first, QStringLiteral("--key"), second,
                              QStringLiteral("--tencent-limit"), QStringLiteral("3"),
+                             QStringLiteral("--tencent-qps"), QStringLiteral("1000"),
                              QStringLiteral("--tencent-used"), first + QStringLiteral("=1")});
     ASSERT_TRUE(simulator.isRunning());
     SimClient client(simulator);
@@ -192,7 +194,7 @@ TEST(MapSimTencentLimit, EachKeyCountsTowardsItsOwnLimitThenGets121) {
         ASSERT_TRUE(stated.has_value()) << headerValue(response.headers, "X-LIMIT").toStdString();
         EXPECT_EQ(stated->usedToday, step.used);
         EXPECT_EQ(stated->dailyLimit, step.limit);
-        EXPECT_EQ(stated->perSecondLimit, 5);
+        EXPECT_EQ(stated->perSecondLimit, 1000) << "the rate set for the keys";
     };
     for (const Step &step : {Step{first, 0, 2, 3}, Step{second, 0, 1, 3}, Step{first, 0, 3, 3},
                              Step{first, 121, 3, 3}, Step{second, 0, 2, 3}, Step{first, 121, 3, 3}}) {
@@ -210,3 +212,29 @@ TEST(MapSimTencentLimit, EachKeyCountsTowardsItsOwnLimitThenGets121) {
 }
 
 } // namespace
+
+// More requests in one second than the key may make get the service's 120 and
+// use nothing of the day; the next second the key goes on.
+TEST(MapSimTencentLimit, PastItsRateInASecondAKeyGets120) {
+    const QString key = QStringLiteral("KEY-RATE-0001");
+    MapSimProcess simulator({QStringLiteral("--key"), key, QStringLiteral("--tencent-qps"),
+                             QStringLiteral("2"), QStringLiteral("--tencent-limit"), QStringLiteral("100")});
+    ASSERT_TRUE(simulator.isRunning());
+    SimClient client(simulator);
+    const QString path = tencentSearch(QStringLiteral("酒店"), QStringLiteral("广州市"), key, 20, 1);
+    const auto statusOf = [](const HttpResponse &response) {
+        return QJsonDocument::fromJson(response.body.toUtf8()).object()[QStringLiteral("status")].toInt(-1);
+    };
+    // Three at once fall in one second, or in two; a burst of six cannot.
+    QList<int> statuses;
+    for (int i = 0; i < 6; ++i)
+        statuses.append(statusOf(client.get(path)));
+    EXPECT_GE(statuses.count(120), 2) << "six requests in at most two seconds, two allowed a second";
+    EXPECT_EQ(statuses.count(0) + statuses.count(120), 6);
+    QTest::qWait(1100);
+    const HttpResponse response = client.get(path);
+    EXPECT_EQ(statusOf(response), 0);
+    const std::optional<KeyAllowance> stated = parseTencentLimit(headerValue(response.headers, "x-limit"));
+    ASSERT_TRUE(stated);
+    EXPECT_EQ(stated->usedToday, statuses.count(0) + 1) << "refused ones use nothing";
+}

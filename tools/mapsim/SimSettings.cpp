@@ -193,6 +193,9 @@ QString SimSettings::apply(const QString &option, const QString &value) {
             return QStringLiteral("--key-status expects KEY=STATUS with a Tencent status, got \"%1\"")
                 .arg(value);
         tencentKeyStatus.insert(value.left(equals), status);
+    } else if (option == QLatin1String("tencent-qps")) {
+        if (!readCount(value, &tencentQps) || tencentQps < 1)
+            return QStringLiteral("--tencent-qps expects a count, got \"%1\"").arg(value);
     } else if (option == QLatin1String("tencent-limit")) {
         if (!readCount(value, &tencentDailyLimit))
             return QStringLiteral("--tencent-limit expects a count, got \"%1\"").arg(value);
@@ -305,6 +308,9 @@ QString SimSettings::usage() {
                           "                         %4); past it a key gets status 121 until the next\n"
                           "                         day of China. Every answer for an accepted key\n"
                           "                         carries X-LIMIT with the key's figures\n"
+                          "  --tencent-qps N        requests a second of each accepted Tencent key\n"
+                          "                         (default 5, a personal developer's); past them\n"
+                          "                         in one second a request gets status 120\n"
                           "  --amap-cap N           the AMap text search serves at most N results of a\n"
                           "                         query, its count unchanged (default 0: all; the\n"
                           "                         Web service documents 200)\n"

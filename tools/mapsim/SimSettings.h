@@ -57,6 +57,7 @@ struct SimKeyDay {
     qint64 second = 0;
     int inSecond = 0;
     bool pastLimit = false; // the request counted last came after the limit was reached
+    bool pastQps = false;   // it came past the key's requests of the second
 };
 
 // Everything the command line (or /_sim/config) can set.
@@ -77,6 +78,7 @@ struct SimSettings {
     bool tencentKeysChosen = false;
     QHash<QString, int> tencentKeyStatus;        // key -> the status every request with it gets
     int tencentDailyLimit = defaultTencentLimit; // requests a day of every accepted key
+    int tencentQps = tencentQpsLimit;            // requests a second of every accepted key
     // Results the AMap text search serves of one query, 0 for all: AMap's Web
     // service documents 200 ("同请求参数翻页查询最多支持获取200条数据"); whether
     // the JS API's PlaceSearch is cut the same way is not documented.

@@ -81,7 +81,7 @@ QJsonObject placeObject(const SimListing &listing) {
 QPair<QByteArray, QByteArray> limitHeader(const QString &key, const SimSettings &settings) {
     const SimKeyDay use = settings.tencentUseToday(key);
     const QByteArray value = "current_qps=" + QByteArray::number(use.inSecond) +
-                             ";limit_qps=" + QByteArray::number(SimSettings::tencentQpsLimit) +
+                             ";limit_qps=" + QByteArray::number(settings.tencentQps) +
                              ";current_pv=" + QByteArray::number(use.used) +
                              ";limit_pv=" + QByteArray::number(settings.tencentDailyLimit);
     return {"X-LIMIT", value};
@@ -106,9 +106,10 @@ void TencentService::countRequest(const SimRequest &request, SimSettings &live,
         use.inSecond = 0;
     }
     ++use.inSecond;
-    // A request refused for the limit is not counted against it.
-    use.pastLimit = use.used >= live.tencentDailyLimit;
-    if (!use.pastLimit)
+    // A request refused for a limit is not counted against the day's.
+    use.pastQps = use.inSecond > live.tencentQps;
+    use.pastLimit = !use.pastQps && use.used >= live.tencentDailyLimit;
+    if (!use.pastLimit && !use.pastQps)
         ++use.used;
     live.tencentUse.insert(key, use);
 }
@@ -129,6 +130,11 @@ SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &s
         return answer;
     }
     answer.headers.append(limitHeader(key, settings));
+    // 此key每秒请求量已达到上限: more requests in one second than the key may make.
+    if (settings.tencentUseToday(key).pastQps) {
+        answer.body = body(120, SimRefusals::tencentMessage(120));
+        return answer;
+    }
     if (settings.tencentUseToday(key).pastLimit) {
         answer.body = body(121, SimRefusals::tencentMessage(121));
         return answer;

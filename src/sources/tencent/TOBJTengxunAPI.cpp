@@ -17,6 +17,7 @@
 TOBJTengxunAPI::TOBJTengxunAPI(RunContext &run)
     : SourceDriver(run)
     , m_keys(run, SourceId::Tencent)
+    , m_pacer(documentedPerSecond)
     , m_workers(run) {
     FetchRecipe recipe = tencentFetchRecipe();
     recipe.pageRead = [this](const FetchTask &task, const FetchedPage &page) {
@@ -24,19 +25,38 @@ TOBJTengxunAPI::TOBJTengxunAPI(RunContext &run)
     };
     recipe.pageTakenIn = [this](const FetchTask &task) {
         m_inFlight.remove(task.id);
+        // What the page's end allows (the next page, the search's end) goes on at once.
+        kick();
     };
     m_workers.setRecipe(std::move(recipe));
+    m_sendTimer.setSingleShot(true);
+    m_sendTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_sendTimer, &QTimer::timeout, &m_sendTimer, [this] { dispatch(); });
+    m_kick.setSingleShot(true);
+    QObject::connect(&m_kick, &QTimer::timeout, &m_kick, [this] {
+        advance();
+        dispatch();
+    });
 }
 
 void TOBJTengxunAPI::runStarting() {
     m_keys.start();
     m_inFlight.clear();
-    m_askAgain.clear();
+    m_toSend.clear();
     m_pause.reset();
-    searchStarting();
+    m_pacer.reset();
+    m_pacer.setCap(m_run.keyRateCap());
+    m_tooFrequentInRow = 0;
+    resetSearch();
 }
 
 void TOBJTengxunAPI::searchStarting() {
+    resetSearch();
+    // The next search starts at once, not a tick later.
+    kick();
+}
+
+void TOBJTengxunAPI::resetSearch() {
     ++m_search;
     m_total = 0;
     m_answered = false;
@@ -50,24 +70,16 @@ void TOBJTengxunAPI::searchStarting() {
 
 void TOBJTengxunAPI::stop() {
     m_keys.record();
+    m_run.keysPaced(m_pacer.uses());
     m_workers.abortAll();
     m_inFlight.clear();
-    m_askAgain.clear();
+    m_toSend.clear();
+    m_sendTimer.stop();
+    m_kick.stop();
 }
 
 void TOBJTengxunAPI::tick() {
     m_keys.refresh();
-    if (!m_askAgain.isEmpty()) {
-        // A refused page goes before anything new, once its pause is over. The
-        // pause is no stall: the watchdog waits with it.
-        if (m_pause.active())
-            return;
-        Request request = m_askAgain.takeFirst();
-        request.key = m_keys.current();
-        m_run.state().sameContentCount = 0;
-        startRequest(request);
-        return;
-    }
     if (!m_keys.hasUsable()) {
         m_keys.stopWithoutKeys();
         return;
@@ -77,25 +89,37 @@ void TOBJTengxunAPI::tick() {
 }
 
 void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyword, const QString &key) {
+    (void)key; // each request takes the key that may send soonest
     RunState &state = m_run.state();
-    // A page on its way, or being taken in, is no stall: the request's own
-    // time limits bound it, and its listings must not be cut off.
+    // A page on its way, or being taken in, or waiting for a key, is no stall:
+    // the request's own time limits bound it, and its listings must not be cut off.
     if (searchHasOpenRequests())
         state.sameContentCount = 0;
-    // When the watchdog has just moved on, the pair to ask for is the new one,
-    // not the one this tick was called with.
+    const int searchBefore = m_search;
     const bool movedOn = m_run.commonDetectDead(watchdogLimit);
-    const QString pairCity = movedOn ? state.currentCity : city;
-    const QString pairKeyword = movedOn ? state.currentKeyword : keyword;
+    if (movedOn || m_search != searchBefore)
+        dropQueuedOfOtherSearches();
+    (void)city;
+    (void)keyword;
+    advance();
+    dispatch();
+}
+
+void TOBJTengxunAPI::advance() {
+    RunState &state = m_run.state();
+    // Nothing before the run's first search is taken, nor after its last.
+    if (!state.runActive || (state.currentCity.isEmpty() && state.currentDistrict.isEmpty()))
+        return;
+    const QString city = state.currentCity;
+    const QString keyword = state.currentKeyword;
     if (state.runStep <= RunStep::StartSearch) {
         state.runStep = TencentStep::Paging;
         m_pageIndex = 1;
         // Every page of a search asks the same region: a district's search is
         // paged within the district, a city's within the city; a part of a
         // split search within its rectangle.
-        m_region = pairCity + state.currentDistrict;
-        startRequest({m_search, m_pageIndex, m_region, state.currentArea, false, pairKeyword, pairCity,
-                      pairKeyword, key});
+        m_region = city + state.currentDistrict;
+        queueRequest({m_search, m_pageIndex, m_region, state.currentArea, false, keyword, city, keyword, {}});
     }
     if (state.runStep != TencentStep::Paging)
         return;
@@ -105,12 +129,43 @@ void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyw
         return;
     case Phase::Probing:
         if (m_probedTotal)
-            probeAnswered(pairCity, pairKeyword, key);
+            probeAnswered(city, keyword, QString());
         return;
     case Phase::Paging:
-        pageOn(pairCity, pairKeyword, key);
+        pageOn(city, keyword, QString());
         return;
     }
+}
+
+void TOBJTengxunAPI::dispatch() {
+    m_sendTimer.stop();
+    while (!m_toSend.isEmpty() && m_run.state().runActive) {
+        if (m_pause.active()) {
+            m_sendTimer.start(int(m_pause.remainingMs()) + 1);
+            return;
+        }
+        const std::optional<KeyPacer::Slot> slot = m_pacer.nextSlot(m_keys.usable());
+        if (!slot) {
+            m_keys.stopWithoutKeys();
+            return;
+        }
+        if (slot->waitMs > 0) {
+            m_sendTimer.start(int(slot->waitMs));
+            return;
+        }
+        Request request = m_toSend.takeFirst();
+        request.key = slot->key;
+        startRequest(request);
+    }
+}
+
+void TOBJTengxunAPI::kick() {
+    if (!m_kick.isActive())
+        m_kick.start(0);
+}
+
+void TOBJTengxunAPI::dropQueuedOfOtherSearches() {
+    m_toSend.removeIf([this](const Request &request) { return request.search != m_search; });
 }
 
 void TOBJTengxunAPI::pageOn(const QString &city, const QString &keyword, const QString &key) {
@@ -150,11 +205,12 @@ void TOBJTengxunAPI::splitCutSearch(const QString &city, const QString &keyword,
 
 void TOBJTengxunAPI::probeArea(const SearchArea &area, const QString &city, const QString &keyword,
                                const QString &key) {
+    (void)key;
     m_phase = Phase::Probing;
     m_probedArea = area;
     m_probedTotal.reset();
     ++m_probes;
-    startRequest({m_search, 1, m_region, area, true, keyword, city, keyword, key});
+    queueRequest({m_search, 1, m_region, area, true, keyword, city, keyword, {}});
 }
 
 void TOBJTengxunAPI::probeAnswered(const QString &city, const QString &keyword, const QString &key) {
@@ -181,20 +237,23 @@ void TOBJTengxunAPI::splitInto(const QList<SearchArea> &parts) {
 }
 
 void TOBJTengxunAPI::trigerThread(const QString &city, const QString &keyword, const QString &key) {
+    (void)key;
+    // Once the first page tells the total, every further page is asked for at
+    // once; the keys' pace decides when each goes out.
     const int pages = (m_total - 1) / pageSize + 1;
-    if (m_pageIndex < pages && m_pageIndex < maxPages) {
+    while (m_pageIndex < pages && m_pageIndex < maxPages) {
         ++m_pageIndex;
-        startRequest(
-            {m_search, m_pageIndex, m_region, m_run.state().currentArea, false, keyword, city, keyword, key});
-        return;
+        queueRequest(
+            {m_search, m_pageIndex, m_region, m_run.state().currentArea, false, keyword, city, keyword, {}});
     }
+    if (searchHasOpenRequests())
+        return;
     // The service serves 200 results of a search at most: a larger total is
     // split by area once every page served is in, or, for a quick sample, named
-    // as cut (once, however often this tick comes); unless the city's
-    // districts, searched each, cover it.
+    // as cut (once, however often this comes); unless the city's districts,
+    // searched each, cover it.
     if (pages > maxPages && splitsWhenCut()) {
-        if (!searchHasOpenRequests())
-            splitCutSearch(city, keyword, key);
+        splitCutSearch(city, keyword, key);
         return;
     }
     if (pages > maxPages && !m_coveredElsewhere)
@@ -217,7 +276,11 @@ bool TOBJTengxunAPI::searchHasOpenRequests() const {
         return request.search == m_search;
     };
     return std::any_of(m_inFlight.cbegin(), m_inFlight.cend(), ofThisSearch) ||
-           std::any_of(m_askAgain.cbegin(), m_askAgain.cend(), ofThisSearch);
+           std::any_of(m_toSend.cbegin(), m_toSend.cend(), ofThisSearch);
+}
+
+void TOBJTengxunAPI::queueRequest(Request request) {
+    m_toSend.append(std::move(request));
 }
 
 QString TOBJTengxunAPI::buildTengxunSearchUrl(const QString &region, const QString &keyword,
@@ -240,6 +303,7 @@ void TOBJTengxunAPI::startRequest(Request request) {
     addMemoLog(QStringLiteral("tengxun page ") + QString::number(request.page) + QLatin1Char(' ') +
                maskTencentKey(url));
     m_keys.countRequest(request.key);
+    m_pacer.sent(request.key);
     const int id = ++m_lastRequestId;
     m_inFlight.insert(id, request);
     m_workers.start({url, id, request.city, request.keyword});
@@ -252,8 +316,10 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
         return false;
     const Request request = *found;
     // Refusals state the allowance too: a used-up key shows as one.
-    if (page.allowance)
+    if (page.allowance) {
         m_keys.stated(request.key, *page.allowance);
+        m_pacer.stated(request.key, double(page.allowance->perSecondLimit));
+    }
     std::optional<Refusal> refusal;
     if (page.refusalCode != 0)
         refusal = tencentRefusal(page.refusalCode, page.refusalMessage);
@@ -268,6 +334,7 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
         return false;
     }
     m_pause.succeeded();
+    m_tooFrequentInRow = 0;
     if (request.search != m_search || !page.total)
         return true;
     if (request.probe) {
@@ -295,10 +362,23 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
 void TOBJTengxunAPI::refused(Request request, const Refusal &refusal) {
     addMemoLog(QStringLiteral("tengxun refused page ") + QString::number(request.page) +
                QStringLiteral(": ") + refusalMessage(refusal));
+    // Too frequent for this key: it goes at half its pace for a while, the
+    // others keep theirs, and the page goes out again first.
+    if (refusal.kind == RefusalKind::TooFrequent &&
+        ++m_tooFrequentInRow <= m_run.state().pausesAllowedInRow) {
+        m_pacer.tooFrequent(request.key);
+        m_run.searchProgressed();
+        m_run.setStatusText(1, serviceName(SourceId::Tencent) + QLatin1Char(' ') + refusal.reason +
+                                   QStringLiteral("，该 Key 放慢一半"));
+        m_toSend.prepend(request);
+        kick();
+        return;
+    }
     // The same page again: after a pause, or with the next key.
     if (m_keys.refused(request.key, refusal) ||
         (waitingMayMend(refusal.kind) && pauseAfterRefusal(m_pause, m_run, refusal))) {
-        m_askAgain.append(request);
+        m_toSend.prepend(request);
+        kick();
         return;
     }
     m_keys.record();

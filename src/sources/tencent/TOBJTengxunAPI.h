@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sources/KeyPacer.h"
 #include "sources/KeyRotation.h"
 #include "sources/RefusalPause.h"
 #include "sources/SourceDriver.h"
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QTimer>
 #include <optional>
 
 struct FetchedPage;
@@ -72,11 +74,19 @@ public:
     // Waits up to timeoutMs for every worker to finish, serving their hand-overs
     // meanwhile. True when none is left.
     bool waitForWorkers(int timeoutMs) { return m_workers.waitForAll(timeoutMs); }
+    // Nothing waits to be sent, is on its way or is to go on: what a tick
+    // started has run its course.
+    bool isIdle() const {
+        return m_toSend.isEmpty() && m_inFlight.isEmpty() && !m_kick.isActive() && !m_sendTimer.isActive();
+    }
 
     static constexpr int watchdogLimit = 10;
     static constexpr int pageSize = 20;
     static constexpr int maxPages = 10;
     static constexpr int servedPerSearch = pageSize * maxPages;
+    // A personal developer's key may ask 5 times a second (the quota table); a
+    // key the service states its own rate for goes at that.
+    static constexpr double documentedPerSecond = 5;
     // How often a split quarters an area at most: 4^8 parts of a place at most.
     static constexpr int maxSplitDepth = 8;
     // How often the first rectangle is doubled to take in every place the
@@ -97,7 +107,17 @@ private:
         QString key;
     };
 
+    // Sends the request with its key now.
     void startRequest(Request request);
+    // Waits for a key that may send (dispatch).
+    void queueRequest(Request request);
+    // The search's next step: its first page, its further pages, its split or end.
+    void advance();
+    // Sends what waits, as fast as the keys' pace allows.
+    void dispatch();
+    void kick();
+    void dropQueuedOfOtherSearches();
+    void resetSearch();
     // A worker's answer, on the GUI thread: false drops its listings.
     bool pageRead(const FetchTask &task, const FetchedPage &page);
     // The service refused a request, or it got no answer at all.
@@ -132,9 +152,13 @@ private:
     int m_search = 0;
     int m_lastRequestId = 0;
     QHash<int, Request> m_inFlight;
-    QList<Request> m_askAgain; // refused pages to ask for again, in order
+    QList<Request> m_toSend; // pages waiting for a key that may send, refused ones first
     RefusalPause m_pause;
+    int m_tooFrequentInRow = 0;
     KeyRotation m_keys;
+    KeyPacer m_pacer;
+    QTimer m_sendTimer; // when the next key may send
+    QTimer m_kick;      // goes on right after an answer or a new search, outside the caller
     // Last: on the driver's end the workers are cut off and waited for first.
     WorkerPool m_workers;
 };

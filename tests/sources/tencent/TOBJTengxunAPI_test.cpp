@@ -9,9 +9,11 @@
 #include "store/DBconn.h"
 #include "store/KeyUsage.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -108,10 +110,23 @@ struct TencentRun : SimulatedRun {
         : SimulatedRun(tencent, simulatorArguments << QStringLiteral("--key=") + simKey) {
         view.key = simKey;
     }
-    // One tick, then wait until every page started has been taken in.
+    // One tick, then wait until what it set going has run its course: the
+    // pages go out at the key's pace and the next search follows each end by
+    // itself, so one tick may carry the run to its end.
     void tick() {
         driver->tick();
+        ASSERT_TRUE(settle(60000));
         ASSERT_TRUE(driver->waitForWorkers(15000));
+    }
+    // Runs the event loop until the driver is idle: each listing a worker hands
+    // over is taken at once, not once per nap of the loop.
+    bool settle(int timeoutMs) {
+        QDeadlineTimer deadline(timeoutMs);
+        QTimer wake;
+        wake.start(20);
+        while (!driver->isIdle() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return driver->isIdle();
     }
     // Ticks until the run stops, waiting out pauses between ticks as the timer would.
     int tickUntilStoppedPaced(int limit, int intervalMs) {
@@ -163,10 +178,9 @@ TEST(TOBJTengxunAPI, EveryPageOfADistrictSearchAsksTheDistrict) {
     t.start(QStringLiteral("北京市"), QStringLiteral("餐饮"));
     t.run.state().currentDistrict = QStringLiteral("朝阳区");
     t.tick();
-    t.tick();
     const QStringList log = t.sim.requestLog();
-    ASSERT_EQ(log.size(), 2);
-    for (int page = 1; page <= 2; ++page)
+    ASSERT_GE(log.size(), 3);
+    for (int page = 1; page <= 3; ++page)
         EXPECT_EQ(log[page - 1],
                   "/ws/place/v1/search?keyword=%E9%A4%90%E9%A5%AE&boundary=region(%E5%8C%97%E4%BA%AC%E5%B8%82"
                   "%E6%9C%9D%E9%98%B3%E5%8C%BA,0)&key=" +
@@ -180,15 +194,16 @@ struct TotalCase {
 
 class TencentPagingTest : public ::testing::TestWithParam<TotalCase> {};
 
-// The first page tells the total; one further page a tick, at most ten, and the
-// pair ends on the tick after the last one was started.
+// The first page tells the total; every further page, at most ten, goes out
+// at the key's pace without waiting for a tick, and the search ends with the
+// last one taken in.
 TEST_P(TencentPagingTest, TakesThePagesTheTotalCallsFor) {
     const TotalCase c = GetParam();
     TencentRun t({QStringLiteral("--total=%1").arg(c.total)});
     // A quick sample: a search past what the service serves is not split.
     t.view.optSplitCutSearches = false;
     t.start(wholeCity, QStringLiteral("餐饮"));
-    EXPECT_EQ(t.tickUntilStopped(30), c.pages + 1);
+    EXPECT_EQ(t.tickUntilStopped(30), 1);
     EXPECT_EQ(t.requestCount(), c.pages);
     EXPECT_EQ(t.driver->tengxunTotal(), -1);
     EXPECT_EQ(t.view.panels[0], "已完成");
@@ -210,12 +225,12 @@ TEST(TOBJTengxunAPI, ALateAnswerKeepsItsOwnSearch) {
     t.start(wholeCity, QStringLiteral("餐饮\n装修"));
     t.driver->tick();             // page 1 of 餐饮, slow
     t.run.commonCompletedQuery(); // the search ends before it answers, as by the watchdog
-    t.driver->tick();             // page 1 of 装修, answering after it
-    ASSERT_TRUE(t.driver->waitForWorkers(15000));
-    EXPECT_EQ(t.driver->tengxunTotal(), 45);
+    t.tick();                     // 装修, answering after it
+    // Had 餐饮's total been taken for 装修's, 装修 would have ended after a page.
+    EXPECT_EQ(t.view.panels[0], "已完成");
     EXPECT_EQ(t.stored(),
               acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 17) +
-                                      TencentRun::offeredFor(wholeCity, QStringLiteral("装修"), 20),
+                                      TencentRun::offeredFor(wholeCity, QStringLiteral("装修"), 45),
                                   QStringLiteral("数据源E"), t.dir.path()));
 }
 
@@ -273,7 +288,8 @@ TEST_P(TencentKeyTurnTest, TheNextKeyTakesOverWithoutLosingAPage) {
     TencentRun t(args);
     t.view.key = c.refusedKey + QStringLiteral(", ") + simKey;
     t.start(wholeCity, QStringLiteral("餐饮"));
-    EXPECT_EQ(t.tickUntilStopped(30), 5) << "refused page 1, page 1 again, pages 2 and 3, the end";
+    EXPECT_EQ(t.tickUntilStopped(30), 1);
+    EXPECT_EQ(t.requestCount(), 4) << "refused page 1, page 1 again, pages 2 and 3";
     EXPECT_EQ(t.view.panels[0], "已完成");
     EXPECT_TRUE(t.driver->keys().isRefused(c.refusedKey));
     EXPECT_EQ(t.stored(), acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 45),
@@ -474,7 +490,9 @@ TEST_P(TencentCutSearchTest, ACityOfLargeDistrictsIsStoredWholeOnlyWhenSplit) {
     const BeijingCase c = GetParam();
     const QString city = QStringLiteral("北京市");
     const int perQuery = 1000;
-    TencentRun t({QStringLiteral("--total=%1").arg(perQuery), QStringLiteral("--tencent-limit=1000000")});
+    // A commercial licence's key: 200 requests a second.
+    TencentRun t({QStringLiteral("--total=%1").arg(perQuery), QStringLiteral("--tencent-limit=1000000"),
+                  QStringLiteral("--tencent-qps=200")});
     t.view.optCountyLevel = true;
     t.view.optSplitCutSearches = c.split;
     t.start(city, QStringLiteral("餐饮"));
