@@ -99,6 +99,7 @@ TForm1::TForm1(QWidget *parent)
     m_form5 = new TForm5(this);
     m_controller = std::make_unique<RunController>(*this, m_pageHost, storeAddress());
     m_controller->setObjectName(QStringLiteral("runController"));
+    m_form5->setSessionKeyUse(&m_controller->sessionKeyUse());
     connect(m_controller.get(), &RunController::errorOccurred, this, [this](const QString &message) {
         // As with a refusal: the run stops first, then the one box opens.
         if (m_headless)

@@ -699,8 +699,11 @@ TEST_F(WindowLifeTest, TheWholeSettingsDialogFitsAScreen768PixelsHigh) {
     TForm5 &dialog = window->settingsDialog();
     KeyUsageBook(workspace.databasePath()).record(5, tencentKey, 234, 0, false);
     dialog.keyEdit()->setText(tencentKey);
+    QSignalSpy usageShown(&dialog, &TForm5::keyUsageShown);
     window->Button12Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The counts come from the store a moment later; the dialog grows to hold them.
+    ASSERT_TRUE(usageShown.count() > 0 || usageShown.wait(10000));
     // The frame and title bar of a window manager take about 40 pixels; a taskbar as many.
     EXPECT_LE(dialog.height(), 768 - 80);
     EXPECT_LE(dialog.width(), 1366);
