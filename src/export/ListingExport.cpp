@@ -7,6 +7,7 @@
 #include "export/StagedFile.h"
 #include "export/VcfListingWriter.h"
 #include "export/XlsxListingWriter.h"
+#include "store/ListingReader.h"
 #include "store/ListingStore.h"
 #include "store/StoreAddress.h"
 #include "store/StoreException.h"
@@ -55,11 +56,18 @@ QString noPlaceableListingText(const ExportLeftOut &leftOut) {
     return QStringLiteral("没有可以放到地图上的数据（%1），没有写入文件。").arg(leftOutReasons(leftOut));
 }
 
-QString firstItem(const QString &text) {
-    static const QRegularExpression separators(QStringLiteral("[\\s,，、;；]+"));
+// One part of the name: the value when there is one, else how many there are.
+QString namePart(const QStringList &values, const QString &severalText) {
     static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    const QStringList items = text.split(separators, Qt::SkipEmptyParts);
-    return items.isEmpty() ? QString() : QString(items.first()).remove(unsafe);
+    QStringList distinct;
+    for (const QString &value : values) {
+        const QString shown = value.trimmed();
+        if (!shown.isEmpty() && !distinct.contains(shown))
+            distinct.append(shown);
+    }
+    if (distinct.size() > 1)
+        return severalText.arg(distinct.size());
+    return distinct.isEmpty() ? QString() : distinct.first().remove(unsafe);
 }
 
 } // namespace
@@ -184,12 +192,17 @@ QString exportSuccessText(const ExportResult &result, const QString &filePath) {
     return text;
 }
 
-QString defaultExportFileName(const QString &city, const QString &keyword, ExportFormat format,
-                              const QDateTime &when) {
+ExportContent readExportContent(const QString &address) {
+    const std::unique_ptr<ListingReader> reader = openListingReader(address);
+    return {reader->distinct(ListingText::City), reader->distinct(ListingText::Keyword)};
+}
+
+QString defaultExportFileName(const ExportContent &content, ExportFormat format, const QDateTime &when) {
     QStringList parts;
-    for (const QString &item : {firstItem(city), firstItem(keyword)}) {
-        if (!item.isEmpty())
-            parts.append(item);
+    for (const QString &part : {namePart(content.cities, QStringLiteral("%1个城市")),
+                                namePart(content.keywords, QStringLiteral("%1个关键词"))}) {
+        if (!part.isEmpty())
+            parts.append(part);
     }
     parts.append(when.toString(QStringLiteral("yyyyMMdd-HHmm")));
     return parts.join(QLatin1Char('_')) + QLatin1Char('.') + exportSuffix(format);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -78,8 +79,21 @@ QString nothingToExportText();
 // "已导出 N 条数据到 path" for the user, and what was left out and why.
 QString exportSuccessText(const ExportResult &result, const QString &filePath);
 
-// city_keyword_yyyyMMdd-HHmm.suffix, e.g. 广州市_餐饮_20261212-1530.csv. Of several
-// cities or keywords (one per line or separated by commas or blanks) the first is
-// used; characters a file name cannot hold are dropped, and an empty part is left out.
-QString defaultExportFileName(const QString &city, const QString &keyword, ExportFormat format,
+// The cities and keywords of the listings an export writes, as stored, for its file's name.
+struct ExportContent {
+    QStringList cities;
+    QStringList keywords;
+};
+
+// Reads the distinct cities and keywords of the store at the address through a
+// connection of its own; any thread. Raises StoreException.
+ExportContent readExportContent(const QString &address);
+
+// A name that describes the whole file: city_keyword_yyyyMMdd-HHmm.suffix for
+// one city and one keyword (广州市_餐饮_20261212-1530.csv), and the count for
+// several (3个城市_2个关键词_20261212-1530.csv). Values are counted as the
+// export writes them: blanks around them and duplicates do not count, nor do
+// empty ones; characters a file name cannot hold are dropped, and an empty part
+// is left out.
+QString defaultExportFileName(const ExportContent &content, ExportFormat format,
                               const QDateTime &when = QDateTime::currentDateTime());

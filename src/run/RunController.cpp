@@ -1017,6 +1017,7 @@ void RunController::recordKeyUse(const QString &key, const KeyDayUse &added) {
     // The summary shows what the service said, the simulator's word included.
     if (added.stated)
         m_tally.allowanceStated(key, *added.stated);
+    m_sessionKeyUse.add(m_state.dituType, key, added);
     if (m_simulated)
         return;
     try {

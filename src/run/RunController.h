@@ -11,6 +11,7 @@
 #include "run/RunRequest.h"
 #include "run/RunTally.h"
 #include "run/SecretMaskingView.h"
+#include "run/SessionKeyUse.h"
 #include "sources/RefusalPause.h"
 #include "store/ListingStore.h"
 #include "store/RunStore.h"
@@ -161,6 +162,9 @@ public:
     qint64 countStoredListings();
     // How the last run went; set before runStopped.
     const RunSummary &lastSummary() const { return m_lastSummary; }
+    // Each key's use today as this process counted it and the service stated it
+    // (the summary's figures), simulated runs included.
+    const SessionKeyUse &sessionKeyUse() const { return m_sessionKeyUse; }
     // The error that stopped the last run; empty when none did.
     const QString &lastError() const { return m_lastError; }
 
@@ -275,6 +279,7 @@ private:
     // Intake's total when the last run began or the store was cleared.
     qint64 m_acceptedBeforeRun = 0;
     RunSummary m_lastSummary;
+    SessionKeyUse m_sessionKeyUse;
     QString m_lastError;
 
     std::optional<Refusal> m_lastRefusal;

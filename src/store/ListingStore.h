@@ -47,6 +47,7 @@ public:
 
     // Accepted listings not yet in the file.
     int pendingCount() const { return int(m_batch.size()); }
+    const QVector<StoredListing> &pending() const { return m_batch; }
 
     static constexpr int commitDelayMs = 300;
     static constexpr int commitBatchRows = 500;

@@ -56,3 +56,12 @@ QVector<StoredListing> PgListingReader::latest(int limit) {
     std::reverse(listings.begin(), listings.end());
     return listings;
 }
+
+QStringList PgListingReader::distinct(ListingText column) {
+    const PgResult rows =
+        m_db->exec(QStringLiteral("SELECT DISTINCT %1 FROM ditudata").arg(listingTextColumn(column)));
+    QStringList values;
+    for (int row = 0; row < rows.rows(); ++row)
+        values.append(rows.text(row, 0));
+    return values;
+}

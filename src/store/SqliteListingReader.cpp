@@ -57,3 +57,14 @@ QVector<StoredListing> SqliteListingReader::latest(int limit) {
     std::reverse(listings.begin(), listings.end());
     return listings;
 }
+
+QStringList SqliteListingReader::distinct(ListingText column) {
+    QStringList values;
+    if (!m_hasTable)
+        return values;
+    TSQLiteStatement query(m_db->handle(),
+                           QStringLiteral("SELECT DISTINCT %1 FROM ditudata").arg(listingTextColumn(column)));
+    while (query.step())
+        values.append(query.columnText(0));
+    return values;
+}

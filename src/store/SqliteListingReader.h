@@ -13,6 +13,7 @@ public:
     qint64 count() override;
     void forEach(const std::function<void(const StoredListing &)> &visit) override;
     QVector<StoredListing> latest(int limit) override;
+    QStringList distinct(ListingText column) override;
 
 private:
     std::unique_ptr<TSQLiteDatabase> m_db;

@@ -4,8 +4,10 @@
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
+#include "util/OffThreadRead.h"
 
 #include <QDir>
+#include <QFutureWatcher>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -28,7 +30,10 @@ void ExportCommand::cancel() {
 }
 
 void ExportCommand::exportTo(ExportFormat format) {
-    if (isBusy()) {
+    // The click is being answered: the export's content is read for its name.
+    if (m_naming)
+        return;
+    if (m_worker) {
         // A second click during a long export offers to stop it.
         if (MessageBox::question(&m_window, QStringLiteral("正在导出，要取消这次导出吗？")))
             m_cancelled->store(true);
@@ -47,12 +52,36 @@ void ExportCommand::exportTo(ExportFormat format) {
         MessageBox::information(&m_window, nothingToExportText());
         return;
     }
+    // The file's name describes what it will hold: the store's cities and
+    // keywords, read off the window's thread before the file dialog opens,
+    // and those of the listings still waiting to be written.
+    const QString address = run.dbconn().address();
+    ExportContent waiting;
+    for (const StoredListing &listing : run.store().pending()) {
+        waiting.cities.append(listing.city);
+        waiting.keywords.append(listing.keyword);
+    }
+    using Answer = OffThreadAnswer<ExportContent>;
+    auto *naming = new QFutureWatcher<Answer>(this);
+    m_naming = naming;
+    connect(naming, &QFutureWatcherBase::finished, this, [this, naming, format, waiting] {
+        const Answer answer = naming->result();
+        naming->deleteLater();
+        m_naming = nullptr;
+        ExportContent content = answer.value.value_or(ExportContent());
+        content.cities += waiting.cities;
+        content.keywords += waiting.keywords;
+        chooseFileAndExport(format, content);
+    });
+    naming->setFuture(readOffThread<ExportContent>([address] { return readExportContent(address); }));
+}
+
+void ExportCommand::chooseFileAndExport(ExportFormat format, const ExportContent &content) {
+    RunController &run = m_window.controller();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const RunInput input = m_window.currentInput();
-    const QString suggested =
-        QDir(folder).filePath(defaultExportFileName(input.cityText, input.keywordText, format));
+    const QString suggested = QDir(folder).filePath(defaultExportFileName(content, format));
     // The options of the moment the file is chosen, so that the file type the
     // dialog names is the form written.
     const ExportOptions options = m_window.exportOptions();

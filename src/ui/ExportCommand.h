@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+class QFutureWatcherBase;
 class QThread;
 class TForm1;
 
@@ -20,7 +21,8 @@ public:
     ~ExportCommand() override;
 
     void exportTo(ExportFormat format);
-    bool isBusy() const { return m_worker != nullptr; }
+    // An export is being prepared (its content read for the file's name) or written.
+    bool isBusy() const { return m_worker != nullptr || m_naming != nullptr; }
     // Stops a running export and waits until its thread has ended; nothing is reported.
     void cancel();
 
@@ -28,7 +30,11 @@ Q_SIGNALS:
     void finished(const ExportResult &result, const QString &filePath);
 
 private:
+    void chooseFileAndExport(ExportFormat format, const ExportContent &content);
+
     TForm1 &m_window;
     QThread *m_worker = nullptr;
+    // The read of the export's cities and keywords for its name, while it lasts.
+    QFutureWatcherBase *m_naming = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
 };

@@ -9,10 +9,16 @@ std::optional<QString> &nextFileName() {
     static std::optional<QString> name;
     return name;
 }
+
+QString &offeredPath() {
+    static QString path;
+    return path;
+}
 } // namespace
 
 QString FileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &path,
                                     const QString &filter, const QString &defaultSuffix) {
+    offeredPath() = path;
     if (nextFileName()) {
         const QString name = *nextFileName();
         nextFileName().reset();
@@ -35,4 +41,8 @@ bool FileDialog::answerPending() {
 
 void FileDialog::setNextFileName(const QString &fileName) {
     nextFileName() = fileName;
+}
+
+QString FileDialog::lastOfferedPath() {
+    return offeredPath();
 }

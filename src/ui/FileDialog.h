@@ -16,5 +16,7 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 void setNextFileName(const QString &fileName);
 // Whether an answer set by setNextFileName is still waiting for its call.
 bool answerPending();
+// The path the last call offered (the suggested name in its folder), answered or not.
+QString lastOfferedPath();
 
 } // namespace FileDialog

@@ -16,6 +16,7 @@
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
 #include "ui/MessageBox.h"
+#include "ui/SplitterMemory.h"
 #include "ui/StatusPanels.h"
 #include "ui/TForm3.h"
 #include "ui/TForm5.h"
@@ -38,6 +39,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -77,9 +79,14 @@ const int gridColumnWidths[] = {-1, 50, 200, 150, 150, 150, 90, 90, 50, 1, -1};
 // The columns that take a larger window's extra width, and their shares of it:
 // title, mobile, landline and address, the texts that get cut.
 const std::pair<int, int> growingColumns[] = {{2, 3}, {3, 2}, {4, 2}, {5, 4}};
+constexpr int addressColumn = 5;
 constexpr int sourceColumn = 8;
 // One pixel wide: it carries the coordinates for the exports, not for the eye.
 constexpr int coordinatesColumn = 9;
+// The bottom panel's status bar and the summary above it, at the panel's designed height.
+constexpr int statusBarTop = 192;
+constexpr int summaryDesignedHeight = 90;
+constexpr int summaryBottom = 98 + summaryDesignedHeight;
 
 } // namespace
 
@@ -99,6 +106,7 @@ TForm1::TForm1(QWidget *parent)
     m_form5 = new TForm5(this);
     m_controller = std::make_unique<RunController>(*this, m_pageHost, storeAddress());
     m_controller->setObjectName(QStringLiteral("runController"));
+    m_form5->setSessionKeyUse(&m_controller->sessionKeyUse());
     connect(m_controller.get(), &RunController::errorOccurred, this, [this](const QString &message) {
         // As with a refusal: the run stops first, then the one box opens.
         if (m_headless)
@@ -187,18 +195,32 @@ void TForm1::buildControls() {
     banner->setFixedHeight(bannerHeight);
     layout->addWidget(banner);
 
-    m_grid = new QTableView(central);
+    // The grid above, the controls below; the bar between them gives the
+    // controls' panel more height (a long summary) or the grid more rows.
+    auto *splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("gridSplitter"));
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(splitterHandleWidth);
+    m_grid = new QTableView(splitter);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_grid->setModel(&m_controller->grid());
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(buildBottomPanel());
+    splitter->addWidget(m_grid);
+    splitter->addWidget(buildBottomPanel());
+    // A larger window gives its height to the grid.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({clientHeight, bottomPanelHeight});
+    layout->addWidget(splitter, 1);
     setCentralWidget(central);
 
     // The hidden host of the embedded browser lies over the grid.
     m_panel2 = new QWidget(central);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
-    m_panel2->setGeometry(0, bannerHeight, clientWidth, clientHeight - bannerHeight - bottomPanelHeight);
+    m_panel2->setGeometry(0, bannerHeight, clientWidth,
+                          clientHeight - bannerHeight - bottomPanelHeight - splitterHandleWidth);
     m_grid->installEventFilter(this);
+    // The columns follow the viewport's width, which the grid sets after its own resize.
+    m_grid->viewport()->installEventFilter(this);
     auto *refresh = new QPushButton(QStringLiteral("刷新"), m_panel2);
     refresh->setObjectName(QStringLiteral("Button2"));
     refresh->move(4, 4);
@@ -210,7 +232,7 @@ void TForm1::buildControls() {
     InitDataQQTable();
     setWindowTitle(QStringLiteral("Quorvant V") + programVersion());
     // The designed size is where it opens; it may grow, and the grid takes the room.
-    setMinimumSize(clientWidth, shortClientHeight);
+    setMinimumSize(narrowestClientWidth, shortClientHeight);
     resize(clientWidth, clientHeight);
     fitToScreen();
     restoreWindowGeometry();
@@ -219,7 +241,7 @@ void TForm1::buildControls() {
 QWidget *TForm1::buildBottomPanel() {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedHeight(bottomPanelHeight);
+    panel->setMinimumHeight(bottomPanelHeight);
 
     panel->setStyleSheet(QStringLiteral("QRadioButton { spacing: 1px; } QCheckBox { spacing: 2px; }"));
     auto *group = new QButtonGroup(panel);
@@ -325,7 +347,7 @@ QWidget *TForm1::buildBottomPanel() {
     settings->setPalette(hotLight);
     connect(settings, &QPushButton::clicked, this, [this] { Button12Click(); });
 
-    m_statusBar = place(new StatusPanels({400, 400, 50}, panel), "StatusBar1", {1, 192, 1119, 19});
+    m_statusBar = place(new StatusPanels({400, 400, 50}, panel), "StatusBar1", {1, statusBarTop, 1119, 19});
     connect(m_statusBar, &StatusPanels::panelTextChanged, this, &TForm1::statusTextChanged);
     buildProgressArea(panel);
     panel->installEventFilter(this);
@@ -347,7 +369,7 @@ void TForm1::buildProgressArea(QWidget *panel) {
     m_gridNoteLabel = place(new QLabel(panel), "gridNoteLabel", {354, 160, left - 354 - 4, 18});
     m_gridNoteLabel->setStyleSheet(QStringLiteral("color: #b35c00;"));
     m_gridNoteLabel->hide();
-    m_summaryLabel = place(new QLabel(panel), "summaryLabel", {left, 98, width, 90});
+    m_summaryLabel = place(new QLabel(panel), "summaryLabel", {left, 98, width, summaryDesignedHeight});
     m_summaryLabel->setWordWrap(true);
     m_summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_summaryLabel->setTextFormat(Qt::PlainText);
@@ -411,9 +433,8 @@ void TForm1::showSummary(const RunSummary &summary) {
     m_totalsLabel->clear();
     showAcceptedCount(summary.accepted);
     const QString text = summaryText(summary);
-    // Long lists of empty searches are cut in the window; the tooltip holds all.
-    m_summaryLabel->setText(text.size() > 300 ? text.left(300) + QStringLiteral("…") : text);
     m_summaryLabel->setToolTip(text);
+    fitSummaryText();
 }
 
 bool TForm1::askYesNo(const QString &text) {
@@ -493,8 +514,13 @@ void TForm1::InitDataQQTable() {
     restoreColumnWidths();
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         // A column's own width is what the user gave it less its share of the window's extra room.
-        if (!m_fittingColumns && column < m_columnWidths.size() && !m_grid->isColumnHidden(column))
-            m_columnWidths[column] = std::max(20, width - m_columnExtra.value(column));
+        // A column the user sizes keeps that width; the growing columns he left
+        // alone take or give the difference, so the grid stays filled.
+        if (!m_fittingColumns && column < m_columnWidths.size() && !m_grid->isColumnHidden(column)) {
+            m_columnWidths[column] = std::max(20, width);
+            m_userSizedColumns.insert(column);
+            fillGridWidth();
+        }
     });
 }
 
@@ -505,6 +531,8 @@ QString TForm1::windowSettingsFile() const {
 void TForm1::restoreColumnWidths() {
     const QSettings ini(windowSettingsFile(), QSettings::IniFormat);
     const QStringList stored = ini.value(QStringLiteral("grid/columnWidths")).toStringList();
+    for (const QString &column : ini.value(QStringLiteral("grid/userSized")).toStringList())
+        m_userSizedColumns.insert(column.toInt());
     for (int column = 1; column < std::min<int>(stored.size(), m_columnWidths.size()); ++column) {
         bool ok = false;
         const int width = stored[column].toInt(&ok);
@@ -522,53 +550,89 @@ void TForm1::saveColumnWidths() const {
         widths.append(QString::number(width));
     QSettings ini(windowSettingsFile(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("grid/columnWidths"), widths);
+    QStringList userSized;
+    for (int column : m_userSizedColumns)
+        userSized.append(QString::number(column));
+    userSized.sort();
+    ini.setValue(QStringLiteral("grid/userSized"), userSized);
 }
 
 void TForm1::restoreWindowGeometry() {
     // Qt keeps a window left on a screen no longer there within the screens of now.
     const QSettings ini(windowSettingsFile(), QSettings::IniFormat);
     restoreGeometry(ini.value(QStringLiteral("window/geometry")).toByteArray());
+    SplitterMemory::restore(*this, windowSettingsFile());
 }
 
 void TForm1::saveWindowGeometry() const {
     // The size and place before maximising, and whether it was maximised.
     QSettings ini(windowSettingsFile(), QSettings::IniFormat);
     ini.setValue(QStringLiteral("window/geometry"), saveGeometry());
+    SplitterMemory::save(*this, windowSettingsFile());
 }
 
 void TForm1::fillGridWidth() {
-    // At the designed width every column keeps its width; the room a larger
-    // window adds is shared among the columns whose texts get cut.
-    const int extra = std::max(0, m_grid->width() - clientWidth);
-    int shares = 0;
-    for (const auto &[column, share] : growingColumns)
-        shares += share;
-    m_fittingColumns = true;
-    int given = 0;
+    // The columns fill the grid's width. Each has its own width (the designed
+    // one, or the one the user gave it); the room beyond is shared among the
+    // columns whose texts get cut that the user has not sized (the address
+    // column when he sized them all), and a narrower grid takes it from them,
+    // down to half their width. A column the user sized shows his width.
+    QList<std::pair<int, int>> growing;
     for (const auto &[column, share] : growingColumns) {
+        if (!m_userSizedColumns.contains(column))
+            growing.append({column, share});
+    }
+    if (growing.isEmpty())
+        growing.append({addressColumn, 1});
+    int own = 0;
+    for (int column = 0; column < m_columnWidths.size(); ++column) {
+        if (!m_grid->isColumnHidden(column))
+            own += m_columnWidths[column];
+    }
+    int shares = 0;
+    for (const auto &[column, share] : growing)
+        shares += share;
+    const int extra = m_grid->viewport()->width() - own;
+    m_fittingColumns = true;
+    for (const auto &[column, share] : growingColumns)
+        m_grid->setColumnWidth(column, m_columnWidths[column]);
+    int given = 0;
+    for (const auto &[column, share] : growing) {
         // The last column takes what rounding left over.
-        const int part = column == growingColumns[std::size(growingColumns) - 1].first
-                             ? extra - given
-                             : extra * share / shares;
+        const int part = column == growing.last().first ? extra - given : extra * share / shares;
         given += part;
-        m_columnExtra[column] = part;
-        m_grid->setColumnWidth(column, m_columnWidths[column] + part);
+        m_grid->setColumnWidth(column, std::max(m_columnWidths[column] / 2, m_columnWidths[column] + part));
     }
     m_fittingColumns = false;
+}
+
+void TForm1::fitSummaryText() {
+    // Long lists of empty searches are cut to what the label has room for
+    // (about 300 characters at its designed height); the tooltip holds all.
+    const QString text = m_summaryLabel->toolTip();
+    const int room = std::max(100, 300 * m_summaryLabel->height() / summaryDesignedHeight);
+    m_summaryLabel->setText(text.size() > room ? text.left(room) + QStringLiteral("…") : text);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
         if (watched == m_grid) {
-            m_panel2->setGeometry(m_grid->geometry());
+            m_panel2->setGeometry(QRect(m_grid->mapTo(centralWidget(), QPoint(0, 0)), m_grid->size()));
+        } else if (watched == m_grid->viewport()) {
             fillGridWidth();
         } else if (watched == m_statusBar->parentWidget()) {
-            // The status bar and the progress area reach to the right edge.
-            const int width = m_statusBar->parentWidget()->width();
-            m_statusBar->resize(width + 10, m_statusBar->height());
-            for (QWidget *w : std::initializer_list<QWidget *>{m_storedLabel, m_runProgress, m_searchLabel,
-                                                               m_totalsLabel, m_summaryLabel})
+            // The status bar and the progress area reach to the right edge, the
+            // status bar lies at the bottom and the summary takes the height between.
+            const QWidget *panel = m_statusBar->parentWidget();
+            const int width = panel->width();
+            m_statusBar->setGeometry(m_statusBar->x(), panel->height() - bottomPanelHeight + statusBarTop,
+                                     width + 10, m_statusBar->height());
+            for (QWidget *w :
+                 std::initializer_list<QWidget *>{m_storedLabel, m_runProgress, m_searchLabel, m_totalsLabel})
                 w->resize(width - w->x() - 8, w->height());
+            m_summaryLabel->resize(width - m_summaryLabel->x() - 8,
+                                   m_statusBar->y() - m_summaryLabel->y() - (statusBarTop - summaryBottom));
+            fitSummaryText();
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <memory>
 
 class QCheckBox;
@@ -95,6 +96,10 @@ public:
     HiddenBrowser *browser() const { return m_browser.get(); }
 
     static constexpr int clientWidth = 1109;
+    // The narrowest the window may be: the controls of the bottom panel and a
+    // progress area of about 300 pixels beside them.
+    static constexpr int narrowestClientWidth = 948;
+    static constexpr int splitterHandleWidth = 5;
     static constexpr int clientHeight = 628;
     static constexpr int bannerHeight = 57;
     static constexpr int bottomPanelHeight = 212;
@@ -134,6 +139,7 @@ private:
     void restoreWindowGeometry();
     void saveWindowGeometry() const;
     void fillGridWidth();
+    void fitSummaryText();
     void showStoredCount();
     // Says so when the grid shows fewer listings than the store holds.
     void showGridNote();
@@ -182,10 +188,10 @@ private:
     QLabel *m_summaryLabel = nullptr;
     QLabel *m_gridNoteLabel = nullptr;
     QList<QRadioButton *> m_sourceButtons;
-    // Widths the user gave the columns; the address column never gets narrower.
+    // Each column's own width: the designed one, or the one the user gave it.
     QList<int> m_columnWidths;
     bool m_fittingColumns = false;
-    QHash<int, int> m_columnExtra; // each growing column's share of a larger window's room
+    QSet<int> m_userSizedColumns; // columns the user gave a width: they keep it
     QThread *m_storedLoader = nullptr;
     // Raised by every clearing: a load that started before it shows nothing.
     int m_storeGeneration = 0;

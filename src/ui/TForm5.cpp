@@ -1,6 +1,8 @@
 #include "ui/TForm5.h"
 
 #include "collect/SourceId.h"
+#include "run/KeyUseText.h"
+#include "run/SessionKeyUse.h"
 #include "sources/KeyPool.h"
 #include "store/KeyUsage.h"
 #include "store/RunStore.h"
@@ -8,6 +10,7 @@
 #include "ui/MessageBox.h"
 #include "util/FileHelpers.h"
 #include "util/IniSettings.h"
+#include "util/OffThreadRead.h"
 #include "util/SavedSettings.h"
 
 #include <QComboBox>
@@ -15,6 +18,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFormLayout>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,11 +28,6 @@
 #include <QSettings>
 #include <QUrl>
 #include <QVBoxLayout>
-
-namespace {
-// Place searches a day of a personal Tencent developer key, as the quota line says.
-constexpr int personalDailyRequests = 200;
-} // namespace
 
 const char *const TForm5::keyGuideUrl = "https://lbs.qq.com/dev/console/key/manage";
 
@@ -303,7 +302,7 @@ void TForm5::setCsvForm(CsvForm form) {
 void TForm5::setVisible(bool visible) {
     if (visible && !isVisible())
         m_opened = values();
-    // The counts go in before the dialog takes its size, so that it fits them.
+    // The read of the counts starts as the dialog opens; the dialog grows to fit them when they come.
     if (visible)
         refreshKeyUsage();
     QDialog::setVisible(visible);
@@ -324,35 +323,52 @@ void TForm5::fitWrappedLabels() {
 }
 
 void TForm5::refreshKeyUsage() {
+    const int read = ++m_keyUsageReads;
     const QStringList keys = parseKeyList(m_keyEdit->text());
     if (keys.isEmpty()) {
         m_keyUsage->clear();
+        Q_EMIT keyUsageShown();
         return;
     }
+    m_keyUsage->setText(QStringLiteral("今日 Key 用量：正在读取…"));
+    const QString address = m_databasePath.isEmpty() ? storeAddress() : m_databasePath;
+    const int tencent = sourceNumber(SourceId::Tencent);
+    using Answer = OffThreadAnswer<QList<KeyDayUse>>;
+    // A child of the dialog: a dialog that goes before the answer hears nothing of it.
+    auto *watcher = new QFutureWatcher<Answer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, keys, read] {
+        watcher->deleteLater();
+        // The keys were edited and read again meanwhile: that answer is the one to show.
+        if (read != m_keyUsageReads)
+            return;
+        const Answer answer = watcher->result();
+        showKeyUsage(keys, answer.value.value_or(QList<KeyDayUse>()), answer.failure);
+    });
+    watcher->setFuture(readOffThread<QList<KeyDayUse>>([address, keys, tencent] {
+        const std::unique_ptr<RunStore> store = makeRunStore(address);
+        QList<KeyDayUse> uses;
+        for (const QString &key : keys)
+            uses.append(store->keyUseToday(tencent, key));
+        return uses;
+    }));
+}
+
+void TForm5::showKeyUsage(const QStringList &keys, const QList<KeyDayUse> &stored, const QString &failure) {
+    const int tencent = sourceNumber(SourceId::Tencent);
     QStringList lines;
-    try {
-        const std::unique_ptr<RunStore> store =
-            makeRunStore(m_databasePath.isEmpty() ? storeAddress() : m_databasePath);
-        for (const QString &key : keys) {
-            const KeyDayUse use = store->keyUseToday(sourceNumber(SourceId::Tencent), key);
-            QString line = QStringLiteral("今日 %1：请求 %2 次，被拒 %3 次")
-                               .arg(maskedKey(key))
-                               .arg(use.requests)
-                               .arg(use.refusals);
-            // The service's own figure, when it has stated one today, says more than our count.
-            if (use.stated)
-                line += QStringLiteral("；腾讯告知今日") + allowanceText(*use.stated);
-            if (use.refusedForDay)
-                line += QStringLiteral("（今日已不可用）");
-            else if (!use.stated && use.requests >= personalDailyRequests)
-                line += QStringLiteral("（已超过个人开发者每日约 %1 次的配额，可能很快被拒，可再加一个 Key）")
-                            .arg(personalDailyRequests);
-            lines.append(line);
-        }
-    } catch (const std::exception &) {
-        // No database yet, or one that cannot be read: nothing to show.
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const KeyDayUse session = m_session ? m_session->today(tencent, keys[i]) : KeyDayUse();
+        const KeyDayUse use = combinedKeyUse(i < stored.size() ? stored[i] : KeyDayUse(), session);
+        // Nothing read and nothing counted here: no line of zeros that would look like a figure.
+        if (failure.isEmpty() || use.requests > 0 || use.refusals > 0 || use.stated)
+            lines.append(tencentKeyUseText(keys[i], use));
     }
+    if (!failure.isEmpty())
+        lines.append(QStringLiteral("库中的 Key 用量读取失败：") + failure.section(QLatin1Char('\n'), 0, 0));
     m_keyUsage->setText(lines.join(QLatin1Char('\n')));
+    if (isVisible())
+        fitWrappedLabels();
+    Q_EMIT keyUsageShown();
 }
 
 void TForm5::saveBtnClick() {

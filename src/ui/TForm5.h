@@ -2,12 +2,14 @@
 
 #include "export/ExportCoordinates.h"
 #include "export/ListingExport.h"
+#include "store/KeyUsage.h"
 
 #include <QDialog>
 #include <optional>
 
 class QComboBox;
 class QLabel;
+class SessionKeyUse;
 class QLineEdit;
 class QRadioButton;
 
@@ -27,10 +29,16 @@ public:
     QLineEdit *amapKeyEdit() const { return m_amapKeyEdit; }
     QLineEdit *amapSecurityCodeEdit() const { return m_amapSecurityCodeEdit; }
     QLineEdit *tiandituKeyEdit() const { return m_tiandituKeyEdit; }
-    // The database whose key counts the dialog shows; dwz.db unless set.
+    // The store whose key counts the dialog shows; the store of this process unless set.
     void setDatabasePath(const QString &path) { m_databasePath = path; }
+    // What the runs of this process counted and were told of each key, for the
+    // figures the store does not hold yet (or ever, under the simulator).
+    void setSessionKeyUse(const SessionKeyUse *session) { m_session = session; }
     // Today's requests and refusals of each Tencent key, and what the service last
-    // stated it has left today, from the database.
+    // stated it has left today: the store's figures and this process's, as the run
+    // summary shows them. The store is read on a pool thread through a connection
+    // of its own, so a store that does not answer never holds the dialog up; the
+    // text says "正在读取…" until the answer comes (keyUsageShown).
     void refreshKeyUsage();
     QRadioButton *radioButton3() const { return m_radioButton3; }
     QRadioButton *radioButton4() const { return m_radioButton4; }
@@ -56,6 +64,10 @@ public:
 
     void setVisible(bool visible) override;
 
+Q_SIGNALS:
+    // The key-use text is filled in with the store's answer, or says it could not be read.
+    void keyUsageShown();
+
 private:
     // What the controls hold.
     struct Values {
@@ -68,6 +80,7 @@ private:
     Values values() const;
     void setValues(const Values &values);
 
+    void showKeyUsage(const QStringList &keys, const QList<KeyDayUse> &stored, const QString &failure);
     void buildControls();
     void fitWrappedLabels();
     void FormCreate();
@@ -79,6 +92,8 @@ private:
     QLineEdit *m_tiandituKeyEdit = nullptr;
     QLabel *m_keyUsage = nullptr;
     QString m_databasePath;
+    const SessionKeyUse *m_session = nullptr;
+    int m_keyUsageReads = 0; // raised by each read: only the latest one's answer is shown
     QRadioButton *m_radioButton3 = nullptr;
     QRadioButton *m_radioButton4 = nullptr;
     QComboBox *m_coordinatesBox = nullptr;

@@ -98,11 +98,11 @@ TEST_F(ExportTest, CsvForImportHoldsTheValuesAsStored) {
     ExportOptions options;
     options.csvForm = CsvForm::Import;
     ASSERT_TRUE(exportListings(db.path(), path, options).ok());
-    EXPECT_EQ(QString::fromUtf8(readFile(path)),
-              QStringLiteral(
-                  "编号,标题名称,手机,座机,地址,城市,关键字,数据源,坐标,网址\r\n"
-                  "1,\"'=HYPERLINK(\"\"http://x\"\",\"\"点我\"\")\",+86 138 0013 8000,075588881234,"
-                  "广州市天河路3号,广州市,餐饮,数据源G,\"113.26,23.13\",https://map.example/poi/3\r\n"));
+    EXPECT_EQ(
+        QString::fromUtf8(readFile(path)),
+        QStringLiteral("编号,标题名称,手机,座机,地址,城市,关键字,数据源,坐标,网址\r\n"
+                       "1,\"'=HYPERLINK(\"\"http://x\"\",\"\"点我\"\")\",+86 138 0013 8000,075588881234,"
+                       "广州市天河路3号,广州市,餐饮,数据源G,\"113.26,23.13\",https://map.example/poi/3\r\n"));
 }
 
 TEST(ExportDialogFilter, NamesTheCsvForm) {
@@ -308,33 +308,67 @@ TEST_F(ExportTest, SnapshotLeavesOutRowsNotYetCommitted) {
 
 struct FileNameCase {
     const char *name;
-    QString city;
-    QString keyword;
+    QStringList cities;
+    QStringList keywords;
     ExportFormat format;
     QString expected;
 };
 
 class DefaultFileName : public ::testing::TestWithParam<FileNameCase> {};
 
-TEST_P(DefaultFileName, JoinsCityKeywordAndTime) {
+// The name describes the whole file: one city and keyword by name, several by their count.
+TEST_P(DefaultFileName, DescribesTheCitiesAndKeywordsOfTheWholeFile) {
     const QDateTime when(QDate(2026, 12, 12), QTime(15, 30, 59));
-    EXPECT_EQ(defaultExportFileName(GetParam().city, GetParam().keyword, GetParam().format, when),
+    EXPECT_EQ(defaultExportFileName({GetParam().cities, GetParam().keywords}, GetParam().format, when),
               GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultFileName,
-    ::testing::Values(FileNameCase{"Csv", QStringLiteral("广州市"), QStringLiteral("餐饮 "),
-                                   ExportFormat::Csv, QStringLiteral("广州市_餐饮_20261212-1530.csv")},
-                      FileNameCase{"Xlsx", QStringLiteral("深圳市"), QStringLiteral("装修"),
-                                   ExportFormat::Xlsx, QStringLiteral("深圳市_装修_20261212-1530.xlsx")},
-                      FileNameCase{"FirstOfSeveral", QStringLiteral("\n广州市\n深圳市"),
-                                   QStringLiteral("餐饮，装修"), ExportFormat::VCard,
-                                   QStringLiteral("广州市_餐饮_20261212-1530.vcf")},
-                      FileNameCase{"UnsafeCharactersDropped", QStringLiteral("a/b:c"), QStringLiteral("x*?y"),
-                                   ExportFormat::Csv, QStringLiteral("abc_xy_20261212-1530.csv")},
-                      FileNameCase{"EmptyPartsLeftOut", QString(), QStringLiteral("  "), ExportFormat::Csv,
-                                   QStringLiteral("20261212-1530.csv")}),
+    ::testing::Values(
+        FileNameCase{"Csv",
+                     {QStringLiteral("广州市")},
+                     {QStringLiteral("餐饮 ")},
+                     ExportFormat::Csv,
+                     QStringLiteral("广州市_餐饮_20261212-1530.csv")},
+        FileNameCase{"Xlsx",
+                     {QStringLiteral("深圳市")},
+                     {QStringLiteral("装修")},
+                     ExportFormat::Xlsx,
+                     QStringLiteral("深圳市_装修_20261212-1530.xlsx")},
+        FileNameCase{"SeveralCitiesAndKeywordsAreCounted",
+                     {QStringLiteral("珠海市"), QStringLiteral("中山市"), QStringLiteral("江门市")},
+                     {QStringLiteral("餐饮 "), QStringLiteral("酒店 ")},
+                     ExportFormat::Csv,
+                     QStringLiteral("3个城市_2个关键词_20261212-1530.csv")},
+        FileNameCase{"SeveralCitiesOneKeyword",
+                     {QStringLiteral("广州市"), QStringLiteral("深圳市")},
+                     {QStringLiteral("餐饮")},
+                     ExportFormat::VCard,
+                     QStringLiteral("2个城市_餐饮_20261212-1530.vcf")},
+        FileNameCase{
+            "OneCitySeveralKeywords",
+            {QStringLiteral("广州市")},
+            {QStringLiteral("餐饮"), QStringLiteral("装修"), QStringLiteral("酒店"), QStringLiteral("汽修")},
+            ExportFormat::GeoJson,
+            QStringLiteral("广州市_4个关键词_20261212-1530.geojson")},
+        FileNameCase{"TheStoredBlankAndDuplicatesCountOnce",
+                     {QStringLiteral("广州市"), QStringLiteral(" 广州市")},
+                     {QStringLiteral("餐饮 "), QStringLiteral("餐饮"), QStringLiteral("餐饮  ")},
+                     ExportFormat::Csv,
+                     QStringLiteral("广州市_餐饮_20261212-1530.csv")},
+        FileNameCase{"UnsafeCharactersDropped",
+                     {QStringLiteral("a/b:c")},
+                     {QStringLiteral("x*?y")},
+                     ExportFormat::Csv,
+                     QStringLiteral("abc_xy_20261212-1530.csv")},
+        FileNameCase{"EmptyValuesDoNotCount",
+                     {QString(), QStringLiteral("北京市")},
+                     {QStringLiteral("  "), QString()},
+                     ExportFormat::Csv,
+                     QStringLiteral("北京市_20261212-1530.csv")},
+        FileNameCase{
+            "NothingKnownLeavesTheTime", {}, {}, ExportFormat::Csv, QStringLiteral("20261212-1530.csv")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ExportFormatForPath, FollowsTheExtension) {

@@ -9,8 +9,10 @@
 #include "store/RunStore.h"
 #include "store/StoreException.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -201,6 +203,36 @@ TYPED_TEST(RunStoreTest, ListingsAreWrittenCountedReadAndExportedAsTheyWereTaken
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(csv.readAll());
     EXPECT_LT(text.indexOf(QStringLiteral("店A")), text.indexOf(QStringLiteral("路3"))) << qPrintable(text);
+}
+
+// What an export's name is made of: each stored city and keyword once, the
+// keyword as stored; the name then counts them as the export writes them.
+TYPED_TEST(RunStoreTest, TheExportsCitiesAndKeywordsAreReadOnceEach) {
+    RunStore &s = *this->store;
+    EXPECT_EQ(defaultExportFileName(readExportContent(s.address()), ExportFormat::Csv,
+                                    QDateTime(QDate(2026, 12, 12), QTime(15, 30))),
+              QStringLiteral("20261212-1530.csv"));
+    {
+        ListingStore listings(s);
+        int n = 0;
+        for (const char *city : {"珠海市", "中山市", "江门市", "珠海市"}) {
+            StoredListing l = listing(QStringLiteral("店%1").arg(++n), QStringLiteral("路"), {}, {},
+                                      QString::fromUtf8(city));
+            if (n % 2 == 0)
+                l.keyword = QStringLiteral("酒店 ");
+            listings.insert(l);
+        }
+        listings.flush();
+    }
+    ExportContent content = readExportContent(s.address());
+    std::sort(content.cities.begin(), content.cities.end());
+    std::sort(content.keywords.begin(), content.keywords.end());
+    EXPECT_EQ(content.cities,
+              (QStringList{QStringLiteral("中山市"), QStringLiteral("江门市"), QStringLiteral("珠海市")}));
+    EXPECT_EQ(content.keywords, (QStringList{QStringLiteral("酒店 "), QStringLiteral("餐饮 ")}));
+    EXPECT_EQ(
+        defaultExportFileName(content, ExportFormat::Csv, QDateTime(QDate(2026, 12, 12), QTime(15, 30))),
+        QStringLiteral("3个城市_2个关键词_20261212-1530.csv"));
 }
 
 TYPED_TEST(RunStoreTest, DuplicateRulesCompareTheStoredColumns) {

@@ -8,9 +8,18 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The key-use text once the store's answer is in.
+QString keyUsageAfterReading(TForm5 &dialog) {
+    QSignalSpy shown(&dialog, &TForm5::keyUsageShown);
+    dialog.refreshKeyUsage();
+    EXPECT_TRUE(shown.count() > 0 || shown.wait(10000));
+    return dialog.findChild<QLabel *>(QStringLiteral("keyUsageLabel"))->text();
+}
 
 // The keys of every keyed service are set in the dialog: what Save writes is
 // what the run reads, the AMap security code is not shown while not edited,
@@ -30,8 +39,7 @@ TEST(SettingsKeys, SavesEveryServiceKeyAndShowsTodaysUse) {
         dialog.amapSecurityCodeEdit()->setText(QStringLiteral("secret-code"));
         dialog.tiandituKeyEdit()->setText(QStringLiteral("tk-1 tk-2"));
         EXPECT_EQ(dialog.amapSecurityCodeEdit()->echoMode(), QLineEdit::PasswordEchoOnEdit);
-        dialog.refreshKeyUsage();
-        const QString usage = dialog.findChild<QLabel *>(QStringLiteral("keyUsageLabel"))->text();
+        const QString usage = keyUsageAfterReading(dialog);
         EXPECT_EQ(usage, QStringLiteral("今日 FIRS…：请求 37 次，被拒 1 次（今日已不可用）\n"
                                         "今日 SECO…：请求 5 次，被拒 0 次"));
         dialog.saveBtnClick();
@@ -71,8 +79,7 @@ TEST(SettingsKeys, ShowsWhatTheServiceSaysAKeyHasLeftToday) {
     TForm5 dialog;
     dialog.setDatabasePath(workspace.databasePath());
     dialog.keyEdit()->setText(stated + QStringLiteral(" OLDER-KEY-000003"));
-    dialog.refreshKeyUsage();
-    const QString usage = dialog.findChild<QLabel *>(QStringLiteral("keyUsageLabel"))->text();
+    const QString usage = keyUsageAfterReading(dialog);
     const QStringList lines = usage.split(u'\n');
     ASSERT_EQ(lines.size(), 2) << usage.toStdString();
     EXPECT_EQ(lines[0],

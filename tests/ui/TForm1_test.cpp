@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,6 +332,54 @@ TEST_F(TForm1Test, ExportButtonWritesWhatWasCollected) {
     EXPECT_TRUE(messages.first().contains(QStringLiteral("1"))) << messages.first().toStdString();
 }
 
+// The suggested name describes the whole file, whatever the boxes hold: the
+// store's cities and keywords, and those of a listing still waiting to be
+// written, counted when there are several and named when there is one.
+TEST_F(TForm1Test, TheSuggestedExportNameDescribesTheWholeContent) {
+    struct Case {
+        const char *name;
+        QStringList stored; // "city|keyword" rows
+        QString pendingCity;
+        QString expected; // the name before its date and time
+    };
+    const Case cases[] = {
+        {"three cities and two keywords",
+         {"珠海市|餐饮 ", "中山市|餐饮 ", "中山市|酒店 "},
+         QStringLiteral("江门市"),
+         QStringLiteral("3个城市_2个关键词_")},
+        {"one city and one keyword",
+         {"珠海市|餐饮 ", "珠海市|餐饮"},
+         QString(),
+         QStringLiteral("珠海市_餐饮_")},
+    };
+    child<QPlainTextEdit>("cityMemo")->setPlainText(QStringLiteral("北京市"));
+    child<QPlainTextEdit>("keywordMemo")->setPlainText(QStringLiteral("装修"));
+    for (const Case &c : cases) {
+        window->clearBtnClick();
+        {
+            TSQLiteDatabase db(workspace.databasePath());
+            for (const QString &row : c.stored)
+                db.execSQL("INSERT INTO ditudata(title, city, keyword) VALUES('店', ?, ?)",
+                           {row.section(u'|', 0, 0), row.section(u'|', 1)});
+        }
+        window->controller().refreshStoredCount();
+        if (!c.pendingCity.isEmpty())
+            window->controller().addRowToTable(QStringLiteral("待写入的店"), QStringLiteral("13800138000"),
+                                               QStringLiteral("路"), c.pendingCity, QStringLiteral("酒店 "),
+                                               "", "", "");
+        const QString target = workspace.filePath(QStringLiteral("named.csv"));
+        QFile::remove(target);
+        FileDialog::setNextFileName(target);
+        QSignalSpy done(&window->exportCommand(), &ExportCommand::finished);
+        QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+        ASSERT_TRUE(done.wait(10000)) << c.name;
+        const QString offered = QFileInfo(FileDialog::lastOfferedPath()).fileName();
+        EXPECT_TRUE(offered.startsWith(c.expected) && offered.endsWith(QStringLiteral(".csv")))
+            << c.name << ": " << offered.toStdString();
+        EXPECT_EQ(offered.size(), c.expected.size() + QStringLiteral("20261212-1530.csv").size()) << c.name;
+    }
+}
+
 // Enough listings that an export takes a while.
 void fillStore(const QString &databasePath, int count) {
     TSQLiteDatabase db(databasePath);
@@ -416,6 +465,8 @@ TEST_F(TForm1Test, EachExportButtonWritesTheFormatItNames) {
         QSignalSpy done(&window->exportCommand(), &ExportCommand::finished);
         QTest::mouseClick(child<QPushButton>(c.button), Qt::LeftButton);
         if (*c.written == 0) {
+            // The file is asked for once the export's content is read for its name.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 10000)) << c.typed;
             ASSERT_EQ(messages.size(), 1) << c.typed;
             EXPECT_TRUE(messages[0].startsWith("请用扩展名")) << messages[0].toStdString();
             EXPECT_FALSE(QFile::exists(workspace.filePath(QLatin1String(c.typed)))) << c.typed;

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -499,6 +500,14 @@ TEST_F(WindowLifeTest, TheKeywordColumnShowsTheKeywordWithoutItsBlanks) {
     }
 }
 
+// The visible columns' widths added up.
+int columnsWidth(const QTableView *grid) {
+    int width = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        width += grid->isColumnHidden(c) ? 0 : grid->columnWidth(c);
+    return width;
+}
+
 TEST_F(WindowLifeTest, TheWindowGrowsAndTheGridAndBrowserPanelTakeTheRoom) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -506,29 +515,35 @@ TEST_F(WindowLifeTest, TheWindowGrowsAndTheGridAndBrowserPanelTakeTheRoom) {
     auto *caiji = child<QPushButton>("caiji");
     const QRect caijiAtDesign = caiji->geometry();
     EXPECT_EQ(window->size(), QSize(1109, 628));
-    EXPECT_EQ(grid->columnWidth(5), 150) << "at the designed size the columns keep their widths";
     EXPECT_GT(window->maximumWidth(), 1109);
+    // The columns fill the grid: no blank stretch right of the last one. The
+    // room beyond the designed widths goes to the columns whose texts get cut.
+    const int designed[] = {0, 50, 200, 150, 150, 150, 90, 90};
+    const auto fillsTheGrid = [&](const char *size) {
+        EXPECT_EQ(columnsWidth(grid), grid->viewport()->width()) << size;
+        for (int c = 1; c <= 7; ++c) {
+            if (c >= 2 && c <= 5) {
+                EXPECT_GT(grid->columnWidth(c), designed[c]) << size << " column " << c;
+            } else {
+                EXPECT_EQ(grid->columnWidth(c), designed[c]) << size << " column " << c;
+            }
+        }
+    };
+    fillsTheGrid("designed");
+    QList<int> widthsAtDesign;
+    for (int c = 2; c <= 5; ++c)
+        widthsAtDesign.append(grid->columnWidth(c));
 
     window->resize(1920, 1040);
     QTest::qWait(50);
     EXPECT_EQ(window->size(), QSize(1920, 1040));
     EXPECT_EQ(caiji->geometry(), caijiAtDesign);
     EXPECT_EQ(grid->width(), 1920);
-    EXPECT_EQ(grid->height(), 1040 - TForm1::bannerHeight - TForm1::bottomPanelHeight);
-    // The extra width goes to the columns whose texts get cut, all of it.
-    int widthAtDesign = 0;
-    int width = 0;
-    const int designed[] = {0, 50, 200, 150, 150, 150, 90, 90};
-    for (int c = 1; c <= 7; ++c) {
-        widthAtDesign += designed[c];
-        width += grid->columnWidth(c);
-        if (c >= 2 && c <= 5)
-            EXPECT_GT(grid->columnWidth(c), designed[c]) << c;
-        else
-            EXPECT_EQ(grid->columnWidth(c), designed[c]) << c;
-    }
-    EXPECT_EQ(width - widthAtDesign, 1920 - 1109);
-    EXPECT_EQ(child<QWidget>("Panel2")->geometry(), grid->geometry());
+    EXPECT_EQ(grid->height(),
+              1040 - TForm1::bannerHeight - TForm1::bottomPanelHeight - TForm1::splitterHandleWidth);
+    fillsTheGrid("1920");
+    EXPECT_EQ(child<QWidget>("Panel2")->geometry(),
+              QRect(grid->mapTo(window->centralWidget(), QPoint(0, 0)), grid->size()));
     auto *bar = child<QProgressBar>("runProgress");
     EXPECT_EQ(bar->geometry().right(), 1920 - 8 - 1);
     EXPECT_EQ(child<StatusPanels>("StatusBar1")->width(), 1920 + 10);
@@ -536,8 +551,53 @@ TEST_F(WindowLifeTest, TheWindowGrowsAndTheGridAndBrowserPanelTakeTheRoom) {
     window->resize(1109, 628);
     QTest::qWait(50);
     for (int c = 2; c <= 5; ++c)
-        EXPECT_EQ(grid->columnWidth(c), c == 2 ? 200 : 150) << c;
+        EXPECT_EQ(grid->columnWidth(c), widthsAtDesign[c - 2]) << c;
     EXPECT_EQ(bar->geometry().right(), 1109 - 8 - 1);
+
+    // Narrower than designed, down to what the bottom panel's controls need:
+    // every control stays whole inside the panel, and the columns still fill the grid.
+    EXPECT_EQ(window->minimumWidth(), TForm1::narrowestClientWidth);
+    EXPECT_LT(window->minimumWidth(), 1109);
+    window->resize(TForm1::narrowestClientWidth, 628);
+    QTest::qWait(50);
+    EXPECT_EQ(window->width(), TForm1::narrowestClientWidth);
+    EXPECT_EQ(columnsWidth(grid), grid->viewport()->width());
+    const QWidget *panel = child<QWidget>("Panel1");
+    for (const QWidget *control : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible() && control->objectName() != QLatin1String("StatusBar1")) {
+            EXPECT_LE(control->geometry().right(), panel->width()) << control->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(bar->width(), 290) << "the progress area keeps room for its lines";
+}
+
+// The bar between the grid and the bottom panel stays where the user left it:
+// a taller panel gives the run's summary its lines, the status bar stays at the bottom.
+TEST_F(WindowLifeTest, TheSplitterBetweenGridAndControlsComesBackWhereItWasLeft) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *splitter = window->centralWidget()->findChild<QSplitter *>(QStringLiteral("gridSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    auto *summary = child<QLabel>("summaryLabel");
+    const int summaryHeight = summary->height();
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_EQ(sizes[1], TForm1::bottomPanelHeight);
+    splitter->setSizes({sizes[0] - 120, sizes[1] + 120});
+    QTest::qWait(20);
+    EXPECT_EQ(summary->height(), summaryHeight + 120);
+    const auto *panel = child<QWidget>("Panel1");
+    const auto *status = child<StatusPanels>("StatusBar1");
+    EXPECT_EQ(status->geometry().bottom(), panel->height() - 2);
+    ASSERT_TRUE(window->close());
+    window.reset();
+
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    splitter = window->centralWidget()->findChild<QSplitter *>(QStringLiteral("gridSplitter"));
+    EXPECT_EQ(splitter->sizes(), (QList<int>{sizes[0] - 120, sizes[1] + 120}));
+    EXPECT_EQ(child<QLabel>("summaryLabel")->height(), summaryHeight + 120);
 }
 
 TEST_F(WindowLifeTest, ColumnWidthsTheUserSetsComeBackNextTime) {
@@ -699,8 +759,11 @@ TEST_F(WindowLifeTest, TheWholeSettingsDialogFitsAScreen768PixelsHigh) {
     TForm5 &dialog = window->settingsDialog();
     KeyUsageBook(workspace.databasePath()).record(5, tencentKey, 234, 0, false);
     dialog.keyEdit()->setText(tencentKey);
+    QSignalSpy usageShown(&dialog, &TForm5::keyUsageShown);
     window->Button12Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The counts come from the store a moment later; the dialog grows to hold them.
+    ASSERT_TRUE(usageShown.count() > 0 || usageShown.wait(10000));
     // The frame and title bar of a window manager take about 40 pixels; a taskbar as many.
     EXPECT_LE(dialog.height(), 768 - 80);
     EXPECT_LE(dialog.width(), 1366);
