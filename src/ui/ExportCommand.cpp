@@ -27,7 +27,7 @@ void ExportCommand::cancel() {
     m_worker = nullptr;
 }
 
-void ExportCommand::exportTo(ExportFormat format) {
+void ExportCommand::exportTo(ExportFormat format, const ListingSelection &selection) {
     if (isBusy()) {
         // A second click during a long export offers to stop it.
         if (MessageBox::question(&m_window, QStringLiteral("正在导出，要取消这次导出吗？")))
@@ -55,7 +55,8 @@ void ExportCommand::exportTo(ExportFormat format) {
         QDir(folder).filePath(defaultExportFileName(input.cityText, input.keywordText, format));
     // The options of the moment the file is chosen, so that the file type the
     // dialog names is the form written.
-    const ExportOptions options = m_window.exportOptions();
+    ExportOptions options = m_window.exportOptions();
+    options.selection = selection;
     const QString filePath =
         FileDialog::getSaveFileName(&m_window, QStringLiteral("导出"), suggested,
                                     exportDialogFilter(format, options.csvForm), exportSuffix(format));

@@ -19,7 +19,8 @@ public:
     explicit ExportCommand(TForm1 &window);
     ~ExportCommand() override;
 
-    void exportTo(ExportFormat format);
+    // selection, when given, writes only the listings it accepts (the map's current part).
+    void exportTo(ExportFormat format, const ListingSelection &selection = {});
     bool isBusy() const { return m_worker != nullptr; }
     // Stops a running export and waits until its thread has ended; nothing is reported.
     void cancel();

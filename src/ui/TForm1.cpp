@@ -15,6 +15,7 @@
 #include "store/StoreAddress.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
+#include "ui/MapView.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusPanels.h"
 #include "ui/TForm3.h"
@@ -187,15 +188,13 @@ void TForm1::buildControls() {
     banner->setFixedHeight(bannerHeight);
     layout->addWidget(banner);
 
-    m_grid = new QTableView(central);
-    m_grid->setObjectName(QStringLiteral("StringGrid1"));
-    m_grid->setModel(&m_controller->grid());
-    layout->addWidget(m_grid, 1);
+    QWidget *views = buildListingViews(banner);
+    layout->addWidget(views, 1);
     layout->addWidget(buildBottomPanel());
     setCentralWidget(central);
 
-    // The hidden host of the embedded browser lies over the grid.
-    m_panel2 = new QWidget(central);
+    // The hidden host of the embedded browser lies over the grid (and the map).
+    m_panel2 = new QWidget(views);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
     m_panel2->setGeometry(0, bannerHeight, clientWidth, clientHeight - bannerHeight - bottomPanelHeight);
     m_grid->installEventFilter(this);
@@ -702,6 +701,7 @@ void TForm1::clearBtnClick() {
     m_controller->guarded([this, &cleared] { cleared = m_controller->clearBtnClick(); });
     if (cleared) {
         ++m_storeGeneration;
+        m_mapView->refresh();
         CapturedRequestList::shared().clear();
         resetProgressArea();
     }
