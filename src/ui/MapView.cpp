@@ -17,6 +17,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <utility>
 
 namespace {
 
@@ -264,6 +265,8 @@ void MapView::watchDrawing(int generation) {
                 m_drawWatch->stop();
                 showStatus(readStatus());
                 Q_EMIT drawn(m_read.placed);
+                if (!m_listingToShow.isEmpty())
+                    showListing(std::exchange(m_listingToShow, QString()));
             });
     });
     m_drawWatch->start();
@@ -314,4 +317,16 @@ void MapView::exportCurrentPart(ExportFormat format) {
         }
         Q_EMIT exportRequested(format, selectionWithin(*bounds));
     });
+}
+
+void MapView::showListing(const QString &title) {
+    if (!m_pageReady || m_reader || m_drawWatch->isActive() || m_undelivered) {
+        m_listingToShow = title;
+        return;
+    }
+    m_web->page()->runJavaScript(QStringLiteral("quorvantMap.showListing(%1)").arg(jsString(title)),
+                                 [this](const QVariant &shown) {
+                                     if (!shown.toBool())
+                                         showStatus(readStatus() + QStringLiteral("；这条数据不在地图上"));
+                                 });
 }

@@ -46,6 +46,8 @@ public:
     void askBounds(const std::function<void(std::optional<MapBounds>)> &answer);
     // What "导出当前范围" writes for these bounds: the filter's listings inside them.
     ListingSelection selectionWithin(const MapBounds &bounds) const;
+    // Brings the listing of that name into sight with its popup open, once drawn.
+    void showListing(const QString &title);
     // Chunk size of the hand-over to the page.
     static constexpr int pointsPerChunk = 5000;
 
@@ -89,5 +91,6 @@ private:
     QStringList m_chunks; // the page scripts' point arrays, of the latest read
     bool m_undelivered = false;
     int m_generation = 0;
+    QString m_listingToShow; // asked for before the drawing ended
     QTimer *m_drawWatch = nullptr;
 };

@@ -54,6 +54,14 @@ QWidget *TForm1::buildListingViews(QWidget *banner) {
             [this](ExportFormat format, const ListingSelection &selection) {
                 m_export->exportTo(format, selection);
             });
+    // A double click on a row shows the listing on the map.
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        const QString title = index.siblingAtColumn(2).data().toString();
+        if (title.isEmpty())
+            return;
+        m_filterBar->setView(ListingFilterBar::MapView);
+        m_mapView->showListing(title);
+    });
     // What a run added is on the map when it ends.
     connect(m_controller.get(), &RunController::runStopped, m_mapView, &MapView::refresh);
     return m_views;

@@ -234,6 +234,40 @@ TEST_F(MapViewTest, TheFilterBarNarrowsTheMapAndTheGridAlike) {
     }
 }
 
+TEST_F(MapViewTest, ADoubleClickOnARowShowsTheListingOnTheMapWithItsNamePhonesAndAddress) {
+    store(120);
+    window->resize(1366, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *grid = child<QTableView>("StringGrid1");
+    // A Baidu listing: shown where it is on GCJ-02 tiles.
+    const StoredListing &wanted = listings[8];
+    ASSERT_EQ(wanted.datasource, QStringLiteral("数据源C"));
+    ASSERT_FALSE(wanted.phone.isEmpty());
+    const QModelIndex cell = grid->model()->index(8, 2);
+    ASSERT_EQ(cell.data().toString(), wanted.title);
+    grid->scrollTo(cell);
+    QSignalSpy drawn(&window->mapView(), &MapView::drawn);
+    // As a person's double click comes: a click, then the second press as a double click.
+    const QPoint at = grid->visualRect(cell).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(drawn.wait(60000));
+    EXPECT_EQ(window->filterBar().view(), ListingFilterBar::MapView);
+    QString popup;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            popup = page(QStringLiteral("(document.querySelector('.listing-popup') || {}).textContent || ''"))
+                        .toString();
+            return !popup.isEmpty();
+        },
+        20000));
+    for (const QString &part : {wanted.title, wanted.mobile, wanted.phone, wanted.address, wanted.datasource})
+        EXPECT_TRUE(popup.contains(part)) << part.toStdString() << " in " << popup.toStdString();
+    EXPECT_FALSE(popup.contains(QStringLiteral("坐标系未知")));
+}
+
 TEST_F(MapViewTest, ExportingTheCurrentPartWritesExactlyTheListingsInsideIt) {
     store(700);
     showMap();

@@ -178,6 +178,18 @@
             fitted = true;
             map.fitBounds([[south, west], [north, east]], {animate: false});
         },
+        // Brings the point of that name into sight and opens its popup; false when there is none.
+        showListing: function (name) {
+            var found = markers.getLayers().filter(function (m) { return m.listing[3] === name; })[0];
+            if (!found)
+                return false;
+            // Close enough that its cluster has come apart; no animation, so
+            // that the popup opens at once on any page.
+            map.setView(found.getLatLng(), 17, {animate: false});
+            L.popup({maxWidth: 360}).setLatLng(found.getLatLng()).setContent(popupContent(found.listing))
+                .openOn(map);
+            return true;
+        },
         // What the cluster group holds: [name, latitude, longitude] of each point.
         points: function () {
             return markers.getLayers().map(function (m) {
