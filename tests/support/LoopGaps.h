@@ -28,6 +28,14 @@ public:
     void stop() { m_timer.stop(); }
     double longestMs() const { return double(m_longestNs) / 1e6; }
     double longestCpuMs() const { return double(m_longestCpuNs) / 1e6; }
+    // The calling thread's time on a core so far.
+    static qint64 threadCpuNs() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return (qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
+                usage.ru_stime.tv_usec) *
+               1000;
+    }
 
 private:
     void tick() {
@@ -37,13 +45,6 @@ private:
         m_longestCpuNs = std::max(m_longestCpuNs, cpu - m_lastCpuNs);
         m_lastNs = now;
         m_lastCpuNs = cpu;
-    }
-    static qint64 threadCpuNs() {
-        rusage usage{};
-        getrusage(RUSAGE_THREAD, &usage);
-        return (qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
-                usage.ru_stime.tv_usec) *
-               1000;
     }
 
     QTimer m_timer;

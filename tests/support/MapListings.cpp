@@ -38,7 +38,7 @@ QVector<StoredListing> mapTestListings(int count) {
         listing.city = QString::fromUtf8(city.name);
         listing.keyword = QString::fromUtf8(keywords[i % 2]);
         listing.datasource = QStringLiteral("数据源") + QChar(u'A' + source);
-        if (i % 7 != 3) {
+        if (i % 11 != 5) {
             const GeoPoint wgs{city.longitude + random.bounded(0.24) - 0.12,
                                city.latitude + random.bounded(0.20) - 0.10};
             const GeoPoint stored = convertDatum(wgs, GeoDatum::Wgs84, sourceDatums[source]);

@@ -158,7 +158,7 @@
             showLegend(counts);
             if (extent && (!fitted || refit)) {
                 fitted = true;
-                map.fitBounds([[extent[0], extent[1]], [extent[2], extent[3]]], {padding: [20, 20], maxZoom: 15});
+                map.fitBounds([[extent[0], extent[1]], [extent[2], extent[3]]], {padding: [20, 20], maxZoom: 15, animate: false});
             }
             var adding = pending;
             pending = [];
