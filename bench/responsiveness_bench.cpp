@@ -31,6 +31,7 @@
 // the first event it delivers: the glib dispatcher signals awake only for calls
 // that do not wait) and ends when the loop is about to wait again
 // (aboutToBlock). Nested event loops end a span too, as they wait as well.
+#include "LoopGaps.h"
 #include "MapSimulator.h"
 #include "PgTestHelpers.h"
 #include "PostgresServer.h"
@@ -125,13 +126,7 @@ public:
     }
 
 private:
-    static qint64 threadCpuNs() {
-        rusage usage{};
-        getrusage(RUSAGE_THREAD, &usage);
-        return (qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000 + usage.ru_utime.tv_usec +
-                usage.ru_stime.tv_usec) *
-               1000;
-    }
+    static qint64 threadCpuNs() { return LoopGaps::threadCpuNs(); }
 
     QElapsedTimer m_clock;
     qint64 m_openedAt = -1;

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
   qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev
   libqt6webenginecore6-bin
-  libsqlite3-dev sqlite3 libpq-dev postgresql-15 libxlsxwriter-dev libjs-jquery libcpp-httplib-dev libssl-dev openssl zlib1g-dev
+  libsqlite3-dev sqlite3 libpq-dev postgresql-15 libxlsxwriter-dev libjs-jquery libjs-leaflet libjs-leaflet.markercluster libcpp-httplib-dev libssl-dev openssl zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth xdotool x11-apps
   python3 python3-vobject python3-geojson libreoffice-calc-nogui gnumeric

@@ -143,9 +143,21 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
         return failure(nothingToExport);
     try {
         ListingSnapshot snapshot(databasePath);
-        const qint64 total = snapshot.count();
+        qint64 total = snapshot.count();
         if (total == 0)
             return failure(nothingToExport);
+        if (options.selection) {
+            // Counted first: the workbook is laid out for the rows it will hold.
+            total = 0;
+            snapshot.forEach([&](const StoredListing &listing) {
+                if (cancelled && cancelled->load())
+                    throw ExportFailure(exportCancelledText());
+                if (options.selection(listing))
+                    ++total;
+            });
+            if (total == 0)
+                return failure(nothingSelectedText());
+        }
         StagedFile staged(filePath);
         qint64 done = 0;
         qint64 written = 0;
@@ -155,6 +167,8 @@ ExportResult exportListings(const QString &databasePath, const QString &filePath
             snapshot.forEach([&](const StoredListing &listing) {
                 if (cancelled && cancelled->load())
                     throw ExportFailure(exportCancelledText());
+                if (options.selection && !options.selection(listing))
+                    return;
                 if (sink->write(++done, listing))
                     ++written;
                 if (progress && done % progressEveryRows == 0)
@@ -182,6 +196,10 @@ QString exportCancelledText() {
 
 QString nothingToExportText() {
     return nothingToExport;
+}
+
+QString nothingSelectedText() {
+    return QStringLiteral("当前范围内没有数据，没有写入文件。");
 }
 
 QString exportSuccessText(const ExportResult &result, const QString &filePath) {

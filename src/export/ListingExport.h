@@ -30,12 +30,18 @@ std::optional<CsvForm> parseCsvForm(const QString &text);
 // What the user reads: "CSV（Excel/WPS 打开）" or "CSV（导入其他系统）".
 QString csvFormTitle(CsvForm form);
 
+// Which listings an export writes: those it accepts.
+using ListingSelection = std::function<bool(const StoredListing &)>;
+
 // What an export writes besides the listings' columns.
 struct ExportOptions {
     // Longitude, latitude and datum columns (CSV, workbook) and the vCard GEO in
     // this datum; nothing for the columns as they were.
     std::optional<CoordinateOutput> coordinates;
     CsvForm csvForm = CsvForm::Spreadsheet;
+    // Only the listings it accepts, numbered among themselves (the map view's
+    // current part); every listing when empty.
+    ListingSelection selection = {};
 };
 
 struct ExportResult {
@@ -75,6 +81,8 @@ QString exportCancelledText();
 
 // What the user is told when nothing has been collected.
 QString nothingToExportText();
+// What the user is told when a selection holds no listing.
+QString nothingSelectedText();
 
 // "已导出 N 条数据到 path" for the user, and what was left out and why.
 QString exportSuccessText(const ExportResult &result, const QString &filePath);

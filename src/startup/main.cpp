@@ -10,6 +10,7 @@
 #include "startup/SimulatorProcess.h"
 #include "startup/SourceCheck.h"
 #include "store/StoreAddress.h"
+#include "ui/MapView.h"
 #include "ui/TForm1.h"
 #include "ui/TForm5.h"
 #include "util/SavedSettings.h"
@@ -115,8 +116,11 @@ int main(int argc, char **argv) {
         window.settingsDialog().setExportCoordinates(options.coords);
     if (options.csvFor)
         window.settingsDialog().setCsvForm(*options.csvFor);
-    if (options.simulate)
+    if (options.simulate) {
         window.setWindowTitle(SimulatorProcess::simulationTitle(window.windowTitle()));
+        // The map's background comes from the simulator too: nothing goes out.
+        window.mapView().setTiles(simulatorMapTiles(simulator.baseUrl()));
+    }
     window.show();
     return app.exec();
 }

@@ -29,7 +29,7 @@ void ExportCommand::cancel() {
     m_worker = nullptr;
 }
 
-void ExportCommand::exportTo(ExportFormat format) {
+void ExportCommand::exportTo(ExportFormat format, const ListingSelection &selection) {
     // The click is being answered: the export's content is read for its name.
     if (m_naming)
         return;
@@ -64,19 +64,20 @@ void ExportCommand::exportTo(ExportFormat format) {
     using Answer = OffThreadAnswer<ExportContent>;
     auto *naming = new QFutureWatcher<Answer>(this);
     m_naming = naming;
-    connect(naming, &QFutureWatcherBase::finished, this, [this, naming, format, waiting] {
+    connect(naming, &QFutureWatcherBase::finished, this, [this, naming, format, waiting, selection] {
         const Answer answer = naming->result();
         naming->deleteLater();
         m_naming = nullptr;
         ExportContent content = answer.value.value_or(ExportContent());
         content.cities += waiting.cities;
         content.keywords += waiting.keywords;
-        chooseFileAndExport(format, content);
+        chooseFileAndExport(format, content, selection);
     });
     naming->setFuture(readOffThread<ExportContent>([address] { return readExportContent(address); }));
 }
 
-void ExportCommand::chooseFileAndExport(ExportFormat format, const ExportContent &content) {
+void ExportCommand::chooseFileAndExport(ExportFormat format, const ExportContent &content,
+                                        const ListingSelection &selection) {
     RunController &run = m_window.controller();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -84,7 +85,8 @@ void ExportCommand::chooseFileAndExport(ExportFormat format, const ExportContent
     const QString suggested = QDir(folder).filePath(defaultExportFileName(content, format));
     // The options of the moment the file is chosen, so that the file type the
     // dialog names is the form written.
-    const ExportOptions options = m_window.exportOptions();
+    ExportOptions options = m_window.exportOptions();
+    options.selection = selection;
     const QString filePath =
         FileDialog::getSaveFileName(&m_window, QStringLiteral("导出"), suggested,
                                     exportDialogFilter(format, options.csvForm), exportSuffix(format));

@@ -20,7 +20,8 @@ public:
     explicit ExportCommand(TForm1 &window);
     ~ExportCommand() override;
 
-    void exportTo(ExportFormat format);
+    // selection, when given, writes only the listings it accepts (the map's current part).
+    void exportTo(ExportFormat format, const ListingSelection &selection = {});
     // An export is being prepared (its content read for the file's name) or written.
     bool isBusy() const { return m_worker != nullptr || m_naming != nullptr; }
     // Stops a running export and waits until its thread has ended; nothing is reported.
@@ -30,7 +31,7 @@ Q_SIGNALS:
     void finished(const ExportResult &result, const QString &filePath);
 
 private:
-    void chooseFileAndExport(ExportFormat format, const ExportContent &content);
+    void chooseFileAndExport(ExportFormat format, const ExportContent &content, const ListingSelection &selection);
 
     TForm1 &m_window;
     QThread *m_worker = nullptr;

@@ -15,6 +15,7 @@
 #include "store/StoreAddress.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
+#include "ui/MapView.h"
 #include "ui/MessageBox.h"
 #include "ui/SplitterMemory.h"
 #include "ui/StatusPanels.h"
@@ -195,26 +196,25 @@ void TForm1::buildControls() {
     banner->setFixedHeight(bannerHeight);
     layout->addWidget(banner);
 
-    // The grid above, the controls below; the bar between them gives the
-    // controls' panel more height (a long summary) or the grid more rows.
+    // The views above (the grid or the map), the controls below; the bar
+    // between them gives the controls' panel more height (a long summary) or
+    // the views more room.
     auto *splitter = new QSplitter(Qt::Vertical, central);
     splitter->setObjectName(QStringLiteral("gridSplitter"));
     splitter->setChildrenCollapsible(false);
     splitter->setHandleWidth(splitterHandleWidth);
-    m_grid = new QTableView(splitter);
-    m_grid->setObjectName(QStringLiteral("StringGrid1"));
-    m_grid->setModel(&m_controller->grid());
-    splitter->addWidget(m_grid);
+    QWidget *views = buildListingViews(banner);
+    splitter->addWidget(views);
     splitter->addWidget(buildBottomPanel());
-    // A larger window gives its height to the grid.
+    // A larger window gives its height to the views.
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setSizes({clientHeight, bottomPanelHeight});
     layout->addWidget(splitter, 1);
     setCentralWidget(central);
 
-    // The hidden host of the embedded browser lies over the grid.
-    m_panel2 = new QWidget(central);
+    // The hidden host of the embedded browser lies over the grid (and the map).
+    m_panel2 = new QWidget(views);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
     m_panel2->setGeometry(0, bannerHeight, clientWidth,
                           clientHeight - bannerHeight - bottomPanelHeight - splitterHandleWidth);
@@ -775,6 +775,7 @@ void TForm1::clearBtnClick() {
     m_controller->guarded([this, &cleared] { cleared = m_controller->clearBtnClick(); });
     if (cleared) {
         ++m_storeGeneration;
+        m_mapView->refresh();
         CapturedRequestList::shared().clear();
         resetProgressArea();
     }

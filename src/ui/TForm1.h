@@ -22,6 +22,10 @@ class QThread;
 class QWidget;
 class ExportCommand;
 class HiddenBrowser;
+class ListingFilterBar;
+class ListingFilterModel;
+class MapView;
+class QStackedWidget;
 class RunController;
 class StatusPanels;
 class TForm3;
@@ -94,6 +98,9 @@ public:
     void setBrowserPanelVisible(bool visible) override;
 
     HiddenBrowser *browser() const { return m_browser.get(); }
+    // The views of the listings (表格 / 地图) and the filter they share.
+    MapView &mapView() { return *m_mapView; }
+    ListingFilterBar &filterBar() { return *m_filterBar; }
 
     static constexpr int clientWidth = 1109;
     // The narrowest the window may be: the controls of the bottom panel and a
@@ -127,6 +134,8 @@ private:
     void buildControls();
     QWidget *buildBottomPanel();
     void buildProgressArea(QWidget *panel);
+    // The map beside the grid, and the filter bar over the banner (ui/TForm1Views.cpp).
+    QWidget *buildListingViews(QWidget *banner);
     void InitDataQQTable();
     void fitToScreen();
     // Reads the latest stored listings on a thread of their own, then shows them.
@@ -163,6 +172,10 @@ private:
     int m_pausesAllowedInRow = RunInput().pausesAllowedInRow;
 
     QTableView *m_grid = nullptr;
+    QStackedWidget *m_views = nullptr;
+    MapView *m_mapView = nullptr;
+    ListingFilterBar *m_filterBar = nullptr;
+    ListingFilterModel *m_gridFilter = nullptr;
     QWidget *m_panel2 = nullptr;
     QPlainTextEdit *m_cityMemo = nullptr;
     QPlainTextEdit *m_keywordMemo = nullptr;

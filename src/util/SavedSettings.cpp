@@ -20,5 +20,8 @@ SavedSettings readSavedSettings(const QString &file) {
     settings.coordinates = iniText(ini, QStringLiteral("export/coordinates"));
     settings.csvFor = iniText(ini, QStringLiteral("export/csvFor")).trimmed();
     settings.storeUrl = iniText(ini, QStringLiteral("store/url")).trimmed();
+    settings.mapTiles = iniText(ini, QStringLiteral("map/tiles")).trimmed();
+    settings.mapTileDatum = iniText(ini, QStringLiteral("map/tileDatum")).trimmed();
+    settings.mapTileSubdomains = iniText(ini, QStringLiteral("map/tileSubdomains")).trimmed();
     return settings;
 }

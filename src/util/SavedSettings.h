@@ -11,6 +11,9 @@ struct SavedSettings {
     QString coordinates;       // [export] coordinates: the coordinate columns of exports, empty for none
     QString csvFor;            // [export] csvFor: spreadsheet (the default) or import, the CSV's form
     QString storeUrl; // [store] url: a PostgreSQL database shared by several machines; empty for dwz.db
+    QString mapTiles;          // [map] tiles: the map view's tile address, empty for the default
+    QString mapTileDatum;      // [map] tileDatum: wgs84 or gcj02 (the default), the tiles' datum
+    QString mapTileSubdomains; // [map] tileSubdomains: what {s} in the address takes
 };
 
 // app/app.ini under the working folder.

@@ -6,6 +6,7 @@
 #include "BaiduService.h"
 #include "MapbarService.h"
 #include "SimRefusals.h"
+#include "SimTiles.h"
 #include "So360Service.h"
 #include "SogouService.h"
 #include "TencentService.h"
@@ -242,6 +243,17 @@ void MapSimulator::handle(const httplib::Request &request, httplib::Response &re
         // The cookie lets clients show that they do not keep cookies.
         response.set_header("Set-Cookie", "mapsim=1; Path=/");
         send(response, 200, echoOf(request), "application/json; charset=utf-8");
+        return;
+    }
+    // The map view's background: no service of the program's, so neither
+    // logged nor touched by faults.
+    if (simRequest.path.startsWith(QLatin1String(SimTiles::pathPrefix))) {
+        if (const std::optional<QByteArray> tile = SimTiles::tileFor(simRequest.path)) {
+            response.set_header("Cache-Control", "max-age=86400");
+            send(response, 200, *tile, "image/png");
+        } else {
+            send(response, 404, "no such tile\n", plainText);
+        }
         return;
     }
     if (simRequest.path.startsWith(QLatin1String(controlPrefix))) {
