@@ -81,6 +81,7 @@ RunInputResult requestFromInput(const RunInput &input) {
     request.options = input.options;
     request.countyLevel = input.countyLevel;
     request.splitCutSearches = input.splitCutSearches;
+    request.keyRateCap = input.keyRateCap;
     request.keys = input.keys;
     request.pausesAllowedInRow = input.pausesAllowedInRow;
     request.resume = input.resume;

@@ -21,6 +21,7 @@ struct RunInput {
     IntakeOptions options;
     bool countyLevel = true;
     bool splitCutSearches = true;
+    double keyRateCap = 0;        // requests a second a key may make at most; 0: as its service allows
     QHash<int, QStringList> keys; // by source number
     // Keys given for the run's source, whichever it turns out to be (--key):
     // a resumed run gives them to its stored source.

@@ -20,6 +20,7 @@ public:
     // documentedPerSecond: the rate a key has until the service states its own.
     explicit KeyPacer(double documentedPerSecond);
 
+    void setDocumented(double perSecond) { m_documented = perSecond; }
     // The user's cap per key; 0 for none.
     void setCap(double perSecond) { m_cap = perSecond; }
     void stated(const QString &key, double perSecond);

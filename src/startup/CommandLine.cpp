@@ -55,6 +55,11 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         QStringLiteral("no-split"),
         QStringLiteral("Take only what the service serves of each search (its first 200 for Tencent) "
                        "instead of splitting a cut search by area (只采集每个搜索的前 200 条)."));
+    const QCommandLineOption keyRate(
+        QStringLiteral("key-rate"),
+        QStringLiteral("Requests a second each key of the run may make at most, below what its service "
+                       "allows (0: as allowed). Overrides [services] keyRate of app.ini."),
+        QStringLiteral("N"));
     const QCommandLineOption dedup(
         QStringLiteral("dedup"),
         QStringLiteral("Duplicate rule: all = title, address and phones; phone = phones "
@@ -148,10 +153,10 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
         QStringLiteral("With --store (or [store] url of app.ini): print where the shared run stands, the "
                        "searches done, pending and taken, and per instance its searches, listings and last "
                        "sign of life, and end."));
-    parser.addOptions({help,        headless,     source,      city,   keyword, exclude, noLandline,
-                       contactOnly, noCounty,     noSplit,     dedup,  key,     service, simulate,
-                       exportFile,  checkSources, retryPauses, resume, clear,   report,  coords,
-                       csvFor,      store,        join,        status});
+    parser.addOptions({help,        headless,   source,       city,        keyword, exclude, noLandline,
+                       contactOnly, noCounty,   noSplit,      keyRate,     dedup,   key,     service,
+                       simulate,    exportFile, checkSources, retryPauses, resume,  clear,   report,
+                       coords,      csvFor,     store,        join,        status});
 
     CommandLineParse result;
     // Qt names the program after the running file, and before the application
@@ -185,6 +190,16 @@ CommandLineParse parseCommandLine(const QStringList &arguments) {
     o.contactOnly = parser.isSet(contactOnly);
     o.noCounty = parser.isSet(noCounty);
     o.noSplit = parser.isSet(noSplit);
+    if (parser.isSet(keyRate)) {
+        bool ok = false;
+        const double rate = parser.value(keyRate).trimmed().toDouble(&ok);
+        if (!ok || rate < 0) {
+            result.error = QStringLiteral("--key-rate takes a number of requests a second, not \"%1\"")
+                               .arg(parser.value(keyRate));
+            return result;
+        }
+        o.keyRate = rate;
+    }
     if (parser.isSet(dedup)) {
         const QString rule = parser.value(dedup).trimmed().toLower();
         if (rule != QLatin1String("all") && rule != QLatin1String("phone")) {

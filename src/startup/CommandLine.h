@@ -19,6 +19,7 @@ struct CommandLineOptions {
     bool contactOnly = false;
     bool noCounty = false;
     bool noSplit = false;
+    std::optional<double> keyRate; // --key-rate
     std::optional<bool> dedupByPhone;
     QString key;
     QStringList services;           // NAME=URL

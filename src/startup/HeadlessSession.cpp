@@ -53,6 +53,7 @@ RunInput inputFromOptions(const CommandLineOptions &options) {
     input.options.dedupByPhone = options.dedupByPhone.value_or(saved.dedupByPhone);
     input.countyLevel = !options.noCounty;
     input.splitCutSearches = !options.noSplit;
+    input.keyRateCap = options.keyRate.value_or(saved.keyRateCap);
     input.keys.insert(sourceNumber(SourceId::Tencent), parseKeyList(saved.tencentKeys));
     input.keys.insert(sourceNumber(SourceId::Tianditu), parseKeyList(saved.tiandituKeys));
     // --key gives the keys of the run's source: Tianditu's for source G,

@@ -724,6 +724,7 @@ RunInput TForm1::currentInput() const {
     input.options = intakeOptions();
     input.countyLevel = m_checkBox3->isChecked();
     input.splitCutSearches = !m_quickSampleCheckBox->isChecked();
+    input.keyRateCap = m_form5->keyRateCap();
     input.keys.insert(sourceNumber(SourceId::Tencent), parseKeyList(m_form5->keyEdit()->text()));
     input.keys.insert(sourceNumber(SourceId::Tianditu), parseKeyList(m_form5->tiandituKeyEdit()->text()));
     input.pausesAllowedInRow = m_pausesAllowedInRow;

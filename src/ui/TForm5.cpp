@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QFutureWatcher>
 #include <QGroupBox>
@@ -122,6 +123,18 @@ void TForm5::buildControls() {
     tiandituHint->setWordWrap(true);
     tiandituLayout->addRow(tiandituHint);
 
+    // Each key goes as fast as its service allows it; a cap keeps headroom for
+    // other programs that use the same keys.
+    m_keyRateSpin = new QDoubleSpinBox(this);
+    m_keyRateSpin->setObjectName(QStringLiteral("keyRateSpin"));
+    m_keyRateSpin->setRange(0, 200);
+    m_keyRateSpin->setDecimals(1);
+    m_keyRateSpin->setSingleStep(0.5);
+    m_keyRateSpin->setSpecialValueText(QStringLiteral("按服务允许"));
+    m_keyRateSpin->setSuffix(QStringLiteral(" 次/秒"));
+    m_keyRateSpin->setToolTip(QStringLiteral(
+        "腾讯地图、天地图的每个 Key 每秒最多请求几次；“按服务允许”即服务告知或文档写明的速率"));
+
     auto *group2 = new QGroupBox(QStringLiteral("去重算法"), this);
     group2->setObjectName(QStringLiteral("GroupBox2"));
     m_radioButton3 = new QRadioButton(QStringLiteral("标题、地址、电话都一样的去重"), group2);
@@ -225,6 +238,9 @@ void TForm5::buildControls() {
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addLayout(columns);
     auto *buttons = new QHBoxLayout;
+    // The keys' pace sits beside the buttons, where the dialog has room to spare.
+    buttons->addWidget(makeLabel(QStringLiteral("keyRateLabel"), QStringLiteral("每个 Key 最多："), this));
+    buttons->addWidget(m_keyRateSpin);
     buttons->addStretch(1);
     buttons->addWidget(saveBtn);
     buttons->addSpacing(16);
@@ -241,7 +257,8 @@ TForm5::Values TForm5::values() const {
             m_radioButton4->isChecked(),
             m_coordinatesBox->currentIndex(),
             m_csvFormBox->currentIndex(),
-            m_storeUrlEdit->text()};
+            m_storeUrlEdit->text(),
+            m_keyRateSpin->value()};
 }
 
 void TForm5::setValues(const Values &v) {
@@ -253,6 +270,7 @@ void TForm5::setValues(const Values &v) {
     m_coordinatesBox->setCurrentIndex(v.coordinatesIndex);
     m_csvFormBox->setCurrentIndex(v.csvFormIndex);
     m_storeUrlEdit->setText(v.storeUrl);
+    m_keyRateSpin->setValue(v.keyRateCap);
 }
 
 void TForm5::cancelBtnClick() {
@@ -279,6 +297,11 @@ void TForm5::FormCreate() {
     setExportCoordinates(parseCoordinateOutput(saved.coordinates));
     setCsvForm(parseCsvForm(saved.csvFor).value_or(CsvForm::Spreadsheet));
     m_storeUrlEdit->setText(saved.storeUrl);
+    m_keyRateSpin->setValue(saved.keyRateCap);
+}
+
+double TForm5::keyRateCap() const {
+    return m_keyRateSpin->value();
 }
 
 std::optional<CoordinateOutput> TForm5::exportCoordinates() const {
@@ -401,6 +424,7 @@ void TForm5::saveBtnClick() {
     set(QStringLiteral("export/coordinates"), m_coordinatesBox->currentData().toString());
     set(QStringLiteral("export/csvFor"), csvFormName(csvForm()));
     set(QStringLiteral("store/url"), storeUrl);
+    set(QStringLiteral("services/keyRate"), m_keyRateSpin->value());
     if (m_radioButton3->isChecked())
         set(QStringLiteral("A/quchongType"), 1);
     else if (m_radioButton4->isChecked())

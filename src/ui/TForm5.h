@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class SessionKeyUse;
+class QDoubleSpinBox;
 class QLineEdit;
 class QRadioButton;
 
@@ -26,6 +27,8 @@ public:
     explicit TForm5(QWidget *parent = nullptr);
 
     QLineEdit *keyEdit() const { return m_keyEdit; }
+    // Requests a second each key may make at most; 0 for what its service allows.
+    double keyRateCap() const;
     QLineEdit *amapKeyEdit() const { return m_amapKeyEdit; }
     QLineEdit *amapSecurityCodeEdit() const { return m_amapSecurityCodeEdit; }
     QLineEdit *tiandituKeyEdit() const { return m_tiandituKeyEdit; }
@@ -76,6 +79,7 @@ private:
         int coordinatesIndex = 0;
         int csvFormIndex = 0;
         QString storeUrl;
+        double keyRateCap = 0;
     };
     Values values() const;
     void setValues(const Values &values);
@@ -87,6 +91,7 @@ private:
 
     QString m_settingsFolder;
     QLineEdit *m_keyEdit = nullptr;
+    QDoubleSpinBox *m_keyRateSpin = nullptr;
     QLineEdit *m_amapKeyEdit = nullptr;
     QLineEdit *m_amapSecurityCodeEdit = nullptr;
     QLineEdit *m_tiandituKeyEdit = nullptr;

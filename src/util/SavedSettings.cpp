@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <algorithm>
 
 QString savedSettingsFile() {
     return QDir::current().filePath(QStringLiteral("app/app.ini"));
@@ -20,6 +21,8 @@ SavedSettings readSavedSettings(const QString &file) {
     settings.coordinates = iniText(ini, QStringLiteral("export/coordinates"));
     settings.csvFor = iniText(ini, QStringLiteral("export/csvFor")).trimmed();
     settings.storeUrl = iniText(ini, QStringLiteral("store/url")).trimmed();
+    settings.keyRateCap =
+        std::max(0.0, iniText(ini, QStringLiteral("services/keyRate")).trimmed().toDouble());
     settings.mapTiles = iniText(ini, QStringLiteral("map/tiles")).trimmed();
     settings.mapTileDatum = iniText(ini, QStringLiteral("map/tileDatum")).trimmed();
     settings.mapTileSubdomains = iniText(ini, QStringLiteral("map/tileSubdomains")).trimmed();

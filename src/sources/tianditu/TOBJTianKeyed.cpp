@@ -14,15 +14,32 @@
 TOBJTianKeyed::TOBJTianKeyed(RunContext &run)
     : SourceDriver(run)
     , m_request(run)
-    , m_keys(run, SourceId::Tianditu) {}
+    , m_keys(run, SourceId::Tianditu)
+    , m_pacer(documentedPerSecond) {
+    m_next.setSingleShot(true);
+    m_next.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_next, &QTimer::timeout, &m_next, [this] {
+        if (m_run.state().runActive)
+            searchWithKeys();
+    });
+}
 
 void TOBJTianKeyed::runStarting() {
     m_pause.reset();
     m_keys.start();
-    searchStarting();
+    m_pacer.reset();
+    m_pacer.setCap(m_run.keyRateCap());
+    m_tooFrequentInRow = 0;
+    resetSearch();
 }
 
 void TOBJTianKeyed::searchStarting() {
+    resetSearch();
+    // The next search goes out at once, not a tick later.
+    m_next.start(0);
+}
+
+void TOBJTianKeyed::resetSearch() {
     m_searchPrepared = false;
     m_areas.clear();
     m_searchedAreas.clear();
@@ -33,12 +50,22 @@ void TOBJTianKeyed::searchStarting() {
 }
 
 void TOBJTianKeyed::stop() {
+    m_next.stop();
     m_request.cancel();
     m_keys.record();
+    m_run.keysPaced(m_pacer.uses());
 }
 
 void TOBJTianKeyed::searchWithKeys() {
-    if (requestInFlight() || m_pause.active())
+    if (requestInFlight())
+        return;
+    if (m_pause.active()) {
+        m_next.start(int(m_pause.remainingMs()) + 1);
+        return;
+    }
+    // Nothing before the run's first search is taken.
+    const RunState &state = m_run.state();
+    if (state.currentCity.isEmpty() && state.currentDistrict.isEmpty())
         return;
     // Keys edited during the run count from the next request.
     m_keys.refresh();
@@ -54,7 +81,16 @@ void TOBJTianKeyed::searchWithKeys() {
         finishSearch();
         return;
     }
-    sendSearchRequest(m_keys.current());
+    const std::optional<KeyPacer::Slot> slot = m_pacer.nextSlot(m_keys.usable());
+    if (!slot) {
+        m_keys.stopWithoutKeys();
+        return;
+    }
+    if (slot->waitMs > 0) {
+        m_next.start(int(slot->waitMs));
+        return;
+    }
+    sendSearchRequest(slot->key);
 }
 
 bool TOBJTianKeyed::prepareSearch() {
@@ -89,6 +125,7 @@ void TOBJTianKeyed::sendSearchRequest(const QString &key) {
                             ? tiandituViewSearchUrl(base, keyword, *area.view, start, tiandituMaxCount, key)
                             : tiandituSearchUrl(base, keyword, area.code, start, tiandituMaxCount, key);
     m_keys.countRequest(key);
+    m_pacer.sent(key);
     m_request.send(url, [this, key](const HttpResponse &response) { takeInSearchAnswer(key, response); });
 }
 
@@ -96,9 +133,12 @@ void TOBJTianKeyed::takeInSearchAnswer(const QString &key, const HttpResponse &r
     if (m_areas.isEmpty())
         return;
     takeInAreaAnswer(key, response);
-    // The search ends with its last area's answer, not a tick later.
+    // The search ends with its last area's answer, not a tick later; else its
+    // next request goes as soon as a key may send it.
     if (m_areas.isEmpty() && m_run.state().runActive && !m_pause.active())
         finishSearch();
+    else if (m_run.state().runActive)
+        m_next.start(0);
 }
 
 void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &response) {
@@ -121,6 +161,16 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
     if (refusal) {
         addMemoLog(QStringLiteral("tianditu refused ") + area.code + QStringLiteral(" page ") +
                    QString::number(area.page) + QStringLiteral(": ") + refusalMessage(*refusal));
+        // Too frequent for this key: it goes at half its pace a while, the
+        // others keep theirs, and the same page is asked again.
+        if (refusal->kind == RefusalKind::TooFrequent &&
+            ++m_tooFrequentInRow <= m_run.state().pausesAllowedInRow) {
+            m_pacer.tooFrequent(key);
+            m_run.searchProgressed();
+            m_run.setStatusText(1, serviceName(SourceId::Tianditu) + QLatin1Char(' ') + refusal->reason +
+                                       QStringLiteral("，该 Key 放慢一半"));
+            return;
+        }
         // The same page again: after a pause, or with the next key.
         if (m_keys.refused(key, *refusal) ||
             (waitingMayMend(refusal->kind) && pauseAfterRefusal(m_pause, m_run, *refusal)))
@@ -130,6 +180,7 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
         return;
     }
     m_pause.succeeded();
+    m_tooFrequentInRow = 0;
 
     const int start = area.page * tiandituMaxCount;
     // The first answer of a search of a whole place says how much it holds.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sources/KeyPacer.h"
 #include "sources/KeyRotation.h"
 #include "sources/RefusalPause.h"
 #include "sources/SourceDriver.h"
@@ -11,6 +12,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <optional>
 
 struct HttpResponse;
@@ -20,7 +22,9 @@ struct HttpResponse;
 // division code, page by page up to where the service stops paging, and ends
 // when its areas are done; a statistics answer adds the areas it names inside
 // the one asked for. A refused key hands over to the next one; "too frequent"
-// and no answer pause the source and ask for the same page again.
+// and no answer pause the source and ask for the same page again. Each key
+// keeps its own pace (KeyPacer): the next request goes out as soon as an
+// answer is in and some key may send, not on the next tick.
 //
 // The service pages 600 results of an area at most. An area that holds more is
 // split, as the run allows: the rectangle round the places it served, widened
@@ -46,9 +50,17 @@ public:
     void takeInSearchAnswer(const QString &key, const HttpResponse &response);
 
     bool requestInFlight() const { return m_request.inFlight(); }
+    // Nothing on its way and nothing waiting for a key's turn.
+    bool isIdle() const { return !requestInFlight() && !m_next.isActive(); }
+    // The rate a key has while the service states none; for tests that would
+    // otherwise wait a second a request.
+    void setDocumentedRate(double perSecond) { m_pacer.setDocumented(perSecond); }
 
     // How often a split quarters a rectangle at most, and widens the first one.
     static constexpr int maxSplitDepth = 8;
+    // No rate is documented for a key; one request a second each, as the
+    // source always asked, and keys side by side add up.
+    static constexpr double documentedPerSecond = 1;
     static constexpr int maxCoverProbes = 4;
     // Waiting after a "too frequent" refusal or a request that got no answer.
     bool pauseActive() const { return m_pause.active(); }
@@ -72,13 +84,17 @@ private:
     bool prepareSearch();
     void sendSearchRequest(const QString &key);
     void finishSearch();
+    void resetSearch();
     // The area at the head was cut: split it, or say the search reached the limit.
     void areaCut(const AreaSearch &area, qint64 count);
     void probeAnswered(const AreaSearch &probe, qint64 count);
 
     TiandituRequest m_request;
     RefusalPause m_pause;
+    int m_tooFrequentInRow = 0;
     KeyRotation m_keys;
+    KeyPacer m_pacer;
+    QTimer m_next; // the next request, as soon as a key may send it
     bool m_searchPrepared = false;
     QList<AreaSearch> m_areas; // still to search, the head first
     QSet<QString> m_searchedAreas;

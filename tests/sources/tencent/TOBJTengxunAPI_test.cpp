@@ -534,3 +534,77 @@ TEST_P(TencentCutSearchTest, ACityOfLargeDistrictsIsStoredWholeOnlyWhenSplit) {
 INSTANTIATE_TEST_SUITE_P(Beijing, TencentCutSearchTest,
                          ::testing::Values(BeijingCase{true, 2 * 17000 / 20}, BeijingCase{false, 0}),
                          [](const auto &info) { return info.param.split ? "Split" : "QuickSample"; });
+
+// --- Keys at their own pace --------------------------------------------------------
+
+// Eight searches of ten pages; the simulator states 5 requests a second for
+// every key and answers 120 to a key that asks more often in one second.
+struct PacedRun {
+    explicit PacedRun(const QStringList &keys)
+        : run([&keys] {
+            QStringList arguments{QStringLiteral("--total=200"), QStringLiteral("--tencent-limit=100000")};
+            for (const QString &key : keys)
+                arguments << QStringLiteral("--key=") + key;
+            return arguments;
+        }()) {
+        run.view.key = keys.join(u' ');
+        run.view.optSplitCutSearches = false;
+        QStringList keywords;
+        for (int i = 1; i <= 8; ++i)
+            keywords << QStringLiteral("行业%1").arg(i);
+        run.start(wholeCity, keywords.join(u'\n'));
+        clock.start();
+        run.tickUntilStopped(10);
+        elapsedMs = clock.elapsed();
+    }
+    double requestsPerSecond() const { return run.requestCount() * 1000.0 / double(elapsedMs); }
+    TencentRun run;
+    QElapsedTimer clock;
+    qint64 elapsedMs = 0;
+};
+
+TEST(TencentPace, OneKeyGoesNearItsAllowanceAndFiveKeysFiveTimesAsFast) {
+    const QStringList five{simKey, QStringLiteral("PACE-KEY-0002"), QStringLiteral("PACE-KEY-0003"),
+                           QStringLiteral("PACE-KEY-0004"), QStringLiteral("PACE-KEY-0005")};
+    PacedRun one({simKey});
+    PacedRun all(five);
+    for (PacedRun *paced : {&one, &all}) {
+        EXPECT_EQ(paced->run.view.panels[0], "已完成");
+        EXPECT_EQ(paced->run.requestCount(), 80);
+        for (const QString &key : five)
+            EXPECT_EQ(paced->run.run.keyUseToday(key).refusals, 0) << "never faster than the key's rate";
+    }
+    EXPECT_EQ(one.run.stored(), all.run.stored()) << "the same listings, each once";
+    ASSERT_TRUE(one.run.view.summary);
+    ASSERT_EQ(one.run.view.summary->keyRates.size(), 1);
+    const KeyRate &rate = one.run.view.summary->keyRates.first();
+    RecordProperty("oneKeyShare", QString::number(rate.share(), 'f', 2).toStdString());
+    RecordProperty("fiveKeysTimesOne",
+                   QString::number(all.requestsPerSecond() / one.requestsPerSecond(), 'f', 2).toStdString());
+    EXPECT_DOUBLE_EQ(rate.allowedPerSecond, 5);
+    EXPECT_GE(rate.share(), 0.8) << rate.perSecond << " requests a second";
+    EXPECT_LE(rate.share(), 1.0);
+    EXPECT_GE(all.requestsPerSecond(), 4 * one.requestsPerSecond())
+        << all.requestsPerSecond() << " against " << one.requestsPerSecond();
+    ASSERT_TRUE(all.run.view.summary);
+    EXPECT_EQ(all.run.view.summary->keyRates.size(), 5) << "every key took its share";
+}
+
+// A key told "too frequent" slows down alone: the run goes on with the other
+// and loses nothing.
+TEST(TencentPace, AKeyToldTooFrequentSlowsDownAlone) {
+    const QString hasty = QStringLiteral("HASTY-KEY-0001");
+    TencentRun t({QStringLiteral("--total=100"), QStringLiteral("--key=") + hasty,
+                  QStringLiteral("--key-status=") + hasty + QStringLiteral("=120")});
+    t.view.key = hasty + QStringLiteral(" ") + simKey;
+    t.start(wholeCity, QStringLiteral("餐饮\n装修"));
+    t.tickUntilStopped(10);
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    EXPECT_EQ(t.stored(),
+              acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 100) +
+                                      TencentRun::offeredFor(wholeCity, QStringLiteral("装修"), 100),
+                                  QStringLiteral("数据源E"), t.dir.path()));
+    EXPECT_FALSE(t.driver->keys().isRefused(hasty)) << "too frequent is no refusal of the key";
+    EXPECT_GE(t.run.keyUseToday(simKey).requests, 10);
+    EXPECT_LT(t.run.keyUseToday(hasty).requests, t.run.keyUseToday(simKey).requests);
+}

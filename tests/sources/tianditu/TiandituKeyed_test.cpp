@@ -6,9 +6,11 @@
 #include "sources/tianditu/TOBJTianKeyed.h"
 #include "store/DBconn.h"
 
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -25,10 +27,20 @@ struct KeyedRun : SimulatedRun {
     KeyedRun(const QStringList &simulatorArguments, const QString &keys = simulatorKey)
         : SimulatedRun(tianditu, simulatorArguments) {
         view.tiandituKey = keys;
+        // Fifty a second per key, not the one a second of a run: the order of
+        // requests is what these tests check.
+        tian.setDocumentedRate(50);
     }
+    // One tick, and what it sets going: each answer sends the next request as
+    // soon as a key may, so one tick may carry the run to its end.
     void tick() {
         tian.tick();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !tian.requestInFlight(); }, 15000));
+        QDeadlineTimer deadline(60000);
+        QTimer wake;
+        wake.start(20);
+        while (!tian.isIdle() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_TRUE(tian.isIdle());
     }
     // Ticks until the run ends; false when it did not within maxTicks.
     bool tickToEnd(int maxTicks) {
