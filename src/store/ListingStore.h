@@ -12,6 +12,12 @@
 
 class RunStore;
 
+// A listing offered to the store, under the rule it is to be compared by.
+struct CandidateListing {
+    DedupRule rule = DedupRule::WholeRecord;
+    StoredListing listing;
+};
+
 // Keeps every accepted listing in ditudata. Accepted listings wait in memory and
 // are written together, in one transaction, shortly after the first (or once
 // enough pile up), so a busy run costs no sync per row. A write that fails (the
@@ -31,6 +37,13 @@ public:
                      const QString &phone);
     // Takes the listing in; it is written with the next batch.
     void insert(const StoredListing &listing);
+    // isDuplicate() and insert() for each listing in turn, with one statement
+    // for the table: a listing is a duplicate when the table or the waiting
+    // listings (those taken in before it from the same batch included) hold
+    // one its rule calls the same; the others are taken in. One answer per
+    // listing, true for a duplicate. Raises when the table cannot be asked, and
+    // then takes nothing in; a failing write is told by writeFailed.
+    QVector<bool> takeInNew(const QVector<CandidateListing> &offered);
     // Writes what is waiting; readers on other connections then see it. Raises
     // StoreException when the write fails; the listings keep waiting.
     void flush();
@@ -71,8 +84,9 @@ private:
     void open();
     // finishing: the search in progress is finished with these follow-ups; none: a plain write.
     void writeBatch(const FollowUpSearches *finishing);
-    bool isWaiting(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
-                   const QString &phone) const;
+    bool isWaiting(const DedupProbe &probe) const;
+    // Writes at once when a batch is full, else starts the commit timer.
+    void writeSoon();
     void writeOnTimer();
     void dropConnection();
 
