@@ -65,7 +65,13 @@ QVector<bool> ListingStore::takeInNew(const QVector<CandidateListing> &offered) 
     open();
     QVector<bool> duplicate;
     try {
-        duplicate = m_table->containing(probes);
+        // One listing asks through the statement prepared once.
+        if (probes.size() == 1) {
+            const DedupProbe &p = probes.front();
+            duplicate = {m_table->contains(p.rule, p.title, p.address, p.mobile, p.phone)};
+        } else {
+            duplicate = m_table->containing(probes);
+        }
     } catch (...) {
         if (m_table->isBroken())
             dropConnection();
@@ -80,6 +86,28 @@ QVector<bool> ListingStore::takeInNew(const QVector<CandidateListing> &offered) 
     }
     writeSoon();
     return duplicate;
+}
+
+void ListingStore::decide(QVector<CandidateListing> batch,
+                          std::function<void(const IntakeVerdicts &)> answer) {
+    IntakeVerdicts verdicts;
+    try {
+        verdicts.duplicate = takeInNew(batch);
+    } catch (const std::exception &e) {
+        verdicts.error = QString::fromUtf8(e.what());
+    }
+    answer(verdicts);
+}
+
+bool ListingStore::renewLease() {
+    open();
+    try {
+        return m_table->renewLease();
+    } catch (...) {
+        if (m_table->isBroken())
+            dropConnection();
+        throw;
+    }
 }
 
 void ListingStore::writeSoon() {
@@ -101,6 +129,7 @@ void ListingStore::writeBatch(const FollowUpSearches *finishing) {
         throw;
     }
     m_batch.clear();
+    Q_EMIT batchWritten();
     if (keptElsewhere > 0)
         Q_EMIT keptElsewhereFound(keptElsewhere);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/IntakeStore.h"
 #include "store/ListingTable.h"
 #include "store/StoredListing.h"
 
@@ -12,19 +13,13 @@
 
 class RunStore;
 
-// A listing offered to the store, under the rule it is to be compared by.
-struct CandidateListing {
-    DedupRule rule = DedupRule::WholeRecord;
-    StoredListing listing;
-};
-
 // Keeps every accepted listing in ditudata. Accepted listings wait in memory and
 // are written together, in one transaction, shortly after the first (or once
 // enough pile up), so a busy run costs no sync per row. A write that fails (the
 // file locked by another program, a full disk) leaves them waiting: nothing
 // accepted is dropped, the next write tries again, and the duplicate test looks
 // at the waiting listings as well as at the table.
-class ListingStore : public QObject {
+class ListingStore : public QObject, public IntakeStore {
     Q_OBJECT
 public:
     // ditudata of the dwz.db at databasePath.
@@ -44,6 +39,12 @@ public:
     // listing, true for a duplicate. Raises when the table cannot be asked, and
     // then takes nothing in; a failing write is told by writeFailed.
     QVector<bool> takeInNew(const QVector<CandidateListing> &offered);
+    // takeInNew(), answered at once.
+    void decide(QVector<CandidateListing> batch, std::function<void(const IntakeVerdicts &)> answer) override;
+    bool answersAtOnce() const override { return true; }
+    // Keeps the search this instance has taken its own a while longer
+    // (RunStore::renewLease), through this store's connection. Raises like flush().
+    bool renewLease();
     // Writes what is waiting; readers on other connections then see it. Raises
     // StoreException when the write fails; the listings keep waiting.
     void flush();
@@ -79,6 +80,8 @@ Q_SIGNALS:
     // Listings taken in as new turned out, at the write, to be kept already by
     // another instance sharing the store: they are duplicates after all.
     void keptElsewhereFound(int count);
+    // What was waiting is written.
+    void batchWritten();
 
 private:
     void open();

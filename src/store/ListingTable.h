@@ -55,6 +55,9 @@ public:
     // done without its parts, nor split twice.
     virtual int writeFinishingSearch(const QVector<StoredListing> &listings,
                                      const FollowUpSearches &followUps) = 0;
+    // RunStore::renewLease() through this connection, so that a lease is
+    // kept wherever the listings are written; true on a store without leases.
+    virtual bool renewLease() { return true; }
     // After a failed write: the connection cannot be trusted with another
     // statement and is to be opened afresh.
     virtual bool isBroken() const = 0;

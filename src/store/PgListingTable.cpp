@@ -114,6 +114,10 @@ int PgListingTable::writeFinishingSearch(const QVector<StoredListing> &listings,
     return keptElsewhere;
 }
 
+bool PgListingTable::renewLease() {
+    return renewLeaseOf(*m_db, m_instanceId);
+}
+
 bool PgListingTable::isBroken() const {
     return !m_db->isOpen();
 }

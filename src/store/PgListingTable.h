@@ -19,6 +19,7 @@ public:
     int write(const QVector<StoredListing> &listings) override;
     int writeFinishingSearch(const QVector<StoredListing> &listings,
                              const FollowUpSearches &followUps) override;
+    bool renewLease() override;
     bool isBroken() const override;
 
 private:
