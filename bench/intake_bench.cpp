@@ -37,6 +37,7 @@ struct IntakeRig {
     void fill(int from, int to) {
         for (int i = from; i < to; ++i)
             addListing(intake, i);
+        intake.decideGathered();
         store.flush();
     }
 };

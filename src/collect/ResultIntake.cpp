@@ -3,13 +3,12 @@
 #include "collect/ListingTableModel.h"
 #include "collect/ListingValues.h"
 #include "collect/RunState.h"
-#include "store/ListingStore.h"
+#include "store/ListingTable.h"
 #include "util/TextHelpers.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -49,12 +48,23 @@ SplitPhones splitPhoneText(const QString &phoneText) {
     return result;
 }
 
-ResultIntake::ResultIntake(RunState &state, IntakeOutput &output, ListingTableModel &grid,
-                           ListingStore &store)
+ResultIntake::ResultIntake(RunState &state, IntakeOutput &output, ListingTableModel &grid, IntakeStore &store)
     : m_state(state)
     , m_output(output)
     , m_grid(grid)
-    , m_store(store) {}
+    , m_store(store) {
+    m_batchTimer.setSingleShot(true);
+    QObject::connect(&m_batchTimer, &QTimer::timeout, [this] { decideGathered(); });
+}
+
+ResultIntake::~ResultIntake() {
+    if (m_gathered.empty())
+        return;
+    QVector<CandidateListing> batch;
+    for (const Gathered &g : m_gathered)
+        batch.append(g.candidate);
+    m_store.decide(std::move(batch), [](const IntakeVerdicts &) {});
+}
 
 void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileIn, const QString &addressIn,
                                  const QString &zone, const QString &industry, const QString &X,
@@ -116,44 +126,88 @@ void ResultIntake::addRowToTable(const QString &titleIn, const QString &pMobileI
     // is compared as a whole record, so a search done again does not keep it twice.
     const bool comparedByPhone = m_options.dedupByPhone && !(mobiles.isEmpty() && landlines.isEmpty());
     const DedupRule rule = comparedByPhone ? DedupRule::PhoneOnly : DedupRule::WholeRecord;
-    if (m_store.isDuplicate(rule, shownTitle, shownAddress, mobiles, landlines)) {
-        m_output.intakeNote(QStringLiteral("去重：") + shownTitle);
-        ++m_duplicateTotal;
-        return;
-    }
-
     // Coordinates that are no numbers on the globe are kept as none: an
     // export must never place a listing at 999 or at 1e308.
     const CheckedCoordinates position = checkedCoordinates(X, Y);
-    if (position.cleared)
-        ++m_coordinatesCleared;
+    gather({{rule,
+             {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), shownTitle,
+              mobiles, landlines, shownAddress, url, zone, industry, m_state.dataSourceLabel, position.x,
+              position.y, dedupKey(rule, shownTitle, shownAddress, mobiles, landlines)}},
+            position.cleared});
+}
 
-    // The store takes the listing before anyone sees it. When writing fails it
-    // still holds it, waiting for the next write: it is shown and counted, and
-    // the failure goes on to the caller.
-    std::exception_ptr writeFailure;
-    try {
-        m_store.insert({QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                        shownTitle, mobiles, landlines, shownAddress, url, zone, industry,
-                        m_state.dataSourceLabel, position.x, position.y,
-                        dedupKey(rule, shownTitle, shownAddress, mobiles, landlines)});
-    } catch (...) {
-        writeFailure = std::current_exception();
+void ResultIntake::gather(Gathered listing) {
+    if (m_gathered.empty())
+        m_gatheringSince.start();
+    m_gathered.push_back(std::move(listing));
+    if (m_store.answersAtOnce() || int(m_gathered.size()) >= batchMostListings ||
+        m_gatheringSince.elapsed() >= batchOldestMs)
+        decideGathered();
+    else
+        m_batchTimer.start(batchQuietMs);
+}
+
+void ResultIntake::decideGathered() {
+    m_batchTimer.stop();
+    if (m_gathered.empty())
+        return;
+    QVector<CandidateListing> batch;
+    batch.reserve(qsizetype(m_gathered.size()));
+    for (const Gathered &g : m_gathered)
+        batch.append(g.candidate);
+    m_sent.push_back(std::move(m_gathered));
+    m_gathered.clear();
+    // A store that answers at once calls back before decide returns.
+    m_store.decide(std::move(batch), [this](const IntakeVerdicts &verdicts) { answered(verdicts); });
+}
+
+void ResultIntake::whenSettled(std::function<void()> then) {
+    decideGathered();
+    if (settled()) {
+        then();
+        return;
     }
+    m_whenSettled.push_back(std::move(then));
+}
 
+void ResultIntake::answered(const IntakeVerdicts &verdicts) {
+    if (m_sent.empty())
+        return;
+    const std::vector<Gathered> batch = std::move(m_sent.front());
+    m_sent.pop_front();
+    if (!verdicts.error.isEmpty()) {
+        m_output.intakeFailed(verdicts.error);
+    } else {
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (i < size_t(verdicts.duplicate.size()) && verdicts.duplicate[qsizetype(i)]) {
+                m_output.intakeNote(QStringLiteral("去重：") + batch[i].candidate.listing.title);
+                ++m_duplicateTotal;
+            } else {
+                show(batch[i]);
+            }
+        }
+    }
+    if (!settled())
+        return;
+    const std::vector<std::function<void()>> waiting = std::move(m_whenSettled);
+    m_whenSettled.clear();
+    for (const std::function<void()> &then : waiting)
+        then();
+}
+
+void ResultIntake::show(const Gathered &accepted) {
+    const StoredListing &l = accepted.candidate.listing;
+    if (accepted.coordinatesCleared)
+        ++m_coordinatesCleared;
     clearDataIftoomany();
     ++m_filledRows;
     if (m_grid.gridRowCount() <= m_filledRows)
         m_grid.appendRow();
-    const QString coordinates = (!position.x.isEmpty() && !position.y.isEmpty())
-                                    ? position.x + QLatin1Char(',') + position.y
-                                    : QString();
-    m_grid.setRow(m_filledRows, {QString(), QString::number(m_filledRows), shownTitle, mobiles, landlines,
-                                 shownAddress, zone, industry, m_state.dataSourceLabel, coordinates, url});
+    const QString coordinates = (!l.x.isEmpty() && !l.y.isEmpty()) ? l.x + QLatin1Char(',') + l.y : QString();
+    m_grid.setRow(m_filledRows, {QString(), QString::number(m_filledRows), l.title, l.mobile, l.phone,
+                                 l.address, l.city, l.keyword, l.datasource, coordinates, l.url});
     ++m_acceptedTotal;
     m_output.acceptedCountChanged(++m_shownCount);
-    if (writeFailure)
-        std::rethrow_exception(writeFailure);
 }
 
 void ResultIntake::countKeptElsewhere(int count) {

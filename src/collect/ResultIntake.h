@@ -1,9 +1,15 @@
 #pragma once
 
-#include <QString>
-#include <QVector>
+#include "store/IntakeStore.h"
 
-class ListingStore;
+#include <QElapsedTimer>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+#include <deque>
+#include <functional>
+#include <vector>
+
 struct StoredListing;
 class ListingTableModel;
 struct RunState;
@@ -39,14 +45,28 @@ public:
     virtual ~IntakeOutput() = default;
     virtual void intakeNote(const QString &text) = 0;
     virtual void acceptedCountChanged(qint64 count) = 0;
+    // The store could not test a batch for duplicates: its listings are not kept.
+    virtual void intakeFailed(const QString &message) = 0;
 };
 
 // Takes in every listing a source finds: splits the phone text into mobile and
 // landline numbers, applies the user's filters, drops duplicates of listings kept
 // since the last clearing, keeps the listing in ditudata and shows it in the grid.
+//
+// The filters apply as a listing arrives; the duplicate test waits for the
+// rest of its page: listings that pass the filters gather into a batch, which
+// the store decides as a whole once none has come for batchQuietMs (or the
+// batch is old or large enough), a round trip a page instead of one a
+// listing. The grid and the counts follow the store's answer, in the order
+// the listings came. A store that answers at once (dwz.db) is asked listing
+// by listing.
 class ResultIntake {
 public:
-    ResultIntake(RunState &state, IntakeOutput &output, ListingTableModel &grid, ListingStore &store);
+    ResultIntake(RunState &state, IntakeOutput &output, ListingTableModel &grid, IntakeStore &store);
+    // Listings still gathering go to the store, their answer to no one.
+    ~ResultIntake();
+    ResultIntake(const ResultIntake &) = delete;
+    ResultIntake &operator=(const ResultIntake &) = delete;
 
     void setOptions(const IntakeOptions &options) { m_options = options; }
     const IntakeOptions &options() const { return m_options; }
@@ -54,6 +74,18 @@ public:
     void addRowToTable(const QString &title, const QString &pMobile, const QString &address,
                        const QString &zone, const QString &industry, const QString &X, const QString &Y,
                        const QString &url);
+
+    // Sends the listings gathered so far to the store now.
+    void decideGathered();
+    // Nothing is gathering and every batch sent has its answer.
+    bool settled() const { return m_gathered.empty() && m_sent.empty(); }
+    // Runs then once settled: at once when it is, else when the last answer is in.
+    // Sends what is gathering first.
+    void whenSettled(std::function<void()> then);
+
+    static constexpr int batchQuietMs = 25;
+    static constexpr int batchOldestMs = 250;
+    static constexpr int batchMostListings = 500;
 
     // Empties the grid once it holds more than 5000 rows, header included. The
     // listings stay in ditudata.
@@ -92,14 +124,29 @@ public:
     void countKeptElsewhere(int count);
 
 private:
+    // A listing past the filters, waiting for the store's answer.
+    struct Gathered {
+        CandidateListing candidate;
+        bool coordinatesCleared = false;
+    };
+
     void filterOut(FilterReason reason);
+    void gather(Gathered listing);
+    // The store's answer to the oldest batch sent.
+    void answered(const IntakeVerdicts &verdicts);
+    void show(const Gathered &listing);
 
     RunState &m_state;
     IntakeOutput &m_output;
     IntakeOptions m_options;
     qint64 m_shownCount = 0;
     ListingTableModel &m_grid;
-    ListingStore &m_store;
+    IntakeStore &m_store;
+    std::vector<Gathered> m_gathered;
+    QElapsedTimer m_gatheringSince;
+    QTimer m_batchTimer;
+    std::deque<std::vector<Gathered>> m_sent; // oldest first, as the store answers
+    std::vector<std::function<void()>> m_whenSettled;
     int m_filledRows = 0;
     qint64 m_acceptedTotal = 0;
     qint64 m_offeredTotal = 0;

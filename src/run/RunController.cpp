@@ -13,6 +13,7 @@
 #include "sources/SourceDriver.h"
 #include "sources/SourceProfile.h"
 #include "store/RunRecord.h"
+#include "store/StoreException.h"
 #include "util/MemoLog.h"
 #include "util/TextHelpers.h"
 
@@ -50,7 +51,10 @@ RunController::RunController(RunView &view, PageHost &page, const QString &store
     , m_view(view)
     , m_page(page)
     , m_runStore(makeRunStore(storeAddress))
-    , m_store(*m_runStore)
+    // A store across a network answers from a thread of its own; dwz.db,
+    // on the same disk, in line.
+    , m_store([&runStore = *m_runStore] { return std::make_unique<ListingStore>(runStore); },
+              m_runStore->isShared() ? StoreWorker::Placement::OwnThread : StoreWorker::Placement::Inline)
     , m_intake(m_state, *this, m_grid, m_store)
     , m_runLock(storeAddress) {
     m_timer.setObjectName(QStringLiteral("Timer1"));
@@ -61,18 +65,19 @@ RunController::RunController(RunView &view, PageHost &page, const QString &store
     });
     // A store that cannot renew the lease is gone: the run stops with the reason
     // rather than work on a search another instance may take over.
-    connect(&m_leaseTimer, &QTimer::timeout, this, [this] {
-        if (!isRunning())
-            return;
-        bool renewed = true;
-        if (guarded([&] { renewed = m_runStore->renewLease(); }) && !renewed && holdsSearch())
+    connect(&m_store, &StoreWorker::leaseFailed, this, [this](const QString &message) {
+        if (isRunning())
+            failed(message);
+    });
+    connect(&m_store, &StoreWorker::leaseLost, this, [this] {
+        if (isRunning() && holdsSearch() && !m_searchEnding)
             guarded([this] { searchTakenOver(); });
     });
     // What the other instances of a shared run do shows without a run of our own.
     connect(&m_sharedStatusTimer, &QTimer::timeout, this, [this] { refreshSharedStatus(); });
-    connect(&m_store, &ListingStore::keptElsewhereFound, this,
+    connect(&m_store, &StoreWorker::keptElsewhereFound, this,
             [this](int count) { m_intake.countKeptElsewhere(count); });
-    connect(&m_store, &ListingStore::writeFailed, this, [this](const QString &message, bool busy) {
+    connect(&m_store, &StoreWorker::writeFailed, this, [this](const QString &message, bool busy) {
         // A lock is waited out; any other failure stops the run, once. Between
         // runs the store keeps trying quietly: the stop has told the user.
         if (busy || !isRunning())
@@ -145,6 +150,10 @@ void RunController::setStatusText(int panel, const QString &text) {
 
 void RunController::intakeNote(const QString &text) {
     m_view.setStatusText(1, text);
+}
+
+void RunController::intakeFailed(const QString &message) {
+    failed(message);
 }
 
 void RunController::acceptedCountChanged(qint64) {
@@ -467,7 +476,7 @@ void RunController::launchRun() {
     }
     showProgress();
     if (const int renewal = m_runStore->leaseRenewalMs(); renewal > 0)
-        m_leaseTimer.start(renewal);
+        m_store.keepLease(renewal);
     // Every check and every box is behind us: only now do the ticks begin.
     const QString startPage = sourceProfile(m_request.source).startPage();
     if (!startPage.isEmpty())
@@ -670,7 +679,8 @@ void RunController::clearOrInit() {
 }
 
 void RunController::Timer1Timer() {
-    if (!isRunning() || m_verification)
+    // A search that is ending waits for the store's answer.
+    if (!isRunning() || m_verification || m_searchEnding)
         return;
     if (m_waitingForOthers) {
         checkOtherInstances();
@@ -824,6 +834,19 @@ void RunController::commonCompletedQuery() {
 }
 
 void RunController::endSearch(bool done) {
+    if (m_searchEnding)
+        return;
+    m_searchEnding = true;
+    // Counted and finished with every listing of the search: the last page's
+    // duplicate test may still be on its way.
+    m_intake.whenSettled([this, done] {
+        if (!isRunning() || !m_searchEnding)
+            return;
+        goOnWith([&] { endDecidedSearch(done); });
+    });
+}
+
+void RunController::endDecidedSearch(bool done) {
     m_frozenInRow = 0;
     if (done) {
         m_stalledInRow = 0;
@@ -849,18 +872,43 @@ void RunController::endSearch(bool done) {
     m_state.currentKeyword.clear();
     m_state.currentArea.reset();
 
-    if (done) {
-        // The search leaves the work list in the transaction that writes its
-        // last listings: a crash before it repeats the search rather than
-        // losing listings.
-        m_store.flushFinishingSearch(followUps);
-        if (!followUps.entries.isEmpty())
-            m_tally.searchSplit(int(followUps.entries.size()));
-    } else {
+    if (!done) {
         // Set aside undone: what it brought is written, the search stays to do.
-        m_store.flush();
+        m_store.flushSoon();
         m_runStore->setAsideTakenKeyword();
+        goOnAfterSearch();
+        return;
     }
+    // The search leaves the work list in the transaction that writes its
+    // last listings: a crash before it repeats the search rather than
+    // losing listings.
+    const int parts = int(followUps.entries.size());
+    m_store.finishSearch(followUps, [this, parts](const QString &failure) {
+        if (!isRunning() || !m_searchEnding)
+            return;
+        if (!failure.isNull() && m_store.answersAtOnce())
+            throw StoreException(failure.toStdString());
+        if (!failure.isNull()) {
+            failed(failure);
+            return;
+        }
+        if (parts > 0)
+            m_tally.searchSplit(parts);
+        goOnWith([this] { goOnAfterSearch(); });
+    });
+}
+
+void RunController::goOnWith(const std::function<void()> &step) {
+    // In line, a failure goes to whoever ended the search, as any failure of
+    // a driver's step does; an answer from the worker has no caller to raise to.
+    if (m_store.answersAtOnce())
+        step();
+    else
+        guarded(step);
+}
+
+void RunController::goOnAfterSearch() {
+    m_searchEnding = false;
     if (takeNextSearch())
         startTakenSearch();
     if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty() && !waitForOtherInstances()) {
@@ -1021,8 +1069,9 @@ void RunController::recordKeyUse(const QString &key, const KeyDayUse &added) {
     if (m_simulated)
         return;
     try {
-        // The counts share the file with the listings: pending listings go first.
-        m_store.flush();
+        // The counts share dwz.db with the listings: pending listings go first.
+        if (!m_runStore->isShared())
+            m_store.flush();
         m_runStore->recordKeyUse(m_state.dituType, key, added);
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("key use not recorded: ") + QString::fromUtf8(e.what()));
@@ -1088,7 +1137,8 @@ int RunController::searchesLeftOrUnknown() {
 
 void RunController::stopRun(const QString &statusText) {
     m_timer.stop();
-    m_leaseTimer.stop();
+    m_store.dropLease();
+    m_searchEnding = false;
     m_verification.reset();
     m_restartAfterPause = false;
     m_askAgainAfterPause = false;
@@ -1111,8 +1161,10 @@ void RunController::stopRun(const QString &statusText) {
     // search in progress goes back to the work list. Neither may keep the stop
     // from completing: a failure is told, the listings keep waiting in memory.
     const bool hadRun = m_tally.hasSearch();
-    RunSummary summary = m_tally.summary(SecretText::withoutSecrets(statusText));
+    // The listings still on their way are decided and written first.
+    m_intake.decideGathered();
     const QString writeFailure = m_store.tryFlush();
+    RunSummary summary = m_tally.summary(SecretText::withoutSecrets(statusText));
     if (!writeFailure.isNull()) {
         // Listings that could not be written make any ending a failure: the
         // user is told once, and a headless run does not end as done.

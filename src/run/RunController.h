@@ -15,6 +15,7 @@
 #include "sources/RefusalPause.h"
 #include "store/ListingStore.h"
 #include "store/RunStore.h"
+#include "store/StoreWorker.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -148,7 +149,7 @@ public:
 
     // The store of the work list, the run's parameters, key use and listings.
     RunStore &dbconn() { return *m_runStore; }
-    ListingStore &store() { return m_store; }
+    StoreWorker &store() { return m_store; }
     ListingTableModel &grid() { return m_grid; }
     ResultIntake &intake() { return m_intake; }
     QTimer &timer() { return m_timer; }
@@ -185,6 +186,7 @@ private:
     // IntakeOutput
     void intakeNote(const QString &text) override;
     void acceptedCountChanged(qint64 count) override;
+    void intakeFailed(const QString &message) override;
     // The window's counter: listings accepted since the last run began (or the last clearing).
     void showAcceptedThisRun();
 
@@ -219,8 +221,15 @@ private:
     void searchOnFrozenPage();
     void abandonStart();
     // Ends the current search and takes the next: done, or set aside undone in
-    // the work list for a later run.
+    // the work list for a later run. The search ends once the store has
+    // answered for its last listings; the ticks wait for it.
     void endSearch(bool done);
+    // endSearch once its listings are decided.
+    void endDecidedSearch(bool done);
+    // The search's listings are written (and a done one finished): the next one.
+    void goOnAfterSearch();
+    // Runs the next step of ending a search once the store has answered.
+    void goOnWith(const std::function<void()> &step);
     // Stops the run because its page answered nothing: what was waited for, and what to do.
     void stopUnanswered(const QString &detail, const QString &advice);
     // Whether a search of the work list is this instance's to do now.
@@ -258,14 +267,14 @@ private:
     RunState m_state;
     RunRequest m_request;
     std::unique_ptr<RunStore> m_runStore;
-    ListingStore m_store;
+    StoreWorker m_store;
     ListingTableModel m_grid;
     ResultIntake m_intake;
     RunTally m_tally{m_intake};
     RunLock m_runLock;
     QTimer m_timer;
-    // Renews the lease of the search in progress on a shared store.
-    QTimer m_leaseTimer;
+    // A search is ending: its listings are with the store.
+    bool m_searchEnding = false;
     bool m_waitingForOthers = false;
     int m_othersHolding = 0; // as last told while waiting
     QTimer m_sharedStatusTimer;

@@ -36,22 +36,14 @@ void ListingStore::open() {
         m_table = m_openTable();
 }
 
-bool ListingStore::isWaiting(DedupRule rule, const QString &title, const QString &address,
-                             const QString &mobile, const QString &phone) const {
-    return std::any_of(m_batch.cbegin(), m_batch.cend(), [&](const StoredListing &l) {
-        if (rule == DedupRule::WholeRecord)
-            return l.title == title && l.address == address && l.mobile == mobile && l.phone == phone;
-        if (!mobile.isEmpty() && !phone.isEmpty())
-            return l.mobile == mobile && l.phone == phone;
-        if (!mobile.isEmpty())
-            return l.mobile == mobile;
-        return !phone.isEmpty() && l.phone == phone;
-    });
+bool ListingStore::isWaiting(const DedupProbe &probe) const {
+    return std::any_of(m_batch.cbegin(), m_batch.cend(),
+                       [&](const StoredListing &l) { return sameUnderRule(probe, l); });
 }
 
 bool ListingStore::isDuplicate(DedupRule rule, const QString &title, const QString &address,
                                const QString &mobile, const QString &phone) {
-    if (isWaiting(rule, title, address, mobile, phone))
+    if (isWaiting({rule, title, address, mobile, phone}))
         return true;
     open();
     return m_table->contains(rule, title, address, mobile, phone);
@@ -62,6 +54,66 @@ void ListingStore::insert(const StoredListing &listing) {
     if (m_batch.size() >= commitBatchRows)
         flush();
     else if (!m_commitTimer.isActive())
+        m_commitTimer.start(commitDelayMs);
+}
+
+QVector<bool> ListingStore::takeInNew(const QVector<CandidateListing> &offered) {
+    QVector<DedupProbe> probes;
+    probes.reserve(offered.size());
+    for (const CandidateListing &o : offered)
+        probes.append({o.rule, o.listing.title, o.listing.address, o.listing.mobile, o.listing.phone});
+    open();
+    QVector<bool> duplicate;
+    try {
+        // One listing asks through the statement prepared once.
+        if (probes.size() == 1) {
+            const DedupProbe &p = probes.front();
+            duplicate = {m_table->contains(p.rule, p.title, p.address, p.mobile, p.phone)};
+        } else {
+            duplicate = m_table->containing(probes);
+        }
+    } catch (...) {
+        if (m_table->isBroken())
+            dropConnection();
+        throw;
+    }
+    // The table's answer holds for the whole batch: nothing of it is written yet.
+    for (qsizetype i = 0; i < offered.size(); ++i) {
+        if (!duplicate[i] && isWaiting(probes[i]))
+            duplicate[i] = true;
+        if (!duplicate[i])
+            m_batch.append(offered[i].listing);
+    }
+    writeSoon();
+    return duplicate;
+}
+
+void ListingStore::decide(QVector<CandidateListing> batch,
+                          std::function<void(const IntakeVerdicts &)> answer) {
+    IntakeVerdicts verdicts;
+    try {
+        verdicts.duplicate = takeInNew(batch);
+    } catch (const std::exception &e) {
+        verdicts.error = QString::fromUtf8(e.what());
+    }
+    answer(verdicts);
+}
+
+bool ListingStore::renewLease() {
+    open();
+    try {
+        return m_table->renewLease();
+    } catch (...) {
+        if (m_table->isBroken())
+            dropConnection();
+        throw;
+    }
+}
+
+void ListingStore::writeSoon() {
+    if (m_batch.size() >= commitBatchRows)
+        writeOnTimer();
+    else if (!m_batch.isEmpty() && !m_commitTimer.isActive())
         m_commitTimer.start(commitDelayMs);
 }
 
@@ -77,6 +129,7 @@ void ListingStore::writeBatch(const FollowUpSearches *finishing) {
         throw;
     }
     m_batch.clear();
+    Q_EMIT batchWritten();
     if (keptElsewhere > 0)
         Q_EMIT keptElsewhereFound(keptElsewhere);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/IntakeStore.h"
 #include "store/ListingTable.h"
 #include "store/StoredListing.h"
 
@@ -18,7 +19,7 @@ class RunStore;
 // file locked by another program, a full disk) leaves them waiting: nothing
 // accepted is dropped, the next write tries again, and the duplicate test looks
 // at the waiting listings as well as at the table.
-class ListingStore : public QObject {
+class ListingStore : public QObject, public IntakeStore {
     Q_OBJECT
 public:
     // ditudata of the dwz.db at databasePath.
@@ -31,6 +32,19 @@ public:
                      const QString &phone);
     // Takes the listing in; it is written with the next batch.
     void insert(const StoredListing &listing);
+    // isDuplicate() and insert() for each listing in turn, with one statement
+    // for the table: a listing is a duplicate when the table or the waiting
+    // listings (those taken in before it from the same batch included) hold
+    // one its rule calls the same; the others are taken in. One answer per
+    // listing, true for a duplicate. Raises when the table cannot be asked, and
+    // then takes nothing in; a failing write is told by writeFailed.
+    QVector<bool> takeInNew(const QVector<CandidateListing> &offered);
+    // takeInNew(), answered at once.
+    void decide(QVector<CandidateListing> batch, std::function<void(const IntakeVerdicts &)> answer) override;
+    bool answersAtOnce() const override { return true; }
+    // Keeps the search this instance has taken its own a while longer
+    // (RunStore::renewLease), through this store's connection. Raises like flush().
+    bool renewLease();
     // Writes what is waiting; readers on other connections then see it. Raises
     // StoreException when the write fails; the listings keep waiting.
     void flush();
@@ -67,13 +81,16 @@ Q_SIGNALS:
     // Listings taken in as new turned out, at the write, to be kept already by
     // another instance sharing the store: they are duplicates after all.
     void keptElsewhereFound(int count);
+    // What was waiting is written.
+    void batchWritten();
 
 private:
     void open();
     // finishing: the search in progress is finished with these follow-ups; none: a plain write.
     void writeBatch(const FollowUpSearches *finishing);
-    bool isWaiting(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
-                   const QString &phone) const;
+    bool isWaiting(const DedupProbe &probe) const;
+    // Writes at once when a batch is full, else starts the commit timer.
+    void writeSoon();
     void writeOnTimer();
     void dropConnection();
 

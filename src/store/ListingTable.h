@@ -3,6 +3,7 @@
 #include "store/StoredListing.h"
 
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 // Searches that take the place of the one being finished (the parts of a search
@@ -11,6 +12,24 @@ struct FollowUpSearches {
     int dituType = 0;
     QStringList entries;
 };
+
+// One listing's duplicate test as a batch asks it: the rule and the four
+// columns the rules compare.
+struct DedupProbe {
+    DedupRule rule = DedupRule::WholeRecord;
+    QString title;
+    QString address;
+    QString mobile;
+    QString phone;
+};
+
+// What the rule compares of a listing: the whole record, or of its numbers
+// those it has (the phone rule's partial match: a listing with a mobile
+// number alone is the same as any with that mobile number).
+enum class DedupColumns { Nothing, Record, MobileAndPhone, Mobile, Phone };
+DedupColumns dedupColumns(const DedupProbe &probe);
+// Whether the rule calls the stored listing the same as the probe.
+bool sameUnderRule(const DedupProbe &probe, const StoredListing &stored);
 
 // The run's connection to ditudata: the duplicate test against what is stored,
 // and batch writes. Raises StoreException.
@@ -21,6 +40,10 @@ public:
     // Whether ditudata already holds a listing that the rule calls the same.
     virtual bool contains(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                           const QString &phone) = 0;
+    // contains() for every probe, in one statement for up to probesPerStatement
+    // of them: a page's duplicate test is one round trip. One answer per probe.
+    virtual QVector<bool> containing(const QVector<DedupProbe> &probes) = 0;
+    static constexpr int probesPerStatement = 500;
     // Writes every listing in one transaction: all of them or, when it raises,
     // none. Returns how many were left out because another instance sharing the
     // store had kept the same listing (its dedupKey) in the meantime.
@@ -32,6 +55,9 @@ public:
     // done without its parts, nor split twice.
     virtual int writeFinishingSearch(const QVector<StoredListing> &listings,
                                      const FollowUpSearches &followUps) = 0;
+    // RunStore::renewLease() through this connection, so that a lease is
+    // kept wherever the listings are written; true on a store without leases.
+    virtual bool renewLease() { return true; }
     // After a failed write: the connection cannot be trusted with another
     // statement and is to be opened afresh.
     virtual bool isBroken() const = 0;
@@ -46,6 +72,16 @@ struct DedupQuery {
 };
 DedupQuery dedupQuery(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                       const QString &phone);
+
+// The SQL of containing() for probes [first, first + count): a statement that
+// returns the index of every probe ditudata holds a listing for. postgres: the
+// comparisons go through the md5 indexes and the values are typed.
+struct DedupBatchQuery {
+    QString sql; // empty when no probe has anything to compare
+    QVariantList values;
+};
+DedupBatchQuery dedupBatchQuery(const QVector<DedupProbe> &probes, qsizetype first, qsizetype count,
+                                bool postgres);
 
 // What the rule compares, as one short text (a hash): two listings the rule
 // calls the same have the same key (for PhoneOnly, those with the same

@@ -41,6 +41,20 @@ bool PgListingTable::contains(DedupRule rule, const QString &title, const QStrin
     return m_db->exec(sql, params).rows() > 0;
 }
 
+QVector<bool> PgListingTable::containing(const QVector<DedupProbe> &probes) {
+    QVector<bool> found(probes.size(), false);
+    for (qsizetype first = 0; first < probes.size(); first += probesPerStatement) {
+        const qsizetype count = std::min<qsizetype>(probesPerStatement, probes.size() - first);
+        const DedupBatchQuery query = dedupBatchQuery(probes, first, count, true);
+        if (query.sql.isEmpty())
+            continue;
+        const PgResult rows = m_db->exec(query.sql, query.values);
+        for (int row = 0; row < rows.rows(); ++row)
+            found[rows.integer(row, 0)] = true;
+    }
+    return found;
+}
+
 int PgListingTable::insert(const QVector<StoredListing> &listings) {
     // Two instances may pass the duplicate test with the same listing at the
     // same moment: the unique key keeps the first, the second is a duplicate.
@@ -98,6 +112,10 @@ int PgListingTable::writeFinishingSearch(const QVector<StoredListing> &listings,
         noteActivity(*m_db, m_instanceId);
     });
     return keptElsewhere;
+}
+
+bool PgListingTable::renewLease() {
+    return renewLeaseOf(*m_db, m_instanceId);
 }
 
 bool PgListingTable::isBroken() const {

@@ -247,11 +247,15 @@ void PgRunStore::setAsideTakenKeyword() {
 }
 
 bool PgRunStore::renewLease() {
+    return renewLeaseOf(db(), m_instanceId);
+}
+
+bool renewLeaseOf(PgConnection &db, const QString &instanceId) {
     return retryWhileBusy([&] {
-        noteActivity(db(), m_instanceId);
-        return db().exec(QStringLiteral("UPDATE keywordMeta SET lease_until=now() + make_interval(secs => ?) "
-                                        "WHERE status=2 AND type=1 AND taken_by=?"),
-                         {leaseSeconds(), m_instanceId})
+        noteActivity(db, instanceId);
+        return db.exec(QStringLiteral("UPDATE keywordMeta SET lease_until=now() + make_interval(secs => ?) "
+                                      "WHERE status=2 AND type=1 AND taken_by=?"),
+                       {PgRunStore::leaseSeconds(), instanceId})
                    .changed() > 0;
     });
 }

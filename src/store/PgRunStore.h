@@ -70,3 +70,6 @@ private:
 
 // The instance was seen now: it took, renewed or finished a search.
 void noteActivity(PgConnection &db, const QString &instanceId);
+// The lease of the search the instance holds in progress, renewed through db;
+// false when it holds none (see RunStore::renewLease).
+bool renewLeaseOf(PgConnection &db, const QString &instanceId);

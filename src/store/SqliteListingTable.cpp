@@ -2,6 +2,8 @@
 
 #include "store/SQLiteWrapper.h"
 
+#include <algorithm>
+
 SqliteListingTable::SqliteListingTable(const QString &databasePath, int busyWaitMs)
     : m_db(std::make_unique<TSQLiteDatabase>(databasePath)) {
     m_db->setBusyTimeout(busyWaitMs);
@@ -37,6 +39,21 @@ bool SqliteListingTable::contains(DedupRule rule, const QString &title, const QS
     select.bind(params);
     const bool found = select.step();
     select.reset();
+    return found;
+}
+
+QVector<bool> SqliteListingTable::containing(const QVector<DedupProbe> &probes) {
+    QVector<bool> found(probes.size(), false);
+    for (qsizetype first = 0; first < probes.size(); first += probesPerStatement) {
+        const qsizetype count = std::min<qsizetype>(probesPerStatement, probes.size() - first);
+        const DedupBatchQuery query = dedupBatchQuery(probes, first, count, false);
+        if (query.sql.isEmpty())
+            continue;
+        TSQLiteStatement select(m_db->handle(), query.sql);
+        select.bind(query.values);
+        while (select.step())
+            found[select.columnInt64(0)] = true;
+    }
     return found;
 }
 

@@ -17,6 +17,7 @@ public:
 
     bool contains(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                   const QString &phone) override;
+    QVector<bool> containing(const QVector<DedupProbe> &probes) override;
     int write(const QVector<StoredListing> &listings) override;
     int writeFinishingSearch(const QVector<StoredListing> &listings,
                              const FollowUpSearches &followUps) override;

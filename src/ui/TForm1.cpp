@@ -13,6 +13,7 @@
 #include "sources/SourceProfile.h"
 #include "store/RecentListings.h"
 #include "store/StoreAddress.h"
+#include "store/StoreWorker.h"
 #include "ui/BannerWidget.h"
 #include "ui/ExportCommand.h"
 #include "ui/MapView.h"
@@ -170,7 +171,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         addMemoLog(QStringLiteral("window closed during a run"), 2);
         stopBtnClick();
     }
-    ListingStore &store = m_controller->store();
+    StoreWorker &store = m_controller->store();
     const QString failure = store.tryFlush();
     if (!failure.isNull() && !m_headless &&
         !MessageBox::question(this,

@@ -6,6 +6,7 @@
 #include "store/ListingStore.h"
 #include "store/SQLiteWrapper.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -237,15 +238,15 @@ TEST_F(ResultIntakeTest, AListingShownWhileTheStoreIsLockedIsStillStored) {
     other.execSQL(QStringLiteral("BEGIN IMMEDIATE"));
     // The batch that fills up meets the lock: its write fails and is reported,
     // but every listing shown is still held for the next write.
+    QSignalSpy failed(&store, &ListingStore::writeFailed);
     bool reported = false;
     for (int i = 1; i <= ListingStore::commitBatchRows; ++i) {
-        try {
-            add(QStringLiteral("店%1").arg(i), M, QStringLiteral("路%1").arg(i));
-        } catch (const SQLiteException &e) {
-            reported = e.isBusy() && i == ListingStore::commitBatchRows;
-        }
+        add(QStringLiteral("店%1").arg(i), M, QStringLiteral("路%1").arg(i));
+        if (!failed.isEmpty() && !reported)
+            reported = failed.first().at(1).toBool() && i == ListingStore::commitBatchRows;
     }
     EXPECT_TRUE(reported);
+    EXPECT_EQ(failed.size(), 1);
     EXPECT_EQ(view.counter, QString::number(ListingStore::commitBatchRows));
     EXPECT_EQ(store.pendingCount(), ListingStore::commitBatchRows);
     add(QStringLiteral("店1"), M, QStringLiteral("路1"));
