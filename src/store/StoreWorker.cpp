@@ -161,3 +161,9 @@ QString StoreWorker::tryFlush() noexcept {
 void StoreWorker::close() {
     waitFor([this] { m_store->close(); });
 }
+
+QVector<StoredListing> StoreWorker::pending() {
+    QVector<StoredListing> copy;
+    waitFor([this, &copy] { copy = m_store->pending(); }, false);
+    return copy;
+}

@@ -55,6 +55,9 @@ public:
 
     // Accepted listings not yet written, as of the last job done.
     int pendingCount() const { return m_pending.load(); }
+    // The listings themselves, once the jobs sent before are done (in memory,
+    // no round trip to the store).
+    QVector<StoredListing> pending();
 
 Q_SIGNALS:
     // As ListingStore's.
