@@ -113,7 +113,8 @@ QString summaryText(const RunSummary &s) {
 }
 
 KeyRate keyRate(const KeyRequests &requests) {
-    KeyRate rate{maskedKey(requests.key), requests.requests, 0, requests.allowedPerSecond};
+    KeyRate rate{maskedKey(requests.key), requests.requests, 0, requests.allowedPerSecond,
+                 requests.sharesWith.isEmpty() ? QString() : maskedKey(requests.sharesWith)};
     const qint64 span = requests.lastMs - requests.firstMs;
     if (requests.requests > 1 && span > 0)
         rate.perSecond = (requests.requests - 1) * 1000.0 / double(span);
@@ -131,6 +132,8 @@ QString keyRatesText(const QList<KeyRate> &rates) {
                         .arg(rate.perSecond, 0, 'f', 1)
                         .arg(rate.allowedPerSecond, 0, 'g', 3)
                         .arg(qRound(rate.share() * 100)));
+        if (!rate.sharesWith.isEmpty())
+            keys.last() += QStringLiteral("，与 %1 同一账号、共用额度").arg(rate.sharesWith);
     }
     return QStringLiteral("Key 请求速率：") + keys.join(QStringLiteral("；"));
 }
@@ -164,6 +167,7 @@ QByteArray summaryJson(const RunSummary &s) {
             {QStringLiteral("perSecond"), rate.perSecond},
             {QStringLiteral("allowedPerSecond"), rate.allowedPerSecond},
             {QStringLiteral("shareOfAllowed"), rate.share()},
+            {QStringLiteral("sharesAllowanceWith"), rate.sharesWith},
         });
     const QJsonObject o{
         {QStringLiteral("ending"), s.ending},

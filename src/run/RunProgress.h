@@ -44,6 +44,7 @@ struct KeyRate {
     int requests = 0;
     double perSecond = 0; // from its first request to its last; 0 for a single one
     double allowedPerSecond = 0;
+    QString sharesWith; // masked; a key of the same account
     double share() const { return allowedPerSecond > 0 ? perSecond / allowedPerSecond : 0; }
 };
 KeyRate keyRate(const KeyRequests &requests);

@@ -16,11 +16,27 @@ KeyPacer::KeyPacer(double documentedPerSecond)
 
 void KeyPacer::stated(const QString &key, double perSecond) {
     if (perSecond > 0)
-        m_paces[key].statedPerSecond = perSecond;
+        m_paces[paceOf(key)].statedPerSecond = perSecond;
 }
 
 void KeyPacer::tooFrequent(const QString &key) {
-    m_paces[key].slowUntilMs = m_clock.elapsed() + slowdownMs;
+    m_paces[paceOf(key)].slowUntilMs = m_clock.elapsed() + slowdownMs;
+}
+
+void KeyPacer::shareAllowance(const QString &a, const QString &b) {
+    const QString pace = paceOf(a);
+    const QString joining = paceOf(b);
+    if (pace == joining)
+        return;
+    for (auto it = m_paceOf.begin(); it != m_paceOf.end(); ++it) {
+        if (it.value() == joining)
+            it.value() = pace;
+    }
+    m_paceOf.insert(b, pace);
+    m_paceOf.insert(a, pace);
+    // The later of the two last requests is the account's.
+    Pace &shared = m_paces[pace];
+    shared.lastSentMs = std::max(shared.lastSentMs, m_paces.value(joining).lastSentMs);
 }
 
 void KeyPacer::reset() {
@@ -28,12 +44,13 @@ void KeyPacer::reset() {
         pace.slowUntilMs = 0;
         pace.requests = 0;
         pace.firstMs = -1;
+        pace.lastOwnMs = -1;
     }
     m_order.clear();
 }
 
 double KeyPacer::rateOf(const QString &key) const {
-    const Pace pace = m_paces.value(key);
+    const Pace pace = m_paces.value(paceOf(key));
     double rate = pace.statedPerSecond > 0 ? pace.statedPerSecond : m_documented;
     if (m_cap > 0)
         rate = std::min(rate, m_cap);
@@ -50,7 +67,7 @@ std::optional<KeyPacer::Slot> KeyPacer::nextSlot(const QStringList &usable) cons
     std::optional<Slot> best;
     const qint64 now = m_clock.elapsed();
     for (const QString &key : usable) {
-        const qint64 last = m_paces.value(key).lastSentMs;
+        const qint64 last = m_paces.value(paceOf(key)).lastSentMs;
         const qint64 wait = last < 0 ? 0 : std::max<qint64>(0, last + intervalMs(key) - now);
         if (!best || wait < best->waitMs)
             best = Slot{key, wait};
@@ -59,9 +76,10 @@ std::optional<KeyPacer::Slot> KeyPacer::nextSlot(const QStringList &usable) cons
 }
 
 void KeyPacer::sent(const QString &key) {
-    Pace &pace = m_paces[key];
     const qint64 now = m_clock.elapsed();
-    pace.lastSentMs = now;
+    m_paces[paceOf(key)].lastSentMs = now;
+    Pace &pace = m_paces[key];
+    pace.lastOwnMs = now;
     if (pace.firstMs < 0) {
         pace.firstMs = now;
         m_order.append(key);
@@ -73,8 +91,16 @@ QList<KeyRequests> KeyPacer::uses() const {
     QList<KeyRequests> list;
     for (const QString &key : m_order) {
         const Pace pace = m_paces.value(key);
-        double allowed = pace.statedPerSecond > 0 ? pace.statedPerSecond : m_documented;
-        list.append({key, pace.requests, pace.firstMs, pace.lastSentMs, allowed});
+        const double stated = m_paces.value(paceOf(key)).statedPerSecond;
+        double allowed = stated > 0 ? stated : m_documented;
+        QString sharesWith;
+        for (const QString &other : m_order) {
+            if (other != key && paceOf(other) == paceOf(key)) {
+                sharesWith = other;
+                break;
+            }
+        }
+        list.append({key, pace.requests, pace.firstMs, pace.lastOwnMs, allowed, sharesWith});
     }
     return list;
 }

@@ -28,6 +28,9 @@ public:
     void tooFrequent(const QString &key);
     // A run starts: the keys' slowdowns and counts are forgotten, the stated rates kept.
     void reset();
+    // The service counts the two keys as one (one account): from now on they
+    // share one pace, as they share one allowance.
+    void shareAllowance(const QString &a, const QString &b);
 
     struct Slot {
         QString key;
@@ -49,16 +52,20 @@ public:
 private:
     struct Pace {
         double statedPerSecond = 0;
-        qint64 lastSentMs = -1;
+        qint64 lastSentMs = -1; // of the keys that share this pace, when this key leads it
+        qint64 lastOwnMs = -1;
         qint64 slowUntilMs = 0;
         int requests = 0;
         qint64 firstMs = -1;
     };
     qint64 intervalMs(const QString &key) const;
+    // The key whose pace the key goes at: itself, or the first of its account.
+    QString paceOf(const QString &key) const { return m_paceOf.value(key, key); }
 
     double m_documented;
     double m_cap = 0;
     QHash<QString, Pace> m_paces;
+    QHash<QString, QString> m_paceOf;
     QStringList m_order; // keys in the order they first sent
     QElapsedTimer m_clock;
 };

@@ -23,6 +23,7 @@ struct KeyRequests {
     qint64 firstMs = -1;
     qint64 lastMs = -1;
     double allowedPerSecond = 0;
+    QString sharesWith; // a key the service counts with this one (one account); empty for none
 };
 
 // The per-key, per-day counts of requests and refusals, and the allowance the

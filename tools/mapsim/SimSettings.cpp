@@ -193,6 +193,12 @@ QString SimSettings::apply(const QString &option, const QString &value) {
             return QStringLiteral("--key-status expects KEY=STATUS with a Tencent status, got \"%1\"")
                 .arg(value);
         tencentKeyStatus.insert(value.left(equals), status);
+    } else if (option == QLatin1String("tencent-account")) {
+        const QStringList keys = value.split(u',', Qt::SkipEmptyParts);
+        if (keys.size() < 2)
+            return QStringLiteral("--tencent-account expects KEY,KEY[,…], got \"%1\"").arg(value);
+        for (const QString &key : keys)
+            tencentAccountOf.insert(key.trimmed(), keys.first().trimmed());
     } else if (option == QLatin1String("tencent-qps")) {
         if (!readCount(value, &tencentQps) || tencentQps < 1)
             return QStringLiteral("--tencent-qps expects a count, got \"%1\"").arg(value);
@@ -207,7 +213,7 @@ QString SimSettings::apply(const QString &option, const QString &value) {
         int used = 0;
         if (equals <= 0 || !readCount(value.mid(equals + 1), &used))
             return QStringLiteral("--tencent-used expects KEY=COUNT, got \"%1\"").arg(value);
-        SimKeyDay &day = tencentUse[value.left(equals)];
+        SimKeyDay &day = tencentUse[tencentAccount(value.left(equals))];
         day = tencentUseToday(value.left(equals));
         day.used = used;
         day.pastLimit = false;
@@ -251,6 +257,7 @@ void SimSettings::detachContainers() {
     tencentKeys.detach();
     tencentKeyStatus.detach();
     tencentUse.detach();
+    tencentAccountOf.detach();
     tiandituKeys.detach();
     tiandituKeyStatus.detach();
     broadKeywords.detach();
@@ -259,7 +266,7 @@ void SimSettings::detachContainers() {
 
 SimKeyDay SimSettings::tencentUseToday(const QString &key) const {
     const QDate today = chinaToday();
-    SimKeyDay use = tencentUse.value(key);
+    SimKeyDay use = tencentUse.value(tencentAccount(key));
     if (use.day != today)
         use = SimKeyDay{today, 0, 0, 0, false};
     return use;
@@ -308,6 +315,8 @@ QString SimSettings::usage() {
                           "                         %4); past it a key gets status 121 until the next\n"
                           "                         day of China. Every answer for an accepted key\n"
                           "                         carries X-LIMIT with the key's figures\n"
+                          "  --tencent-account K1,K2[,…]  these Tencent keys are of one account: they\n"
+                          "                         draw on one daily allowance and one per second\n"
                           "  --tencent-qps N        requests a second of each accepted Tencent key\n"
                           "                         (default 5, a personal developer's); past them\n"
                           "                         in one second a request gets status 120\n"

@@ -83,7 +83,11 @@ struct SimSettings {
     // service documents 200 ("同请求参数翻页查询最多支持获取200条数据"); whether
     // the JS API's PlaceSearch is cut the same way is not documented.
     int amapCap = 0;
-    QHash<QString, SimKeyDay> tencentUse; // accepted key -> its use today (state, not an option)
+    QHash<QString, SimKeyDay> tencentUse; // account -> its keys' use today (state, not an option)
+    // Keys of one account draw on one allowance (the service's quota is the
+    // account's): key -> the account's first key. A key not listed is an account of its own.
+    QHash<QString, QString> tencentAccountOf;
+    QString tencentAccount(const QString &key) const { return tencentAccountOf.value(key, key); }
     // The same for the Tianditu place search; a key's status is the HTTP status
     // every request with it gets (403, 418, 429).
     QStringList tiandituKeys{QString::fromLatin1(defaultTiandituKey)};
@@ -107,6 +111,7 @@ struct SimSettings {
     }
     bool isBroad(const QString &keyword) const { return broadKeywords.contains(keyword.trimmed()); }
     // The key's use today; none on a new day.
+    // The use today of the key's account.
     SimKeyDay tencentUseToday(const QString &key) const;
     // Gives this copy containers of its own, shared with no other copy.
     void detachContainers();

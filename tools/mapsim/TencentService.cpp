@@ -111,7 +111,7 @@ void TencentService::countRequest(const SimRequest &request, SimSettings &live,
     use.pastLimit = !use.pastQps && use.used >= live.tencentDailyLimit;
     if (!use.pastLimit && !use.pastQps)
         ++use.used;
-    live.tencentUse.insert(key, use);
+    live.tencentUse.insert(live.tencentAccount(key), use);
 }
 
 SimAnswer TencentService::answer(const SimRequest &request, const SimSettings &settings,

@@ -335,6 +335,17 @@ bool TOBJTengxunAPI::pageRead(const FetchTask &task, const FetchedPage &page) {
     }
     m_pause.succeeded();
     m_tooFrequentInRow = 0;
+    // Keys of one account draw on one allowance: they go at one pace. Only an
+    // answer the service counted tells.
+    if (page.allowance) {
+        if (const std::optional<QString> other =
+                m_allowances.answered(request.key, page.allowance->usedToday, page.allowance->dailyLimit)) {
+            m_pacer.shareAllowance(*other, request.key);
+            m_run.setStatusText(
+                1, QStringLiteral("腾讯地图 Key %1 与 %2 属于同一账号、共用一份额度，按一个 Key 的速率请求")
+                       .arg(maskedKey(request.key), maskedKey(*other)));
+        }
+    }
     if (request.search != m_search || !page.total)
         return true;
     if (request.probe) {
@@ -366,6 +377,7 @@ void TOBJTengxunAPI::refused(Request request, const Refusal &refusal) {
     // others keep theirs, and the page goes out again first.
     if (refusal.kind == RefusalKind::TooFrequent &&
         ++m_tooFrequentInRow <= m_run.state().pausesAllowedInRow) {
+        m_keys.refused(request.key, refusal); // counted with the key's day, never passed over
         m_pacer.tooFrequent(request.key);
         m_run.searchProgressed();
         m_run.setStatusText(1, serviceName(SourceId::Tencent) + QLatin1Char(' ') + refusal.reason +

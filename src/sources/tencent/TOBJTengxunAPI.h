@@ -2,6 +2,7 @@
 
 #include "sources/KeyPacer.h"
 #include "sources/KeyRotation.h"
+#include "sources/SharedAllowanceWatch.h"
 #include "sources/RefusalPause.h"
 #include "sources/SourceDriver.h"
 #include "sources/WorkerPool.h"
@@ -157,6 +158,7 @@ private:
     int m_tooFrequentInRow = 0;
     KeyRotation m_keys;
     KeyPacer m_pacer;
+    SharedAllowanceWatch m_allowances;
     QTimer m_sendTimer; // when the next key may send
     QTimer m_kick;      // goes on right after an answer or a new search, outside the caller
     // Last: on the driver's end the workers are cut off and waited for first.

@@ -165,6 +165,7 @@ void TOBJTianKeyed::takeInAreaAnswer(const QString &key, const HttpResponse &res
         // others keep theirs, and the same page is asked again.
         if (refusal->kind == RefusalKind::TooFrequent &&
             ++m_tooFrequentInRow <= m_run.state().pausesAllowedInRow) {
+            m_keys.refused(key, *refusal); // counted with the key's day, never passed over
             m_pacer.tooFrequent(key);
             m_run.searchProgressed();
             m_run.setStatusText(1, serviceName(SourceId::Tianditu) + QLatin1Char(' ') + refusal->reason +

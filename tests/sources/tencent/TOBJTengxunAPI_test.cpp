@@ -608,3 +608,32 @@ TEST(TencentPace, AKeyToldTooFrequentSlowsDownAlone) {
     EXPECT_GE(t.run.keyUseToday(simKey).requests, 10);
     EXPECT_LT(t.run.keyUseToday(hasty).requests, t.run.keyUseToday(simKey).requests);
 }
+
+// Two keys of one account draw on one allowance of 5 a second: once their
+// figures show it, they go at one key's pace together, and the run loses nothing.
+TEST(TencentPace, KeysOfOneAccountGoAtOnePace) {
+    const QString second = QStringLiteral("SAME-ACCOUNT-0002");
+    TencentRun t({QStringLiteral("--total=200"), QStringLiteral("--tencent-limit=100000"),
+                  QStringLiteral("--key=") + second,
+                  QStringLiteral("--tencent-account=") + simKey + QStringLiteral(",") + second});
+    t.view.key = simKey + QStringLiteral(" ") + second;
+    t.view.optSplitCutSearches = false;
+    t.start(wholeCity, QStringLiteral("餐饮\n装修\n酒店\n美容"));
+    t.tickUntilStopped(10);
+    EXPECT_EQ(t.view.panels[0], "已完成");
+    EXPECT_EQ(t.stored().size(),
+              acceptedListingRows(TencentRun::offeredFor(wholeCity, QStringLiteral("餐饮"), 200) +
+                                      TencentRun::offeredFor(wholeCity, QStringLiteral("装修"), 200) +
+                                      TencentRun::offeredFor(wholeCity, QStringLiteral("酒店"), 200) +
+                                      TencentRun::offeredFor(wholeCity, QStringLiteral("美容"), 200),
+                                  QStringLiteral("数据源E"), t.dir.path())
+                  .size());
+    ASSERT_TRUE(t.view.summary);
+    ASSERT_EQ(t.view.summary->keyRates.size(), 2);
+    EXPECT_EQ(t.view.summary->keyRates[0].sharesWith, maskedKey(second));
+    // Refused "too frequent" until the figures told: a few, not one in two.
+    const int refused = t.run.keyUseToday(simKey).refusals + t.run.keyUseToday(second).refusals;
+    EXPECT_GE(refused, 0);
+    EXPECT_LE(refused, 8);
+    EXPECT_EQ(t.requestCount() - refused, 40) << "ten pages of four searches, and the refused again";
+}
