@@ -2,6 +2,7 @@
 
 #include "collect/RunContext.h"
 #include "collect/RunState.h"
+#include "sources/PacedSend.h"
 #include "sources/ServiceEndpoints.h"
 #include "sources/ServiceRefusals.h"
 #include "sources/tencent/TencentFetchRecipe.h"
@@ -140,21 +141,11 @@ void TOBJTengxunAPI::advance() {
 void TOBJTengxunAPI::dispatch() {
     m_sendTimer.stop();
     while (!m_toSend.isEmpty() && m_run.state().runActive) {
-        if (m_pause.active()) {
-            m_sendTimer.start(int(m_pause.remainingMs()) + 1);
+        const std::optional<QString> key = keyForNextRequest(m_pause, m_pacer, m_keys, m_sendTimer);
+        if (!key)
             return;
-        }
-        const std::optional<KeyPacer::Slot> slot = m_pacer.nextSlot(m_keys.usable());
-        if (!slot) {
-            m_keys.stopWithoutKeys();
-            return;
-        }
-        if (slot->waitMs > 0) {
-            m_sendTimer.start(int(slot->waitMs));
-            return;
-        }
         Request request = m_toSend.takeFirst();
-        request.key = slot->key;
+        request.key = *key;
         startRequest(request);
     }
 }

@@ -4,6 +4,7 @@
 #include "collect/RunContext.h"
 #include "collect/RunState.h"
 #include "places/DivisionCodes.h"
+#include "sources/PacedSend.h"
 #include "sources/ServiceEndpoints.h"
 #include "sources/ServiceRefusals.h"
 #include "sources/tianditu/TiandituRefusals.h"
@@ -81,16 +82,8 @@ void TOBJTianKeyed::searchWithKeys() {
         finishSearch();
         return;
     }
-    const std::optional<KeyPacer::Slot> slot = m_pacer.nextSlot(m_keys.usable());
-    if (!slot) {
-        m_keys.stopWithoutKeys();
-        return;
-    }
-    if (slot->waitMs > 0) {
-        m_next.start(int(slot->waitMs));
-        return;
-    }
-    sendSearchRequest(slot->key);
+    if (const std::optional<QString> key = keyForNextRequest(m_pause, m_pacer, m_keys, m_next))
+        sendSearchRequest(*key);
 }
 
 bool TOBJTianKeyed::prepareSearch() {
