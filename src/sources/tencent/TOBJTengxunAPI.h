@@ -21,9 +21,11 @@ struct FetchTask;
 
 // "TOBJ Tengxun API": the driver of the Tencent Maps WebService place search
 // (腾讯地图, source E). The first page of a search reports the total; from it the
-// driver starts one fetch worker per further page, one a tick, up to 10 pages of
-// 20, and ends the search once every page has answered and every listing of it
-// has been taken in. A total of 0 (or status 347) ends it as a search without
+// driver queues every further page, up to 10 pages of 20, each sent by a fetch
+// worker as soon as a key may (KeyPacer: each key at the rate the service
+// states for it, keys side by side), and ends the search once every page has
+// answered and every listing of it has been taken in; the next search starts
+// at once. A total of 0 (or status 347) ends it as a search without
 // results. An answer that cannot be read, like one that does not come, pauses
 // the source and asks again; the run's watchdog only ends a search that has no
 // request open.
