@@ -378,9 +378,12 @@ void RunController::startRun(const RunRequest &request) {
         m_view.showMessage(list.divisionError);
     const int total = int(list.entries.size());
     const SourceProfile &source = sourceProfile(request.source);
-    if (const std::optional<QString> warning = source.startWarning(
-            total, request.keysOf(request.source), [this](const QString &key) { return keyUseToday(key); });
-        warning && !m_view.askToContinue(*warning)) {
+    std::optional<QString> warning = source.startWarning(
+        total, request.keysOf(request.source), [this](const QString &key) { return keyUseToday(key); });
+    // What a split costs is known only once the services' totals come.
+    if (warning && request.splitCutSearches)
+        *warning += QStringLiteral("超过服务上限的搜索还会按区域切分，所需请求更多。");
+    if (warning && !m_view.askToContinue(*warning)) {
         // Given up before anything was written: the last run's work list is
         // still there to be continued.
         abandonStart();

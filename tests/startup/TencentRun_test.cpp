@@ -248,6 +248,7 @@ TEST(TencentRun, TheKeysAllowanceIsWhatTheServiceStates) {
     EXPECT_EQ(headless.lines(QStringLiteral("提示：本次共 %1 个搜索").arg(keywords.size())), 1)
         << qPrintable(headless.output);
     EXPECT_EQ(headless.lines(QStringLiteral("这些 Key 今日约剩 %1 次，可能不够用").arg(left)), 1);
+    EXPECT_EQ(headless.lines(QStringLiteral("超过服务上限的搜索还会按区域切分，所需请求更多")), 1);
     EXPECT_EQ(headless.exitCode, 3);
     EXPECT_EQ(headless.lines(QStringLiteral("[0] 已停止：腾讯地图 Key 今日调用量已用完（状态 121）")), 1)
         << qPrintable(headless.output);
