@@ -35,6 +35,7 @@ public:
     IntakeOptions options() const { return {optNoLandline, optContactOnly, optDedupByPhone}; }
     void intakeNote(const QString &text) override { panel1 = text; }
     void acceptedCountChanged(qint64 count) override { counter = QString::number(count); }
+    void intakeFailed(const QString &message) override { panel1 = message; }
 };
 
 // A fresh database now and then keeps every input's cost about the same.
