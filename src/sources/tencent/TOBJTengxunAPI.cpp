@@ -89,19 +89,19 @@ void TOBJTengxunAPI::tick() {
     processDituTengxun(state.currentCity, state.currentKeyword, m_keys.current());
 }
 
-void TOBJTengxunAPI::processDituTengxun(const QString &city, const QString &keyword, const QString &key) {
-    (void)key; // each request takes the key that may send soonest
+// The search in progress is read from the run state, and each request takes
+// the key that may send soonest: the arguments are the inherited form's.
+void TOBJTengxunAPI::processDituTengxun(const QString &, const QString &, const QString &) {
     RunState &state = m_run.state();
     // A page on its way, or being taken in, or waiting for a key, is no stall:
     // the request's own time limits bound it, and its listings must not be cut off.
     if (searchHasOpenRequests())
         state.sameContentCount = 0;
     const int searchBefore = m_search;
-    const bool movedOn = m_run.commonDetectDead(watchdogLimit);
-    if (movedOn || m_search != searchBefore)
+    m_run.commonDetectDead(watchdogLimit);
+    // The watchdog moved on: what waits for the old search goes nowhere.
+    if (m_search != searchBefore)
         dropQueuedOfOtherSearches();
-    (void)city;
-    (void)keyword;
     advance();
     dispatch();
 }
@@ -111,16 +111,14 @@ void TOBJTengxunAPI::advance() {
     // Nothing before the run's first search is taken, nor after its last.
     if (!state.runActive || (state.currentCity.isEmpty() && state.currentDistrict.isEmpty()))
         return;
-    const QString city = state.currentCity;
-    const QString keyword = state.currentKeyword;
     if (state.runStep <= RunStep::StartSearch) {
         state.runStep = TencentStep::Paging;
         m_pageIndex = 1;
         // Every page of a search asks the same region: a district's search is
         // paged within the district, a city's within the city; a part of a
         // split search within its rectangle.
-        m_region = city + state.currentDistrict;
-        queueRequest({m_search, m_pageIndex, m_region, state.currentArea, false, keyword, city, keyword, {}});
+        m_region = state.currentCity + state.currentDistrict;
+        queuePage(m_pageIndex, state.currentArea, false);
     }
     if (state.runStep != TencentStep::Paging)
         return;
@@ -130,10 +128,10 @@ void TOBJTengxunAPI::advance() {
         return;
     case Phase::Probing:
         if (m_probedTotal)
-            probeAnswered(city, keyword, QString());
+            probeAnswered();
         return;
     case Phase::Paging:
-        pageOn(city, keyword, QString());
+        pageOn();
         return;
     }
 }
@@ -159,7 +157,7 @@ void TOBJTengxunAPI::dropQueuedOfOtherSearches() {
     m_toSend.removeIf([this](const Request &request) { return request.search != m_search; });
 }
 
-void TOBJTengxunAPI::pageOn(const QString &city, const QString &keyword, const QString &key) {
+void TOBJTengxunAPI::pageOn() {
     const int total = m_total;
     const std::optional<SearchArea> &area = m_run.state().currentArea;
     if (m_answered && total <= 0) {
@@ -172,7 +170,7 @@ void TOBJTengxunAPI::pageOn(const QString &city, const QString &keyword, const Q
         // will, or theirs; its first page is in already.
         splitInto(area->quarters());
     } else if (total > pageSize) {
-        trigerThread(city, keyword, key);
+        trigerThread();
     }
 }
 
@@ -180,7 +178,7 @@ bool TOBJTengxunAPI::splitsWhenCut() const {
     return m_run.splitsCutSearches() && !m_run.state().currentArea && !m_coveredElsewhere;
 }
 
-void TOBJTengxunAPI::splitCutSearch(const QString &city, const QString &keyword, const QString &key) {
+void TOBJTengxunAPI::splitCutSearch() {
     // What the service served shows where the search lies: the rectangle round
     // those places, a little wider, and wider again until the service counts
     // at least as many places in it as in the whole search.
@@ -191,23 +189,21 @@ void TOBJTengxunAPI::splitCutSearch(const QString &city, const QString &keyword,
         completeSearch();
         return;
     }
-    probeArea(*around, city, keyword, key);
+    probeArea(*around);
 }
 
-void TOBJTengxunAPI::probeArea(const SearchArea &area, const QString &city, const QString &keyword,
-                               const QString &key) {
-    (void)key;
+void TOBJTengxunAPI::probeArea(const SearchArea &area) {
     m_phase = Phase::Probing;
     m_probedArea = area;
     m_probedTotal.reset();
     ++m_probes;
-    queueRequest({m_search, 1, m_region, area, true, keyword, city, keyword, {}});
+    queuePage(1, area, true);
 }
 
-void TOBJTengxunAPI::probeAnswered(const QString &city, const QString &keyword, const QString &key) {
+void TOBJTengxunAPI::probeAnswered() {
     const int counted = *m_probedTotal;
     if (counted < m_total && m_probes < maxCoverProbes) {
-        probeArea(m_probedArea->scaled(1.5), city, keyword, key);
+        probeArea(m_probedArea->scaled(1.5));
         return;
     }
     if (counted < m_total) {
@@ -227,15 +223,13 @@ void TOBJTengxunAPI::splitInto(const QList<SearchArea> &parts) {
     completeSearch();
 }
 
-void TOBJTengxunAPI::trigerThread(const QString &city, const QString &keyword, const QString &key) {
-    (void)key;
+void TOBJTengxunAPI::trigerThread() {
     // Once the first page tells the total, every further page is asked for at
     // once; the keys' pace decides when each goes out.
     const int pages = (m_total - 1) / pageSize + 1;
     while (m_pageIndex < pages && m_pageIndex < maxPages) {
         ++m_pageIndex;
-        queueRequest(
-            {m_search, m_pageIndex, m_region, m_run.state().currentArea, false, keyword, city, keyword, {}});
+        queuePage(m_pageIndex, m_run.state().currentArea, false);
     }
     if (searchHasOpenRequests())
         return;
@@ -244,7 +238,7 @@ void TOBJTengxunAPI::trigerThread(const QString &city, const QString &keyword, c
     // as cut (once, however often this comes); unless the city's districts,
     // searched each, cover it.
     if (pages > maxPages && splitsWhenCut()) {
-        splitCutSearch(city, keyword, key);
+        splitCutSearch();
         return;
     }
     if (pages > maxPages && !m_coveredElsewhere)
@@ -270,8 +264,9 @@ bool TOBJTengxunAPI::searchHasOpenRequests() const {
            std::any_of(m_toSend.cbegin(), m_toSend.cend(), ofThisSearch);
 }
 
-void TOBJTengxunAPI::queueRequest(Request request) {
-    m_toSend.append(std::move(request));
+void TOBJTengxunAPI::queuePage(int page, const std::optional<SearchArea> &area, bool probe) {
+    const RunState &state = m_run.state();
+    m_toSend.append({m_search, page, m_region, area, probe, state.currentCity, state.currentKeyword, {}});
 }
 
 QString TOBJTengxunAPI::buildTengxunSearchUrl(const QString &region, const QString &keyword,
@@ -288,9 +283,8 @@ QString TOBJTengxunAPI::buildTengxunAreaSearchUrl(const SearchArea &area, const 
 
 void TOBJTengxunAPI::startRequest(Request request) {
     const QString url =
-        request.area
-            ? buildTengxunAreaSearchUrl(*request.area, request.queryKeyword, request.key, request.page)
-            : buildTengxunSearchUrl(request.region, request.queryKeyword, request.key, request.page);
+        request.area ? buildTengxunAreaSearchUrl(*request.area, request.keyword, request.key, request.page)
+                     : buildTengxunSearchUrl(request.region, request.keyword, request.key, request.page);
     addMemoLog(QStringLiteral("tengxun page ") + QString::number(request.page) + QLatin1Char(' ') +
                maskTencentKey(url));
     m_keys.countRequest(request.key);

@@ -2,8 +2,8 @@
 
 #include "sources/KeyPacer.h"
 #include "sources/KeyRotation.h"
-#include "sources/SharedAllowanceWatch.h"
 #include "sources/RefusalPause.h"
+#include "sources/SharedAllowanceWatch.h"
 #include "sources/SourceDriver.h"
 #include "sources/WorkerPool.h"
 
@@ -62,8 +62,9 @@ public:
 
     // The per-tick operation ("process map Tencent").
     void processDituTengxun(const QString &city, const QString &keyword, const QString &key);
-    // Starts the worker for the next page, or ends the search ("trigger thread").
-    void trigerThread(const QString &city, const QString &keyword, const QString &key);
+    // Queues every further page the total calls for; once all are in, splits
+    // a cut search or ends it ("trigger thread").
+    void trigerThread();
     // The encoded search address of one page (from 1), in a region or in an area.
     static QString buildTengxunSearchUrl(const QString &region, const QString &keyword, const QString &key,
                                          int pageIndex);
@@ -92,7 +93,7 @@ public:
     static constexpr double documentedPerSecond = 5;
     // How often a split quarters an area at most: 4^8 parts of a place at most.
     static constexpr int maxSplitDepth = 8;
-    // How often the first rectangle is doubled to take in every place the
+    // How often the first rectangle grows by half to take in every place the
     // whole search counts.
     static constexpr int maxCoverProbes = 4;
 
@@ -104,8 +105,7 @@ private:
         QString region;                 // the region asked, when no area is
         std::optional<SearchArea> area; // the rectangle asked
         bool probe = false;             // asks how many places an area counts, before a split
-        QString queryKeyword;
-        QString city; // the search's city and keyword, for the listings
+        QString city;                   // the search's city and keyword, for the listings
         QString keyword;
         QString key;
     };
@@ -113,7 +113,7 @@ private:
     // Sends the request with its key now.
     void startRequest(Request request);
     // Waits for a key that may send (dispatch).
-    void queueRequest(Request request);
+    void queuePage(int page, const std::optional<SearchArea> &area, bool probe);
     // The search's next step: its first page, its further pages, its split or end.
     void advance();
     // Sends what waits, as fast as the keys' pace allows.
@@ -129,13 +129,13 @@ private:
     bool searchHasOpenRequests() const;
     void completeSearch();
     // Where the current search stands once its first page has given the total.
-    void pageOn(const QString &city, const QString &keyword, const QString &key);
+    void pageOn();
     // A search of a whole place is split when the service cuts it, unless the
     // user asked for a quick sample or its districts cover it.
     bool splitsWhenCut() const;
-    void splitCutSearch(const QString &city, const QString &keyword, const QString &key);
-    void probeArea(const SearchArea &area, const QString &city, const QString &keyword, const QString &key);
-    void probeAnswered(const QString &city, const QString &keyword, const QString &key);
+    void splitCutSearch();
+    void probeArea(const SearchArea &area);
+    void probeAnswered();
     void splitInto(const QList<SearchArea> &parts);
 
     // Where the search stands: paging its own boundary, asking how many places a
