@@ -14,6 +14,8 @@
     var icons = {};
     var generation = 0;
     var drawing = 0; // the set whose points the cluster group is taking in
+    var busy = false; // the cluster group is still taking in a set
+    var next = null; // the set that waits for it: {number, markers}
     var pending = [];
     var given = 0;
     var loading = false;
@@ -99,10 +101,14 @@
             chunkedLoading: true,
             chunkInterval: 100,
             chunkDelay: 20,
-            // The last slice of the set being drawn ends the loading.
+            // The last slice of a set frees the group for the one that waits.
             chunkProgress: function (processed, total) {
-                if (drawing === generation && processed >= total)
+                if (processed < total)
+                    return;
+                busy = false;
+                if (drawing === generation)
                     loading = false;
+                drawNext();
             },
             showCoverageOnHover: false,
             maxClusterRadius: 60,
@@ -113,6 +119,24 @@
                 .setContent(popupContent(event.layer.listing)).openOn(map);
         });
         return group;
+    }
+
+    // A chunked load cannot be called off, and clearing the group under it
+    // would let its remaining slices land on top of the next set: the next set
+    // waits until the group has taken in the last one, then replaces it.
+    function drawNext() {
+        if (busy || !next)
+            return;
+        var set = next;
+        next = null;
+        markers.clearLayers();
+        drawing = set.number;
+        if (set.markers.length === 0) {
+            loading = false;
+            return;
+        }
+        busy = true;
+        markers.addLayers(set.markers);
     }
 
     window.quorvantMap = {
@@ -134,8 +158,10 @@
             pending = [];
             given = 0;
             loading = true;
+            next = null;
             map.closePopup();
-            markers.clearLayers();
+            if (!busy)
+                markers.clearLayers();
         },
         add: function (number, points) {
             if (number !== generation)
@@ -160,12 +186,9 @@
                 fitted = true;
                 map.fitBounds([[extent[0], extent[1]], [extent[2], extent[3]]], {padding: [20, 20], maxZoom: 15, animate: false});
             }
-            var adding = pending;
+            next = {number: number, markers: pending};
             pending = [];
-            drawing = number;
-            markers.addLayers(adding);
-            if (adding.length === 0)
-                loading = false;
+            drawNext();
         },
         state: function () {
             return {generation: generation, given: given, shown: markers.getLayers().length, loading: loading};
