@@ -320,7 +320,6 @@ TEST_F(MapViewTest, FiftyThousandListingsAreDrawnWithoutHoldingTheWindow) {
     EXPECT_LT(gaps.longestCpuMs(), 200.0);
 }
 
-
 TEST_F(MapViewTest, ASetHandedOverWhileTheLastIsStillBeingDrawnReplacesIt) {
     store(10);
     showMap();
@@ -330,15 +329,16 @@ TEST_F(MapViewTest, ASetHandedOverWhileTheLastIsStillBeingDrawnReplacesIt) {
         "(function () {"
         "  var big = [];"
         "  for (var i = 0; i < 30000; ++i)"
-        "    big.push([22.2 + (i % 300) / 1000, 113.5 + Math.floor(i / 300) / 1000, '数据源A', 'big' + i, '', '', '', 1]);"
+        "    big.push([22.2 + (i % 300) / 1000, 113.5 + Math.floor(i / 300) / 1000, '数据源A', 'big' + i, "
+        "'', '', '', 1]);"
         "  quorvantMap.begin(900); quorvantMap.add(900, big); quorvantMap.finish(900, null, false);"
         "  quorvantMap.begin(901);"
         "  quorvantMap.add(901, [[22.25, 113.55, '数据源A', 'small0', '', '', '', 1],"
         "                        [22.26, 113.56, '数据源A', 'small1', '', '', '', 1]]);"
         "  quorvantMap.finish(901, null, false);"
         "})()"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !page(QStringLiteral("quorvantMap.state().loading")).toBool(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page(QStringLiteral("quorvantMap.state().loading")).toBool(); },
+                                60000));
     // Whatever of the big set was still on its way must not land afterwards.
     QTest::qWait(500);
     const std::map<QString, Expected> shown = pagePoints();
