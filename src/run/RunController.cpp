@@ -6,7 +6,6 @@
 #include "places/KnownPlaces.h"
 #include "run/PageVerdict.h"
 #include "run/RunView.h"
-#include "run/SharedStatusText.h"
 #include "run/StoredRequest.h"
 #include "run/WorkList.h"
 #include "sources/ServiceRefusals.h"
@@ -53,10 +52,11 @@ RunController::RunController(RunView &view, PageHost &page, const QString &store
     , m_runStore(makeRunStore(storeAddress))
     // A store across a network answers from a thread of its own; dwz.db,
     // on the same disk, in line.
-    , m_store([&runStore = *m_runStore] { return std::make_unique<ListingStore>(runStore); },
+    , m_store([&runStore = *m_runStore] { return std::make_unique<ListingStore>(runStore); }, *m_runStore,
               m_runStore->isShared() ? StoreWorker::Placement::OwnThread : StoreWorker::Placement::Inline)
     , m_intake(m_state, *this, m_grid, m_store)
-    , m_runLock(storeAddress) {
+    , m_runLock(storeAddress)
+    , m_sharedStatus(m_store, m_view, m_runStore->shownAddress()) {
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setInterval(1500);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -70,11 +70,9 @@ RunController::RunController(RunView &view, PageHost &page, const QString &store
             failed(message);
     });
     connect(&m_store, &StoreWorker::leaseLost, this, [this] {
-        if (isRunning() && holdsSearch() && !m_searchEnding)
+        if (isRunning() && m_phase == RunPhase::Searching)
             guarded([this] { searchTakenOver(); });
     });
-    // What the other instances of a shared run do shows without a run of our own.
-    connect(&m_sharedStatusTimer, &QTimer::timeout, this, [this] { refreshSharedStatus(); });
     connect(&m_store, &StoreWorker::keptElsewhereFound, this,
             [this](int count) { m_intake.countKeptElsewhere(count); });
     connect(&m_store, &StoreWorker::writeFailed, this, [this](const QString &message, bool busy) {
@@ -235,7 +233,7 @@ bool RunController::sharedStoreIdle() {
     // instances working on the shared run.
     if (!m_runStore->isShared())
         return true;
-    const int held = m_runStore->searchesUnderLease();
+    const int held = m_store.call<int>([](RunStore &store) { return store.searchesUnderLease(); });
     if (held <= 0)
         return true;
     refuseWhileOthersWork(held);
@@ -256,14 +254,15 @@ bool RunController::offerResume(const RunRequest &now, const QStringList &keysFo
         return false;
     int left = 0;
     try {
-        left = m_runStore->leftoverSearches();
+        left = m_store.call<int>([](RunStore &store) { return store.leftoverSearches(); });
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("work list not read: ") + QString::fromUtf8(e.what()));
         return false;
     }
     if (left == 0)
         return false;
-    const std::optional<RunParameters> parameters = m_runStore->loadRunParameters();
+    const std::optional<RunParameters> parameters =
+        m_store.call<std::optional<RunParameters>>([](RunStore &store) { return store.loadRunParameters(); });
     const std::optional<RunRequest> stored =
         parameters ? requestFromStored(*parameters, now, keysForRunSource) : std::nullopt;
     if (!stored)
@@ -393,8 +392,10 @@ void RunController::startRun(const RunRequest &request) {
     // written first so that the work-list connection never waits on them.
     m_store.flush();
     // The old work list and parameters give way to the new ones in one step.
-    if (const int held = m_runStore->startWorkList(m_state.dituType, list.entries, m_state.excludeList,
-                                                   storedForm(request, total));
+    const RunParameters parameters = storedForm(request, total);
+    if (const int held = m_store.call<int>([&](RunStore &store) {
+            return store.startWorkList(m_state.dituType, list.entries, m_state.excludeList, parameters);
+        });
         held > 0) {
         abandonStart();
         refuseWhileOthersWork(held);
@@ -412,8 +413,10 @@ void RunController::resumeRun(const RunRequest &request, int storedSearchTotal) 
         prepareRun(request);
         m_store.flush();
         // The search in progress when the run ended is done again from its start.
-        m_runStore->returnTakenKeywords();
-        const int left = m_runStore->leftoverSearches();
+        const int left = m_store.call<int>([](RunStore &store) {
+            store.returnTakenKeywords();
+            return store.leftoverSearches();
+        });
         const int total = std::max(storedSearchTotal, left);
         m_tally.resumed(total, total - left);
         addMemoLog(QStringLiteral("resumed: %1 of %2 left").arg(left).arg(total));
@@ -464,19 +467,33 @@ void RunController::launchRun() {
     m_dataPause.reset();
     m_pageRequestsAnswered = 0;
     m_pageFailuresSeen = 0;
-    const qint64 stored = countStoredListings();
-    m_tally.setStoredAtStart(stored);
     // The counter counts this run, as its summary does.
     m_acceptedBeforeRun = m_intake.acceptedTotal();
     showAcceptedThisRun();
-    if (stored > 0)
-        m_view.setStatusText(1, storedCountText(stored) + QStringLiteral("，与库中数据重复的将跳过（去重）"));
-    if (takeNextSearch()) {
+    m_phase = RunPhase::Starting;
+    m_store.ask<qint64>([](RunStore &store) { return store.storedListingCount(); },
+                        [this](qint64 inTable) {
+                            if (!isRunning())
+                                return;
+                            const qint64 stored = inTable + m_store.pendingCount();
+                            m_tally.setStoredAtStart(stored);
+                            if (stored > 0)
+                                m_view.setStatusText(1,
+                                                     storedCountText(stored) +
+                                                         QStringLiteral("，与库中数据重复的将跳过（去重）"));
+                        },
+                        [this](const QString &failure) { storeFailed(failure); });
+    takeNextSearch([this](bool taken) {
+        if (!taken) {
+            noSearchFree();
+            return;
+        }
         showSearchStatus();
-    } else if (!waitForOtherInstances()) {
-        finishRun();
-        return;
-    }
+        beginTicking();
+    });
+}
+
+void RunController::beginTicking() {
     showProgress();
     if (const int renewal = m_runStore->leaseRenewalMs(); renewal > 0)
         m_store.keepLease(renewal);
@@ -487,13 +504,31 @@ void RunController::launchRun() {
     m_timer.start();
 }
 
+void RunController::storeFailed(const QString &failure) {
+    if (isRunning())
+        failed(failure);
+}
+
 void RunController::showSearchStatus() {
     m_view.setStatusText(0, QStringLiteral("正在采集：") + m_state.currentCity + QLatin1Char(' ') +
                                 m_state.currentKeyword);
 }
 
-bool RunController::takeNextSearch() {
-    const std::optional<QStringList> entry = takeNextKeyword(*m_runStore);
+void RunController::takeNextSearch(const std::function<void(bool taken)> &then) {
+    m_phase = RunPhase::TakingSearch;
+    m_store.ask<std::optional<QStringList>>([](RunStore &store) { return takeNextKeyword(store); },
+                                            [this, then](const std::optional<QStringList> &entry) {
+                                                if (!isRunning() || m_phase != RunPhase::TakingSearch)
+                                                    return;
+                                                const bool taken = takeSearch(entry);
+                                                if (taken)
+                                                    m_phase = RunPhase::Searching;
+                                                goOnWith([&] { then(taken); });
+                                            },
+                                            [this](const QString &failure) { storeFailed(failure); });
+}
+
+bool RunController::takeSearch(const std::optional<QStringList> &entry) {
     addMemoLog(QStringLiteral("getKeyword= ") + (entry ? entry->value(0) : QString()));
     if (!entry)
         return false;
@@ -630,42 +665,31 @@ void RunController::showProgress() {
 }
 
 qint64 RunController::countStoredListings() {
-    return m_runStore->storedListingCount() + m_store.pendingCount();
+    return m_store.call<qint64>([](RunStore &store) { return store.storedListingCount(); }) +
+           m_store.pendingCount();
 }
 
 void RunController::refreshStoredCount() {
+    const auto counted = [this](qint64 inTable) {
+        m_tally.setStoredAtStart(inTable + m_store.pendingCount());
+        if (!isRunning())
+            showProgress();
+    };
+    const auto notCounted = [](const QString &failure) {
+        addMemoLog(QStringLiteral("stored count not read: ") + failure);
+    };
     try {
-        m_tally.setStoredAtStart(countStoredListings());
+        m_store.ask<qint64>([](RunStore &store) { return store.storedListingCount(); }, counted, notCounted);
     } catch (const std::exception &e) {
-        addMemoLog(QStringLiteral("stored count not read: ") + QString::fromUtf8(e.what()));
+        notCounted(QString::fromUtf8(e.what()));
     }
-    if (!isRunning())
-        showProgress();
-    refreshSharedStatus();
-}
-
-void RunController::refreshSharedStatus() {
-    if (!m_runStore->isShared())
-        return;
-    try {
-        if (const std::optional<SharedRunStatus> status = m_runStore->sharedStatus()) {
-            m_view.showSharedStatus(sharedStatusSummary(*status),
-                                    sharedStatusLines(m_runStore->shownAddress(), *status));
-            if (!m_sharedStatusTimer.isActive())
-                m_sharedStatusTimer.start(sharedStatusMs);
-            return;
-        }
-    } catch (const std::exception &e) {
-        addMemoLog(QStringLiteral("shared status not read: ") + QString::fromUtf8(e.what()));
-    }
-    // The read runs on the window's thread: a server that does not answer is
-    // not asked again every few seconds, only at the next stored-count refresh.
-    m_sharedStatusTimer.stop();
-    m_view.showSharedStatus(QString(), {});
+    if (m_runStore->isShared())
+        m_sharedStatus.refresh();
 }
 
 void RunController::abandonStart() {
     m_timer.stop();
+    m_phase = RunPhase::Searching;
     m_runLock.release();
     m_state.runActive = false;
     m_view.showRunning(false);
@@ -682,11 +706,18 @@ void RunController::clearOrInit() {
 }
 
 void RunController::Timer1Timer() {
-    // A search that is ending waits for the store's answer.
-    if (!isRunning() || m_verification || m_searchEnding)
+    if (!isRunning() || m_verification)
         return;
-    if (m_waitingForOthers) {
+    switch (m_phase) {
+    case RunPhase::Searching:
+        break;
+    case RunPhase::WaitingForOthers:
         checkOtherInstances();
+        return;
+    case RunPhase::Starting:
+    case RunPhase::EndingSearch:
+    case RunPhase::TakingSearch:
+        // The store's answer is awaited.
         return;
     }
     if (m_restartAfterPause || m_askAgainAfterPause) {
@@ -837,13 +868,13 @@ void RunController::commonCompletedQuery() {
 }
 
 void RunController::endSearch(bool done) {
-    if (m_searchEnding)
+    if (m_phase != RunPhase::Searching)
         return;
-    m_searchEnding = true;
+    m_phase = RunPhase::EndingSearch;
     // Counted and finished with every listing of the search: the last page's
     // duplicate test may still be on its way.
     m_intake.whenSettled([this, done] {
-        if (!isRunning() || !m_searchEnding)
+        if (!isRunning() || m_phase != RunPhase::EndingSearch)
             return;
         goOnWith([&] { endDecidedSearch(done); });
     });
@@ -878,8 +909,16 @@ void RunController::endDecidedSearch(bool done) {
     if (!done) {
         // Set aside undone: what it brought is written, the search stays to do.
         m_store.flushSoon();
-        m_runStore->setAsideTakenKeyword();
-        goOnAfterSearch();
+        m_store.ask<bool>(
+            [](RunStore &store) {
+                store.setAsideTakenKeyword();
+                return true;
+            },
+            [this](bool) {
+                if (isRunning() && m_phase == RunPhase::EndingSearch)
+                    goOnWith([this] { goOnAfterSearch(); });
+            },
+            [this](const QString &failure) { storeFailed(failure); });
         return;
     }
     // The search leaves the work list in the transaction that writes its
@@ -887,7 +926,7 @@ void RunController::endDecidedSearch(bool done) {
     // losing listings.
     const int parts = int(followUps.entries.size());
     m_store.finishSearch(followUps, [this, parts](const QString &failure) {
-        if (!isRunning() || !m_searchEnding)
+        if (!isRunning() || m_phase != RunPhase::EndingSearch)
             return;
         if (!failure.isNull() && m_store.answersAtOnce())
             throw StoreException(failure.toStdString());
@@ -911,17 +950,12 @@ void RunController::goOnWith(const std::function<void()> &step) {
 }
 
 void RunController::goOnAfterSearch() {
-    m_searchEnding = false;
-    if (takeNextSearch())
-        startTakenSearch();
-    if (m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty() && !waitForOtherInstances()) {
-        m_state.runStep = RunStep::RunEnded;
-        finishRun();
-    }
-}
-
-bool RunController::holdsSearch() const {
-    return !m_waitingForOthers && !(m_state.currentCity.isEmpty() && m_state.currentDistrict.isEmpty());
+    takeNextSearch([this](bool taken) {
+        if (taken)
+            startTakenSearch();
+        else
+            noSearchFree();
+    });
 }
 
 void RunController::searchTakenOver() {
@@ -948,18 +982,41 @@ void RunController::startTakenSearch() {
     showProgress();
 }
 
-bool RunController::waitForOtherInstances() {
+void RunController::noSearchFree() {
+    m_store.ask<int>([](RunStore &store) { return store.leftoverSearches(); },
+                     [this](int left) {
+                         if (isRunning())
+                             goOnWith([&] { afterNoSearchFree(left); });
+                     },
+                     [this](const QString &failure) {
+                         // Without the count a shared run cannot tell waiting from the end.
+                         if (m_runStore->isShared()) {
+                             storeFailed(failure);
+                             return;
+                         }
+                         addMemoLog(QStringLiteral("work list not read: ") + failure);
+                         if (isRunning())
+                             afterNoSearchFree(-1);
+                     });
+}
+
+void RunController::afterNoSearchFree(int left) {
     // On a shared store nothing free is not the end: a search another instance
     // holds, even one locked by a session that was cut off, comes back to the
     // list once its lease runs out. Only a work list with nothing left is done.
-    const int held = m_runStore->isShared() ? m_runStore->leftoverSearches() : 0;
-    if (held <= 0)
-        return false;
-    if (!m_waitingForOthers) {
-        addMemoLog(QStringLiteral("waiting for other instances: %1 searches held").arg(held));
-        m_waitingForOthers = true;
-        m_othersHolding = 0;
+    if (m_runStore->isShared() && left > 0) {
+        waitForOthers(left);
+        return;
     }
+    m_othersHolding = 0;
+    m_state.runStep = RunStep::RunEnded;
+    finishRun(left);
+}
+
+void RunController::waitForOthers(int held) {
+    if (m_othersHolding == 0)
+        addMemoLog(QStringLiteral("waiting for other instances: %1 searches held").arg(held));
+    m_phase = RunPhase::WaitingForOthers;
     m_othersChecked.start();
     // Told when the count changes, not at every look.
     if (held != m_othersHolding) {
@@ -968,25 +1025,25 @@ bool RunController::waitForOtherInstances() {
             0,
             QStringLiteral("等待其他实例：还有 %1 个搜索在进行中，租约过期的搜索将由本实例接手").arg(held));
     }
-    return true;
+    // A run that found nothing free at its start ticks from now on, for the looks.
+    if (!m_timer.isActive())
+        beginTicking();
 }
 
 void RunController::checkOtherInstances() {
     if (m_othersChecked.isValid() && m_othersChecked.elapsed() < othersCheckMs)
         return;
-    if (takeNextSearch()) {
-        m_waitingForOthers = false;
+    takeNextSearch([this](bool taken) {
+        if (!taken) {
+            noSearchFree();
+            return;
+        }
+        m_othersHolding = 0;
         // The page sat idle while we waited: its silence is no freeze.
         m_pageAnswer.start();
         addMemoLog(QStringLiteral("took over a search: ") + currentSearchLabel());
         startTakenSearch();
-        return;
-    }
-    if (waitForOtherInstances())
-        return;
-    m_waitingForOthers = false;
-    m_state.runStep = RunStep::RunEnded;
-    finishRun();
+    });
 }
 
 void RunController::stopRefused(const Refusal &refusal) {
@@ -1057,7 +1114,8 @@ KeyDayUse RunController::keyUseToday(const QString &key) {
     if (m_simulated)
         return KeyDayUse();
     try {
-        return m_runStore->keyUseToday(m_state.dituType, key);
+        return m_store.call<KeyDayUse>(
+            [source = m_state.dituType, &key](RunStore &store) { return store.keyUseToday(source, key); });
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("key use not read: ") + QString::fromUtf8(e.what()));
     }
@@ -1075,7 +1133,9 @@ void RunController::recordKeyUse(const QString &key, const KeyDayUse &added) {
         // The counts share dwz.db with the listings: pending listings go first.
         if (!m_runStore->isShared())
             m_store.flush();
-        m_runStore->recordKeyUse(m_state.dituType, key, added);
+        m_store.tell([source = m_state.dituType, key,
+                      added](RunStore &store) { store.recordKeyUse(source, key, added); },
+                     QStringLiteral("key use not recorded"));
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("key use not recorded: ") + QString::fromUtf8(e.what()));
     }
@@ -1118,10 +1178,10 @@ void RunController::stopBtnClick() {
     stopRun(QStringLiteral("已停止"));
 }
 
-void RunController::finishRun() {
+void RunController::finishRun(int searchesLeft) {
     // Searches set aside as stalled are still to do: not a finished run. On a
     // shared store another instance may have done them since.
-    if (const int stalled = m_tally.stalledCount(); stalled > 0 && searchesLeftOrUnknown() != 0) {
+    if (const int stalled = m_tally.stalledCount(); stalled > 0 && searchesLeft != 0) {
         stopUnanswered(QStringLiteral("%1 个搜索没有任何进展").arg(stalled),
                        QStringLiteral("这些搜索留在采集列表中，请稍后继续采集，或换用其他数据源"));
         return;
@@ -1129,23 +1189,14 @@ void RunController::finishRun() {
     stopRun(QStringLiteral("已完成"));
 }
 
-int RunController::searchesLeftOrUnknown() {
-    try {
-        return m_runStore->leftoverSearches();
-    } catch (const std::exception &e) {
-        addMemoLog(QStringLiteral("work list not read: ") + QString::fromUtf8(e.what()));
-        return -1;
-    }
-}
-
 void RunController::stopRun(const QString &statusText) {
     m_timer.stop();
     m_store.dropLease();
-    m_searchEnding = false;
+    m_phase = RunPhase::Searching;
+    m_othersHolding = 0;
     m_verification.reset();
     m_restartAfterPause = false;
     m_askAgainAfterPause = false;
-    m_waitingForOthers = false;
     m_pagePause.reset();
     m_dataPause.reset();
     m_state.runActive = false;
@@ -1186,8 +1237,10 @@ void RunController::stopRun(const QString &statusText) {
     }
     bool leftKnown = false;
     try {
-        m_runStore->returnTakenKeywords();
-        summary.searchesLeft = m_runStore->leftoverSearches();
+        summary.searchesLeft = m_store.call<int>([](RunStore &store) {
+            store.returnTakenKeywords();
+            return store.leftoverSearches();
+        });
         leftKnown = true;
     } catch (const std::exception &e) {
         addMemoLog(QStringLiteral("work list not updated at stop: ") + QString::fromUtf8(e.what()));
@@ -1233,7 +1286,10 @@ bool RunController::clearStoredListings() {
     try {
         // The clearing connection must not meet a transaction of ours still open.
         m_store.close();
-        m_runStore->clearData();
+        m_store.call<bool>([](RunStore &store) {
+            store.clearData();
+            return true;
+        });
     } catch (...) {
         m_runLock.release();
         throw;

@@ -7,11 +7,13 @@
 #include "places/SearchArea.h"
 #include "run/RunInput.h"
 #include "run/RunLock.h"
+#include "run/RunPhase.h"
 #include "run/RunProgress.h"
 #include "run/RunRequest.h"
 #include "run/RunTally.h"
 #include "run/SecretMaskingView.h"
 #include "run/SessionKeyUse.h"
+#include "run/SharedStatusWatch.h"
 #include "sources/RefusalPause.h"
 #include "store/ListingStore.h"
 #include "store/RunStore.h"
@@ -203,13 +205,21 @@ private:
     void refuseWhileOthersWork(int held);
     // The run's common start: request, state, source and its driver.
     void prepareRun(const RunRequest &request);
-    // Takes the next search of the work list as the current one; false at its end.
-    bool takeNextSearch();
-    // Shows the first search and sets the run going.
+    // Claims the next search of the work list on the store's worker and makes it
+    // the current one; then learns whether there was one.
+    void takeNextSearch(const std::function<void(bool taken)> &then);
+    // The claimed entry as the current search; false for none.
+    bool takeSearch(const std::optional<QStringList> &entry);
+    // Counts what is stored, claims the first search and sets the run going.
     void launchRun();
+    // The lease, the start page and the ticks.
+    void beginTicking();
+    // The store could not do a job of the run: the run stops with why.
+    void storeFailed(const QString &failure);
     void showProgress();
-    // The work list is done: the run ends as finished.
-    void finishRun();
+    // The work list is done: the run ends as finished. searchesLeft: what
+    // the work list still holds, -1 when it could not be read.
+    void finishRun(int searchesLeft);
     // Ends the run; statusText is what panel 0 shows afterwards.
     void stopRun(const QString &statusText);
     // The current search again from its start page, after a pause.
@@ -232,24 +242,21 @@ private:
     void goOnWith(const std::function<void()> &step);
     // Stops the run because its page answered nothing: what was waited for, and what to do.
     void stopUnanswered(const QString &detail, const QString &advice);
-    // Whether a search of the work list is this instance's to do now.
-    bool holdsSearch() const;
     // The lease of the search in progress ran out and another instance took it.
     void searchTakenOver();
     // The driver begins the search just taken.
     void startTakenSearch();
-    // Shows where the shared run stands, and every sharedStatusMs from then on.
-    void refreshSharedStatus();
     // False, with a message, while instances sharing the store hold searches:
     // no new run and no clear then.
     bool sharedStoreIdle();
-    // Nothing is pending but instances sharing the store still hold searches:
-    // the run waits (true) and takes over any whose lease runs out.
-    bool waitForOtherInstances();
+    // Nothing free to take: asks the work list what is left, then waits or ends.
+    void noSearchFree();
+    void afterNoSearchFree(int left);
+    // Instances sharing the store still hold searches: the run waits and takes
+    // over any whose lease runs out.
+    void waitForOthers(int held);
     // While waiting, every othersCheckMs: a search to take, still waiting, or the end.
     void checkOtherInstances();
-    // The work list's leftover searches; -1 when it cannot be read.
-    int searchesLeftOrUnknown();
     // Called every tick: whether the current search has moved on since the
     // last; one that has not for m_searchStallMs is stalled.
     void watchSearchProgress();
@@ -273,12 +280,9 @@ private:
     RunTally m_tally{m_intake};
     RunLock m_runLock;
     QTimer m_timer;
-    // A search is ending: its listings are with the store.
-    bool m_searchEnding = false;
-    bool m_waitingForOthers = false;
-    int m_othersHolding = 0; // as last told while waiting
-    QTimer m_sharedStatusTimer;
-    static constexpr int sharedStatusMs = 10000;
+    RunPhase m_phase = RunPhase::Searching;
+    int m_othersHolding = 0; // as last told while waiting; 0 while not waiting
+    SharedStatusWatch m_sharedStatus;
     QElapsedTimer m_othersChecked;
     static constexpr int othersCheckMs = 2000;
     QString m_divisionFile;

@@ -45,6 +45,12 @@ PgRunStore::PgRunStore(QString address)
 
 PgRunStore::~PgRunStore() = default;
 
+std::unique_ptr<RunStore> PgRunStore::sibling() const {
+    auto twin = std::make_unique<PgRunStore>(m_address);
+    twin->m_instanceId = m_instanceId;
+    return twin;
+}
+
 QString PgRunStore::shownAddress() const {
     return addressWithoutPassword(m_address);
 }

@@ -19,6 +19,7 @@ public:
     QString address() const override { return m_address; }
     QString shownAddress() const override;
     bool isShared() const override { return true; }
+    std::unique_ptr<RunStore> sibling() const override;
     // Who this instance is in keywordMeta.taken_by: host and process.
     const QString &instanceId() const { return m_instanceId; }
 

@@ -75,6 +75,10 @@ public:
     // elsewhere, or set aside until their lease runs out. Always 0 on dwz.db.
     virtual int searchesUnderLease() { return 0; }
 
+    // The same store as the same instance through a connection of its own,
+    // for another thread; nothing for a store that is used on one thread only.
+    virtual std::unique_ptr<RunStore> sibling() const { return nullptr; }
+
     // ditudata's listings.
     virtual qint64 storedListingCount() = 0;
     // A connection of its own for the run's listings; its writeFinishingSearch

@@ -1,16 +1,19 @@
 #include "store/StoreWorker.h"
 
 #include "store/ListingStore.h"
+#include "store/RunStore.h"
 #include "store/StoreException.h"
+#include "util/MemoLog.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <exception>
 
-StoreWorker::StoreWorker(std::function<std::unique_ptr<ListingStore>()> openStore, Placement placement,
-                         QObject *parent)
+StoreWorker::StoreWorker(std::function<std::unique_ptr<ListingStore>()> openStore, RunStore &runStore,
+                         Placement placement, QObject *parent)
     : QObject(parent)
-    , m_ownThread(placement == Placement::OwnThread) {
+    , m_ownThread(placement == Placement::OwnThread)
+    , m_runStore(runStore) {
     m_context = new QObject(m_ownThread ? nullptr : this);
     if (m_ownThread) {
         m_thread.setObjectName(QStringLiteral("store worker"));
@@ -19,6 +22,8 @@ StoreWorker::StoreWorker(std::function<std::unique_ptr<ListingStore>()> openStor
         m_thread.start();
     }
     post([this, openStore = std::move(openStore)] {
+        if (m_ownThread)
+            m_ownRunStore = m_runStore.sibling();
         m_store = openStore();
         // Emitted on this thread: they reach the owner behind the answers posted before them.
         connect(m_store.get(), &ListingStore::writeFailed, m_context,
@@ -42,6 +47,7 @@ StoreWorker::~StoreWorker() {
             m_leaseTimer = nullptr;
             // Its destructor writes what is waiting.
             m_store.reset();
+            m_ownRunStore.reset();
         },
         false);
     if (m_ownThread) {
@@ -142,6 +148,17 @@ void StoreWorker::renewLease() {
         m_leaseTimer->stop();
         Q_EMIT leaseFailed(QString::fromUtf8(e.what()));
     }
+}
+
+void StoreWorker::tell(std::function<void(RunStore &)> job, const QString &what) {
+    post([this, job = std::move(job), what] {
+        try {
+            job(runStore());
+        } catch (const std::exception &e) {
+            const QString line = what + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            answer([line] { addMemoLog(line); });
+        }
+    });
 }
 
 void StoreWorker::flush() {

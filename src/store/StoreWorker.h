@@ -8,9 +8,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ListingStore;
 class QTimer;
+class RunStore;
 
 // The run's listings on a thread of their own: a ListingStore made on that
 // thread, with its connection, does the duplicate tests and the writes as
@@ -25,9 +27,11 @@ class StoreWorker : public QObject, public IntakeStore {
     Q_OBJECT
 public:
     enum class Placement { OwnThread, Inline };
-    // openStore runs on the worker's thread.
-    StoreWorker(std::function<std::unique_ptr<ListingStore>()> openStore, Placement placement,
-                QObject *parent = nullptr);
+    // openStore runs on the worker's thread. runStore: the run's work list,
+    // parameters and key book. On a thread of its own the worker's jobs use
+    // its sibling, with a connection of their own; in line, runStore itself.
+    StoreWorker(std::function<std::unique_ptr<ListingStore>()> openStore, RunStore &runStore,
+                Placement placement, QObject *parent = nullptr);
     // Waits for the jobs sent, writes what is waiting and ends the thread.
     ~StoreWorker() override;
 
@@ -43,6 +47,37 @@ public:
     // Renews the lease every intervalMs until dropLease (leaseLost, leaseFailed).
     void keepLease(int intervalMs);
     void dropLease();
+
+    // Runs job with the run's store on the worker, behind the jobs sent before;
+    // answer gets what it returned on the owner's thread, or failed the text of
+    // what it raised. In line, both are called before ask returns and what the
+    // job raises goes to the caller, as any store call of the window's thread.
+    template <typename T>
+    void ask(std::function<T(RunStore &)> job, std::function<void(T)> answer,
+             std::function<void(const QString &)> failed) {
+        if (!m_ownThread) {
+            answer(job(runStore()));
+            return;
+        }
+        post([this, job = std::move(job), answer = std::move(answer), failed = std::move(failed)] {
+            try {
+                T value = job(runStore());
+                this->answer([answer, value = std::move(value)] { answer(value); });
+            } catch (const std::exception &e) {
+                const QString why = QString::fromUtf8(e.what());
+                this->answer([failed, why] { failed(why); });
+            }
+        });
+    }
+    // A job whose outcome nobody waits for (a key's use today); a failure is
+    // only noted in the log.
+    void tell(std::function<void(RunStore &)> job, const QString &what);
+    // job with the run's store, waited for like flush() below; raises what it raised.
+    template <typename T> T call(const std::function<T(RunStore &)> &job) {
+        std::optional<T> value;
+        waitFor([&] { value.emplace(job(runStore())); });
+        return std::move(*value);
+    }
 
     // The calls below wait for the worker: for the start and end of a run and
     // the clear, never for a listing. Every answer due by then is delivered
@@ -76,12 +111,16 @@ private:
     void answer(std::function<void()> fn);
     void renewLease();
     void notePending();
+    // The store the jobs use, on the thread they run on.
+    RunStore &runStore() { return m_ownRunStore ? *m_ownRunStore : m_runStore; }
 
     bool m_ownThread = true;
     QThread m_thread;
-    QObject *m_context = nullptr;          // lives on m_thread: the jobs run in its name
-    QObject m_answers;                     // on the owner's thread: the answers are delivered in its name
-    std::unique_ptr<ListingStore> m_store; // used on m_thread only
-    QTimer *m_leaseTimer = nullptr;        // on m_thread
+    QObject *m_context = nullptr;            // lives on m_thread: the jobs run in its name
+    QObject m_answers;                       // on the owner's thread: the answers are delivered in its name
+    RunStore &m_runStore;                    // the owner's
+    std::unique_ptr<RunStore> m_ownRunStore; // its sibling, made and used on m_thread
+    std::unique_ptr<ListingStore> m_store;   // used on m_thread only
+    QTimer *m_leaseTimer = nullptr;          // on m_thread
     std::atomic<int> m_pending{0};
 };

@@ -92,7 +92,12 @@ TEST(SettingsStore, AWindowOnASharedStoreShowsTheSharedRun) {
     ASSERT_TRUE(window.FormCreate());
     auto *stored = window.centralWidget()->findChild<QLabel *>(QStringLiteral("storedLabel"));
     ASSERT_NE(stored, nullptr);
-    EXPECT_TRUE(stored->text().endsWith(QStringLiteral("共享：完成 1 · 待采集 1 · 进行中 0 · 1 个实例")))
+    // Read by the store's worker: it fills in when the answer comes.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return stored->text().endsWith(QStringLiteral("共享：完成 1 · 待采集 1 · 进行中 0 · 1 个实例"));
+        },
+        10000))
         << qPrintable(stored->text());
     EXPECT_TRUE(stored->toolTip().contains(
         QStringLiteral("实例 %1：完成搜索 1 项，采集 1 条").arg(other.instanceId())))
