@@ -212,7 +212,7 @@ QString exportSuccessText(const ExportResult &result, const QString &filePath) {
 
 ExportContent readExportContent(const QString &address) {
     const std::unique_ptr<ListingReader> reader = openListingReader(address);
-    return {reader->distinct(ListingText::City), reader->distinct(ListingText::Keyword)};
+    return {reader->distinct(ListingText::City), reader->distinct(ListingText::Keyword), reader->count()};
 }
 
 QString defaultExportFileName(const ExportContent &content, ExportFormat format, const QDateTime &when) {

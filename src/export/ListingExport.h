@@ -87,14 +87,16 @@ QString nothingSelectedText();
 // "已导出 N 条数据到 path" for the user, and what was left out and why.
 QString exportSuccessText(const ExportResult &result, const QString &filePath);
 
-// The cities and keywords of the listings an export writes, as stored, for its file's name.
+// The cities and keywords of the listings an export writes, as stored, for its
+// file's name, and how many listings the store holds.
 struct ExportContent {
     QStringList cities;
     QStringList keywords;
+    qint64 stored = 0;
 };
 
-// Reads the distinct cities and keywords of the store at the address through a
-// connection of its own; any thread. Raises StoreException.
+// Reads the distinct cities and keywords and the count of the store at the
+// address through a connection of its own, in one read; any thread. Raises StoreException.
 ExportContent readExportContent(const QString &address);
 
 // A name that describes the whole file: city_keyword_yyyyMMdd-HHmm.suffix for

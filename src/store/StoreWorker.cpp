@@ -184,3 +184,18 @@ QVector<StoredListing> StoreWorker::pending() {
     waitFor([this, &copy] { copy = m_store->pending(); }, false);
     return copy;
 }
+
+void StoreWorker::pendingThen(std::function<void(const QVector<StoredListing> &)> answerFn) {
+    post([this, answerFn = std::move(answerFn)] {
+        const QVector<StoredListing> copy = m_store->pending();
+        answer([answerFn, copy] { answerFn(copy); });
+    });
+}
+
+void StoreWorker::flushThen(std::function<void(const QString &failure)> answerFn) {
+    post([this, answerFn = std::move(answerFn)] {
+        const QString failure = m_store->tryFlush();
+        notePending();
+        answer([answerFn, failure] { answerFn(failure); });
+    });
+}

@@ -94,6 +94,13 @@ public:
     // no round trip to the store).
     QVector<StoredListing> pending();
 
+    // The two above without waiting: each answers on the owner's thread once
+    // the jobs sent before are done, behind their answers (Inline: before it
+    // returns). pending() as of then.
+    void pendingThen(std::function<void(const QVector<StoredListing> &)> answer);
+    // tryFlush() after the jobs sent before: a null text once written, else why not.
+    void flushThen(std::function<void(const QString &failure)> answer);
+
 Q_SIGNALS:
     // As ListingStore's.
     void writeFailed(const QString &message, bool busy);

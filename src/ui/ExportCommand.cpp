@@ -1,6 +1,7 @@
 #include "ui/ExportCommand.h"
 
 #include "run/RunController.h"
+#include "store/StoreWorker.h"
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm1.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -20,6 +22,9 @@ ExportCommand::~ExportCommand() {
 }
 
 void ExportCommand::cancel() {
+    // Deleted at once: an answer already queued finds it gone.
+    delete m_preparing;
+    m_preparing = nullptr;
     if (!m_worker)
         return;
     m_worker->disconnect(this);
@@ -29,9 +34,17 @@ void ExportCommand::cancel() {
     m_worker = nullptr;
 }
 
+void ExportCommand::endPreparation() {
+    // It may be in the middle of delivering an answer.
+    if (m_preparing)
+        m_preparing->deleteLater();
+    m_preparing = nullptr;
+}
+
 void ExportCommand::exportTo(ExportFormat format, const ListingSelection &selection) {
-    // The click is being answered: the export's content is read for its name.
-    if (m_naming)
+    // The click before is still being answered (the store counted and read
+    // for the file's name, what waits written): this one is not another export.
+    if (m_preparing)
         return;
     if (m_worker) {
         // A second click during a long export offers to stop it.
@@ -39,38 +52,45 @@ void ExportCommand::exportTo(ExportFormat format, const ListingSelection &select
             m_cancelled->store(true);
         return;
     }
-    // Nothing collected: said before a file is chosen.
-    RunController &run = m_window.controller();
-    qint64 stored = 0;
-    try {
-        stored = run.countStoredListings();
-    } catch (const std::exception &e) {
-        MessageBox::critical(&m_window, QString::fromUtf8(e.what()));
-        return;
-    }
-    if (stored == 0) {
-        MessageBox::information(&m_window, nothingToExportText());
-        return;
-    }
-    // The file's name describes what it will hold: the store's cities and
-    // keywords, read off the window's thread before the file dialog opens,
-    // and those of the listings still waiting to be written.
-    const QString address = run.dbconn().address();
-    ExportContent waiting;
-    for (const StoredListing &listing : run.store().pending()) {
-        waiting.cities.append(listing.city);
-        waiting.keywords.append(listing.keyword);
-    }
+    m_preparing = new QObject(this);
+    // The listings still waiting to be written, once the store worker has done
+    // what was sent before the click: a page in flight is among them.
+    const QPointer<QObject> preparing = m_preparing;
+    m_window.controller().store().pendingThen(
+        [this, preparing, format, selection](const QVector<StoredListing> &waiting) {
+            if (preparing)
+                readContent(format, selection, waiting);
+        });
+}
+
+void ExportCommand::readContent(ExportFormat format, const ListingSelection &selection,
+                                const QVector<StoredListing> &waiting) {
+    // The store's count, cities and keywords, read off the window's thread
+    // after the waiting listings were taken: one written meanwhile is counted
+    // twice, none is missed.
+    const QString address = m_window.controller().dbconn().address();
     using Answer = OffThreadAnswer<ExportContent>;
-    auto *naming = new QFutureWatcher<Answer>(this);
-    m_naming = naming;
+    auto *naming = new QFutureWatcher<Answer>(m_preparing);
     connect(naming, &QFutureWatcherBase::finished, this, [this, naming, format, waiting, selection] {
         const Answer answer = naming->result();
         naming->deleteLater();
-        m_naming = nullptr;
-        ExportContent content = answer.value.value_or(ExportContent());
-        content.cities += waiting.cities;
-        content.keywords += waiting.keywords;
+        if (!answer.value) {
+            endPreparation();
+            MessageBox::critical(&m_window, answer.failure);
+            return;
+        }
+        // Nothing collected: said before a file is chosen.
+        ExportContent content = *answer.value;
+        if (content.stored + waiting.size() == 0) {
+            endPreparation();
+            MessageBox::information(&m_window, nothingToExportText());
+            return;
+        }
+        // The file's name describes what it will hold, the waiting listings too.
+        for (const StoredListing &listing : waiting) {
+            content.cities.append(listing.city);
+            content.keywords.append(listing.keyword);
+        }
         chooseFileAndExport(format, content, selection);
     });
     naming->setFuture(readOffThread<ExportContent>([address] { return readExportContent(address); }));
@@ -78,7 +98,6 @@ void ExportCommand::exportTo(ExportFormat format, const ListingSelection &select
 
 void ExportCommand::chooseFileAndExport(ExportFormat format, const ExportContent &content,
                                         const ListingSelection &selection) {
-    RunController &run = m_window.controller();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
@@ -90,11 +109,14 @@ void ExportCommand::chooseFileAndExport(ExportFormat format, const ExportContent
     const QString filePath =
         FileDialog::getSaveFileName(&m_window, QStringLiteral("导出"), suggested,
                                     exportDialogFilter(format, options.csvForm), exportSuffix(format));
-    if (filePath.isEmpty())
+    if (filePath.isEmpty()) {
+        endPreparation();
         return;
+    }
     // The button names the format: a name with another extension is refused
     // before anything is written, rather than written in the format it names.
     if (exportFormatForPath(filePath) != format) {
+        endPreparation();
         MessageBox::critical(&m_window, QStringLiteral("请用扩展名 .%1 保存：%2")
                                             .arg(exportSuffix(format), QDir::toNativeSeparators(filePath)));
         return;
@@ -103,14 +125,24 @@ void ExportCommand::chooseFileAndExport(ExportFormat format, const ExportContent
     // The export reads through its own connection: what intake holds back is
     // written first. When that fails the listings keep waiting, and an export
     // without them would look complete: the user is told instead.
-    const QString writeFailure = run.store().tryFlush();
-    if (!writeFailure.isNull()) {
-        MessageBox::critical(&m_window, QStringLiteral("有 %1 条数据尚未写入数据库（%2），请稍后再导出")
-                                            .arg(run.store().pendingCount())
-                                            .arg(writeFailure));
-        return;
-    }
-    const QString databasePath = run.dbconn().address();
+    const QPointer<QObject> preparing = m_preparing;
+    m_window.controller().store().flushThen([this, preparing, filePath,
+                                             options](const QString &writeFailure) {
+        if (!preparing)
+            return;
+        endPreparation();
+        if (!writeFailure.isNull()) {
+            MessageBox::critical(&m_window, QStringLiteral("有 %1 条数据尚未写入数据库（%2），请稍后再导出")
+                                                .arg(m_window.controller().store().pendingCount())
+                                                .arg(writeFailure));
+            return;
+        }
+        startExport(filePath, options);
+    });
+}
+
+void ExportCommand::startExport(const QString &filePath, const ExportOptions &options) {
+    const QString databasePath = m_window.controller().dbconn().address();
     auto result = std::make_shared<ExportResult>();
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     m_cancelled = cancelled;

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <memory>
 
-class QFutureWatcherBase;
 class QThread;
 class TForm1;
 
@@ -22,20 +21,30 @@ public:
 
     // selection, when given, writes only the listings it accepts (the map's current part).
     void exportTo(ExportFormat format, const ListingSelection &selection = {});
-    // An export is being prepared (its content read for the file's name) or written.
-    bool isBusy() const { return m_worker != nullptr || m_naming != nullptr; }
-    // Stops a running export and waits until its thread has ended; nothing is reported.
+    // An export is being prepared (its content read for the file's name, what
+    // waits written first) or written.
+    bool isBusy() const { return m_worker != nullptr || m_preparing != nullptr; }
+    // Stops a running export and waits until its thread has ended, and drops
+    // one being prepared; nothing is reported.
     void cancel();
 
 Q_SIGNALS:
     void finished(const ExportResult &result, const QString &filePath);
 
 private:
-    void chooseFileAndExport(ExportFormat format, const ExportContent &content, const ListingSelection &selection);
+    // The steps of a click, each on the answer of the one before: none waits on the window's thread.
+    void readContent(ExportFormat format, const ListingSelection &selection,
+                     const QVector<StoredListing> &waiting);
+    void chooseFileAndExport(ExportFormat format, const ExportContent &content,
+                             const ListingSelection &selection);
+    void startExport(const QString &filePath, const ExportOptions &options);
+    void endPreparation();
 
     TForm1 &m_window;
     QThread *m_worker = nullptr;
-    // The read of the export's cities and keywords for its name, while it lasts.
-    QFutureWatcherBase *m_naming = nullptr;
+    // The click being answered until its export starts or is given up. The
+    // store's and the read's answers are delivered through it: none arrives
+    // once it is gone.
+    QObject *m_preparing = nullptr;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
 };

@@ -206,9 +206,11 @@ TYPED_TEST(RunStoreTest, ListingsAreWrittenCountedReadAndExportedAsTheyWereTaken
 }
 
 // What an export's name is made of: each stored city and keyword once, the
-// keyword as stored; the name then counts them as the export writes them.
+// keyword as stored; the name then counts them as the export writes them. The
+// same read counts the listings.
 TYPED_TEST(RunStoreTest, TheExportsCitiesAndKeywordsAreReadOnceEach) {
     RunStore &s = *this->store;
+    EXPECT_EQ(readExportContent(s.address()).stored, 0);
     EXPECT_EQ(defaultExportFileName(readExportContent(s.address()), ExportFormat::Csv,
                                     QDateTime(QDate(2026, 12, 12), QTime(15, 30))),
               QStringLiteral("20261212-1530.csv"));
@@ -230,6 +232,7 @@ TYPED_TEST(RunStoreTest, TheExportsCitiesAndKeywordsAreReadOnceEach) {
     EXPECT_EQ(content.cities,
               (QStringList{QStringLiteral("中山市"), QStringLiteral("江门市"), QStringLiteral("珠海市")}));
     EXPECT_EQ(content.keywords, (QStringList{QStringLiteral("酒店 "), QStringLiteral("餐饮 ")}));
+    EXPECT_EQ(content.stored, 4);
     EXPECT_EQ(
         defaultExportFileName(content, ExportFormat::Csv, QDateTime(QDate(2026, 12, 12), QTime(15, 30))),
         QStringLiteral("3个城市_2个关键词_20261212-1530.csv"));

@@ -437,9 +437,10 @@ TEST_F(TForm1Test, ClosingDuringAnExportLeavesNoThreadAndNoStagingFile) {
 }
 
 TEST_F(TForm1Test, EachExportButtonWritesTheFormatItNames) {
-    // Nothing collected: said at once, no file is asked for.
+    // Nothing collected: said once the store is counted, no file is asked for.
     FileDialog::setNextFileName(workspace.filePath(QStringLiteral("never.csv")));
     QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->exportCommand().isBusy(); }, 10000));
     EXPECT_TRUE(FileDialog::answerPending()) << "the dialog was shown for nothing";
     EXPECT_EQ(messages, QStringList{nothingToExportText()});
 
