@@ -5,6 +5,7 @@
 #include "places/DivisionList.h"
 #include "places/KnownPlaces.h"
 #include "run/PageVerdict.h"
+#include "run/StartFacts.h"
 #include "run/RunView.h"
 #include "run/StoredRequest.h"
 #include "run/WorkList.h"
@@ -233,7 +234,10 @@ bool RunController::sharedStoreIdle() {
     // instances working on the shared run.
     if (!m_runStore->isShared())
         return true;
-    const int held = m_store.call<int>([](RunStore &store) { return store.searchesUnderLease(); });
+    const StartFacts facts = startFactsNow();
+    if (!facts.leaseFailure.isEmpty())
+        throw StoreException(facts.leaseFailure.toStdString());
+    const int held = facts.searchesUnderLease;
     if (held <= 0)
         return true;
     refuseWhileOthersWork(held);
@@ -252,17 +256,15 @@ void RunController::refuseWhileOthersWork(int held) {
 bool RunController::offerResume(const RunRequest &now, const QStringList &keysForRunSource) {
     if (isRunning() || now.resume == ResumeChoice::Afresh)
         return false;
-    int left = 0;
-    try {
-        left = m_store.call<int>([](RunStore &store) { return store.leftoverSearches(); });
-    } catch (const std::exception &e) {
-        addMemoLog(QStringLiteral("work list not read: ") + QString::fromUtf8(e.what()));
+    const StartFacts facts = startFactsNow();
+    if (!facts.leftFailure.isEmpty()) {
+        addMemoLog(QStringLiteral("work list not read: ") + facts.leftFailure);
         return false;
     }
+    const int left = facts.searchesLeft;
     if (left == 0)
         return false;
-    const std::optional<RunParameters> parameters =
-        m_store.call<std::optional<RunParameters>>([](RunStore &store) { return store.loadRunParameters(); });
+    const std::optional<RunParameters> &parameters = facts.parameters;
     const std::optional<RunRequest> stored =
         parameters ? requestFromStored(*parameters, now, keysForRunSource) : std::nullopt;
     if (!stored)
@@ -290,12 +292,16 @@ bool RunController::offerResume(const RunRequest &now, const QStringList &keysFo
 }
 
 void RunController::caijiClick(const RunInput &input) {
-    if (isRunning())
+    if (isRunning() || storeStepPending())
         return;
     // A database another copy is using is said first: an unfinished run in it
     // is that copy's, not ours to offer. Given back unless a run starts.
     if (!acquireRunLock())
         return;
+    if (!m_startFacts) {
+        withStartFacts(keysToRead(input.keys), [this, input] { caijiClick(input); });
+        return;
+    }
     const auto releaseUnlessStarted = qScopeGuard([this] {
         if (!isRunning())
             m_runLock.release();
@@ -340,7 +346,13 @@ bool RunController::confirmTypedPlaces(const RunRequest &request, const RunInput
 }
 
 void RunController::start(const RunRequest &request) {
-    if (isRunning() || offerResume(request))
+    if (isRunning() || storeStepPending())
+        return;
+    if (!m_startFacts) {
+        withStartFacts(keysToRead(request.keys), [this, request] { start(request); });
+        return;
+    }
+    if (offerResume(request))
         return;
     m_view.setBrowserPanelVisible(false);
     if (request.cities.isEmpty()) {
@@ -391,18 +403,72 @@ void RunController::startRun(const RunRequest &request) {
     // The work list lives in the same file as the listings: waiting listings are
     // written first so that the work-list connection never waits on them.
     m_store.flush();
+    m_phase = RunPhase::Starting;
     // The old work list and parameters give way to the new ones in one step.
-    const RunParameters parameters = storedForm(request, total);
-    if (const int held = m_store.call<int>([&](RunStore &store) {
-            return store.startWorkList(m_state.dituType, list.entries, m_state.excludeList, parameters);
-        });
-        held > 0) {
-        abandonStart();
-        refuseWhileOthersWork(held);
+    m_store.ask<int>(
+        [source = m_state.dituType, entries = list.entries, exclude = m_state.excludeList,
+         parameters = storedForm(request, total)](RunStore &store) {
+            return store.startWorkList(source, entries, exclude, parameters);
+        },
+        [this, total](int held) {
+            if (!isRunning() || m_phase != RunPhase::Starting)
+                return;
+            if (held > 0) {
+                abandonStart();
+                refuseWhileOthersWork(held);
+                return;
+            }
+            m_tally.setSearchTotal(total);
+            goOnWith([this] { launchRun(); });
+        },
+        [this](const QString &failure) { startFailed(failure); });
+}
+
+void RunController::startFailed(const QString &failure) {
+    if (!isRunning() || m_phase != RunPhase::Starting)
         return;
-    }
-    m_tally.setSearchTotal(total);
-    launchRun();
+    abandonStart();
+    failed(failure);
+}
+
+void RunController::withStartFacts(const QList<StartFacts::KeyOfSource> &keys, const std::function<void()> &then) {
+    m_phase = RunPhase::Opening;
+    m_store.ask<StartFacts>(
+        [keys](RunStore &store) { return readStartFacts(store, keys); },
+        [this, then](const StartFacts &facts) {
+            if (m_phase != RunPhase::Opening)
+                return;
+            m_phase = RunPhase::Searching;
+            m_startFacts = facts;
+            // Read for this start only: the next one reads afresh.
+            const auto forget = qScopeGuard([this] { m_startFacts.reset(); });
+            goOnWith(then);
+        },
+        [this](const QString &failure) {
+            m_phase = RunPhase::Searching;
+            m_runLock.release();
+            failed(failure);
+        });
+}
+
+StartFacts RunController::startFactsNow() {
+    if (m_startFacts)
+        return *m_startFacts;
+    return m_store.call<StartFacts>([](RunStore &store) { return readStartFacts(store, {}); });
+}
+
+QList<StartFacts::KeyOfSource> RunController::keysToRead(const QHash<int, QStringList> &keys) const {
+    QList<StartFacts::KeyOfSource> wanted;
+    if (m_simulated)
+        return wanted;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        for (const QString &key : it.value())
+            wanted.append({it.key(), key});
+    return wanted;
+}
+
+bool RunController::storeStepPending() const {
+    return m_phase == RunPhase::Opening || m_phase == RunPhase::Stopping;
 }
 
 void RunController::resumeRun(const RunRequest &request, int storedSearchTotal) {
@@ -412,15 +478,22 @@ void RunController::resumeRun(const RunRequest &request, int storedSearchTotal) 
         m_view.setBrowserPanelVisible(false);
         prepareRun(request);
         m_store.flush();
+        m_phase = RunPhase::Starting;
         // The search in progress when the run ended is done again from its start.
-        const int left = m_store.call<int>([](RunStore &store) {
-            store.returnTakenKeywords();
-            return store.leftoverSearches();
-        });
-        const int total = std::max(storedSearchTotal, left);
-        m_tally.resumed(total, total - left);
-        addMemoLog(QStringLiteral("resumed: %1 of %2 left").arg(left).arg(total));
-        launchRun();
+        m_store.ask<int>(
+            [](RunStore &store) {
+                store.returnTakenKeywords();
+                return store.leftoverSearches();
+            },
+            [this, storedSearchTotal](int left) {
+                if (!isRunning() || m_phase != RunPhase::Starting)
+                    return;
+                const int total = std::max(storedSearchTotal, left);
+                m_tally.resumed(total, total - left);
+                addMemoLog(QStringLiteral("resumed: %1 of %2 left").arg(left).arg(total));
+                goOnWith([this] { launchRun(); });
+            },
+            [this](const QString &failure) { startFailed(failure); });
     } catch (...) {
         abandonStart();
         throw;
@@ -1113,6 +1186,11 @@ void RunController::pageChecked(const PageCheck &check) {
 KeyDayUse RunController::keyUseToday(const QString &key) {
     if (m_simulated)
         return KeyDayUse();
+    if (m_startFacts) {
+        const auto read = m_startFacts->keyUse.constFind({m_state.dituType, key});
+        if (read != m_startFacts->keyUse.cend())
+            return *read;
+    }
     try {
         return m_store.call<KeyDayUse>(
             [source = m_state.dituType, &key](RunStore &store) { return store.keyUseToday(source, key); });
@@ -1217,7 +1295,29 @@ void RunController::stopRun(const QString &statusText) {
     const bool hadRun = m_tally.hasSearch();
     // The listings still on their way are decided and written first.
     m_intake.decideGathered();
-    const QString writeFailure = m_store.tryFlush();
+    m_phase = RunPhase::Stopping;
+    m_store.flushThen([this, statusText, hadRun](const QString &writeFailure) {
+        m_store.ask<std::pair<int, QString>>(
+            [](RunStore &store) -> std::pair<int, QString> {
+                try {
+                    store.returnTakenKeywords();
+                    return {store.leftoverSearches(), QString()};
+                } catch (const std::exception &e) {
+                    return {-1, QString::fromUtf8(e.what())};
+                }
+            },
+            [this, statusText, hadRun, writeFailure](const std::pair<int, QString> &left) {
+                endStop(statusText, hadRun, writeFailure, left.first, left.second);
+            },
+            [this, statusText, hadRun, writeFailure](const QString &failure) {
+                endStop(statusText, hadRun, writeFailure, -1, failure);
+            });
+    });
+}
+
+void RunController::endStop(const QString &statusText, bool hadRun, const QString &writeFailure,
+                            int searchesLeft, const QString &workListFailure) {
+    m_phase = RunPhase::Searching;
     RunSummary summary = m_tally.summary(SecretText::withoutSecrets(statusText));
     if (!writeFailure.isNull()) {
         // Listings that could not be written make any ending a failure: the
@@ -1235,16 +1335,11 @@ void RunController::stopRun(const QString &statusText) {
             Q_EMIT errorOccurred(message);
         }
     }
-    bool leftKnown = false;
-    try {
-        summary.searchesLeft = m_store.call<int>([](RunStore &store) {
-            store.returnTakenKeywords();
-            return store.leftoverSearches();
-        });
-        leftKnown = true;
-    } catch (const std::exception &e) {
-        addMemoLog(QStringLiteral("work list not updated at stop: ") + QString::fromUtf8(e.what()));
-    }
+    const bool leftKnown = searchesLeft >= 0;
+    if (leftKnown)
+        summary.searchesLeft = searchesLeft;
+    else
+        addMemoLog(QStringLiteral("work list not updated at stop: ") + workListFailure);
     // A work list that cannot be read is not taken for an empty one.
     if (!leftKnown)
         summary.searchesLeft = std::max(0, summary.searchTotal - summary.searchesDone);
@@ -1267,7 +1362,7 @@ void RunController::stopRun(const QString &statusText) {
 }
 
 bool RunController::clearBtnClick() {
-    if (isRunning())
+    if (isRunning() || storeStepPending())
         return false;
     const qint64 stored = progress().storedCount;
     if (stored > 0 &&
@@ -1277,7 +1372,7 @@ bool RunController::clearBtnClick() {
 }
 
 bool RunController::clearStoredListings() {
-    if (isRunning() || !acquireRunLock() || !sharedStoreIdle())
+    if (isRunning() || storeStepPending() || !acquireRunLock() || !sharedStoreIdle())
         return false;
     m_acceptedBeforeRun = m_intake.acceptedTotal();
     m_intake.clearGrid();

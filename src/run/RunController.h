@@ -14,6 +14,7 @@
 #include "run/SecretMaskingView.h"
 #include "run/SessionKeyUse.h"
 #include "run/SharedStatusWatch.h"
+#include "run/StartFacts.h"
 #include "sources/RefusalPause.h"
 #include "store/ListingStore.h"
 #include "store/RunStore.h"
@@ -156,6 +157,8 @@ public:
     ResultIntake &intake() { return m_intake; }
     QTimer &timer() { return m_timer; }
     bool isRunning() const { return m_state.runActive; }
+    // Where the run stands with the store; Opening while a start is being decided.
+    RunPhase phase() const { return m_phase; }
 
     // Where the run stands; between runs only the stored count is set.
     RunProgress progress() const;
@@ -196,6 +199,16 @@ private:
     // in the city box); false when the user would rather correct them.
     bool confirmTypedPlaces(const RunRequest &request, const RunInput &input);
     void startRun(const RunRequest &request);
+    // Reads what a start needs on the store's worker, then runs then with it
+    // at hand (m_startFacts); in line, before it returns.
+    void withStartFacts(const QList<StartFacts::KeyOfSource> &keys, const std::function<void()> &then);
+    // The facts of the start being decided, or read now.
+    StartFacts startFactsNow();
+    QList<StartFacts::KeyOfSource> keysToRead(const QHash<int, QStringList> &keys) const;
+    // The store is asked for a start or puts a stopped run away: no start, no clear.
+    bool storeStepPending() const;
+    // The store refused to set the run up: nothing is left half started.
+    void startFailed(const QString &failure);
     void resumeRun(const RunRequest &request, int storedSearchTotal);
     // What the source needs before any run with it: false, with the user told,
     // when a key is missing.
@@ -220,8 +233,13 @@ private:
     // The work list is done: the run ends as finished. searchesLeft: what
     // the work list still holds, -1 when it could not be read.
     void finishRun(int searchesLeft);
-    // Ends the run; statusText is what panel 0 shows afterwards.
+    // Ends the run; statusText is what panel 0 shows afterwards. The run's
+    // listings and its search in progress are put away on the store's worker,
+    // then endStop tells how it went (runStopped).
     void stopRun(const QString &statusText);
+    // searchesLeft: what the work list holds, unless workListFailure says why it could not be read.
+    void endStop(const QString &statusText, bool hadRun, const QString &writeFailure, int searchesLeft,
+                 const QString &workListFailure);
     // The current search again from its start page, after a pause.
     void restartSearch();
     // Whether the page has run none of our scripts for a while (see frozenAfterMs).
@@ -281,6 +299,7 @@ private:
     RunLock m_runLock;
     QTimer m_timer;
     RunPhase m_phase = RunPhase::Searching;
+    std::optional<StartFacts> m_startFacts; // while a start is decided
     int m_othersHolding = 0; // as last told while waiting; 0 while not waiting
     SharedStatusWatch m_sharedStatus;
     QElapsedTimer m_othersChecked;

@@ -94,6 +94,11 @@ int HeadlessRunner::start(const RunInput &input) {
     }
     m_session.waitForFirstPage();
     run.guarded([&] { run.caijiClick(input); });
+    // On a shared store the start is decided once the store has answered:
+    // the facts a start needs, then the new work list (which may be refused).
+    while (!m_finished && (run.phase() == RunPhase::Opening ||
+                           (run.isRunning() && run.phase() == RunPhase::Starting)))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (m_finished)
         return 1;
     if (!run.isRunning())
