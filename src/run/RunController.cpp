@@ -1268,6 +1268,9 @@ void RunController::finishRun(int searchesLeft) {
 }
 
 void RunController::stopRun(const QString &statusText) {
+    // A second stop while the first puts the run away would tell it twice.
+    if (m_phase == RunPhase::Stopping)
+        return;
     m_timer.stop();
     m_store.dropLease();
     m_phase = RunPhase::Searching;
