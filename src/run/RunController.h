@@ -300,7 +300,7 @@ private:
     QTimer m_timer;
     RunPhase m_phase = RunPhase::Searching;
     std::optional<StartFacts> m_startFacts; // while a start is decided
-    int m_othersHolding = 0; // as last told while waiting; 0 while not waiting
+    int m_othersHolding = 0;                // as last told while waiting; 0 while not waiting
     SharedStatusWatch m_sharedStatus;
     QElapsedTimer m_othersChecked;
     static constexpr int othersCheckMs = 2000;
