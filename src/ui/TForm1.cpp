@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -170,6 +171,14 @@ void TForm1::closeEvent(QCloseEvent *event) {
         }
         addMemoLog(QStringLiteral("window closed during a run"), 2);
         stopBtnClick();
+        // A shared store puts the run away on its worker: the summary is
+        // written to the log once it has, and the window waits that long.
+        if (m_controller->phase() == RunPhase::Stopping) {
+            QEventLoop putAway;
+            connect(m_controller.get(), &RunController::runStopped, &putAway, &QEventLoop::quit);
+            QTimer::singleShot(closeWaitMs, &putAway, &QEventLoop::quit);
+            putAway.exec();
+        }
     }
     StoreWorker &store = m_controller->store();
     const QString failure = store.tryFlush();

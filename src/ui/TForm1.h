@@ -107,6 +107,8 @@ public:
     // progress area of about 300 pixels beside them.
     static constexpr int narrowestClientWidth = 948;
     static constexpr int splitterHandleWidth = 5;
+    // How long closing during a run on a shared store waits for the run to be put away.
+    static constexpr int closeWaitMs = 20000;
     static constexpr int clientHeight = 628;
     static constexpr int bannerHeight = 57;
     static constexpr int bottomPanelHeight = 212;

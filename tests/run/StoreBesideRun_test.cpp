@@ -37,8 +37,8 @@ public:
         for (int i = 0; i < 3; ++i)
             m_run.addRowToTable(state.currentCity + state.currentKeyword + QString::number(i),
                                 QStringLiteral("1390000%1%2").arg(m_run.state().currentCity.size()).arg(i),
-                                QStringLiteral("路%1号").arg(i), state.currentCity, state.currentKeyword + u' ',
-                                QString(), QString(), QString());
+                                QStringLiteral("路%1号").arg(i), state.currentCity,
+                                state.currentKeyword + u' ', QString(), QString(), QString());
         m_run.commonCompletedQuery();
     }
 };
@@ -114,8 +114,9 @@ TEST_F(StoreBesideRunTest, AStopInTheMiddleIsToldOnceAndLeavesTheRestToContinue)
     // Asked again while the first is being put away: the same stop.
     run->stopBtnClick();
     EXPECT_FALSE(run->isRunning());
-    ASSERT_TRUE(stopped.wait(20000));
-    EXPECT_FALSE(stopped.wait(3 * roundTripMs)) << "the stop was told twice";
+    ASSERT_TRUE(stopped.count() > 0 || stopped.wait(20000));
+    QTest::qWait(5 * roundTripMs);
+    EXPECT_EQ(stopped.count(), 1) << "the stop was told twice";
     EXPECT_LT(watch.longestBusyMs(), roundTripMs / 2);
     ASSERT_TRUE(view.summary);
     EXPECT_FALSE(view.summary->completed);
