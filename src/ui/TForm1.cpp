@@ -671,7 +671,8 @@ bool TForm1::FormCreate() {
 }
 
 void TForm1::loadStoredListings() {
-    if (m_controller->progress().storedCount == 0) {
+    // A shared store's count comes from its worker later: read in any case.
+    if (!m_controller->dbconn().isShared() && m_controller->progress().storedCount == 0) {
         Q_EMIT storedListingsLoaded();
         return;
     }

@@ -1,5 +1,6 @@
 #include "PostgresServer.h"
 #include "TestWorkspace.h"
+#include "run/RunController.h"
 #include "store/DBconn.h"
 #include "store/ListingStore.h"
 #include "store/PgRunStore.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -89,7 +91,11 @@ TEST(SettingsStore, AWindowOnASharedStoreShowsTheSharedRun) {
     }
 
     TForm1 window;
+    QSignalSpy loaded(&window, &TForm1::storedListingsLoaded);
     ASSERT_TRUE(window.FormCreate());
+    // The grid shows what the shared store holds, as it does for dwz.db.
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(20000));
+    EXPECT_EQ(window.controller().grid().rowCount(), 1);
     auto *stored = window.centralWidget()->findChild<QLabel *>(QStringLiteral("storedLabel"));
     ASSERT_NE(stored, nullptr);
     // Read by the store's worker: it fills in when the answer comes.
