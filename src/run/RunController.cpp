@@ -160,11 +160,6 @@ void RunController::showProgress() {
     m_view.showProgress(progress());
 }
 
-qint64 RunController::countStoredListings() {
-    return m_store.call<qint64>([](RunStore &store) { return store.storedListingCount(); }) +
-           m_store.pendingCount();
-}
-
 void RunController::refreshStoredCount() {
     const auto counted = [this](qint64 inTable) {
         m_tally.setStoredAtStart(inTable + m_store.pendingCount());

@@ -38,7 +38,10 @@ class SourceDriver;
 // run is going, the request's options and every count; the view only shows
 // and asks. Its handlers keep the original design's names (caiji = collect,
 // Timer1 = the run timer; see docs/glossary.md). Everything here runs on the
-// GUI thread.
+// GUI thread; every store call of a run goes to the store's worker (m_store)
+// and the run goes on when it answers, in phases (RunPhase) the tick switches
+// on. The pieces: RunStart.cpp, RunSearchTurn.cpp, RunStop.cpp and
+// RunPageWatch.cpp.
 class RunController : public QObject, public RunContext, private IntakeOutput {
     Q_OBJECT
 public:
@@ -164,8 +167,6 @@ public:
     RunProgress progress() const;
     // Reads the number of stored listings afresh, e.g. at start-up.
     void refreshStoredCount();
-    // Listings in ditudata and those waiting to be written, read afresh. Raises on a database error.
-    qint64 countStoredListings();
     // How the last run went; set before runStopped.
     const RunSummary &lastSummary() const { return m_lastSummary; }
     // Each key's use today as this process counted it and the service stated it
