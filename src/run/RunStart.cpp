@@ -275,6 +275,9 @@ void RunController::startFailed(const QString &failure) {
 void RunController::withStartFacts(const QList<StartFacts::KeyOfSource> &keys,
                                    const std::function<void()> &then) {
     m_phase = RunPhase::Opening;
+    // A store across a network takes a moment: the click is seen to be taken.
+    if (!m_store.answersAtOnce())
+        m_view.setStatusText(0, QStringLiteral("正在读取共享库…"));
     m_store.ask<StartFacts>([keys](RunStore &store) { return readStartFacts(store, keys); },
                             [this, then](const StartFacts &facts) {
                                 if (m_phase != RunPhase::Opening)

@@ -90,6 +90,9 @@ TEST_F(StoreBesideRunTest, AWholeRunStartsTurnsAndEndsWithoutHoldingTheWindow) {
     WindowThreadWatch watch;
     click();
     ASSERT_TRUE(run->isRunning());
+    // The click was answered at once, before the store could answer.
+    ASSERT_FALSE(view.statusHistory.isEmpty());
+    EXPECT_EQ(view.statusHistory.first(), qMakePair(0, QStringLiteral("正在读取共享库…")));
     ASSERT_TRUE(stopped.wait(60000)) << "the run never ended";
     // Eight searches, each ended and the next claimed; a round trip on the
     // window's thread would show as a stretch of at least roundTripMs.
