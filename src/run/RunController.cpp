@@ -328,9 +328,7 @@ void RunController::recordKeyUse(const QString &key, const KeyDayUse &added) {
     if (m_simulated)
         return;
     try {
-        // The counts share dwz.db with the listings: pending listings go first.
-        if (!m_runStore->isShared())
-            m_store.flush();
+        m_store.writeAheadOfRunStore();
         m_store.tell([source = m_state.dituType, key,
                       added](RunStore &store) { store.recordKeyUse(source, key, added); },
                      QStringLiteral("key use not recorded"));

@@ -202,10 +202,12 @@ private:
     void startRun(const RunRequest &request);
     // Reads what a start needs on the store's worker, then runs then with it
     // at hand (m_startFacts); in line, before it returns.
-    void withStartFacts(const QList<StartFacts::KeyOfSource> &keys, const std::function<void()> &then);
+    // keys: those given, by source number; keysForStoredRun: those for
+    // whichever source an unfinished run has (RunInput::keysForRunSource).
+    void withStartFacts(const QHash<int, QStringList> &keys, const QStringList &keysForStoredRun,
+                        const std::function<void()> &then);
     // The facts of the start being decided, or read now.
     StartFacts startFactsNow();
-    QList<StartFacts::KeyOfSource> keysToRead(const QHash<int, QStringList> &keys) const;
     // The store is asked for a start or puts a stopped run away: no start, no clear.
     bool storeStepPending() const;
     // The store refused to set the run up: nothing is left half started.

@@ -140,7 +140,7 @@ void RunController::caijiClick(const RunInput &input) {
     if (!acquireRunLock())
         return;
     if (!m_startFacts) {
-        withStartFacts(keysToRead(input.keys), [this, input] { caijiClick(input); });
+        withStartFacts(input.keys, input.keysForRunSource, [this, input] { caijiClick(input); });
         return;
     }
     const auto releaseUnlessStarted = qScopeGuard([this] {
@@ -190,7 +190,7 @@ void RunController::start(const RunRequest &request) {
     if (isRunning() || storeStepPending())
         return;
     if (!m_startFacts) {
-        withStartFacts(keysToRead(request.keys), [this, request] { start(request); });
+        withStartFacts(request.keys, {}, [this, request] { start(request); });
         return;
     }
     if (offerResume(request))
@@ -241,9 +241,7 @@ void RunController::startRun(const RunRequest &request) {
         abandonStart();
         return;
     }
-    // The work list lives in the same file as the listings: waiting listings are
-    // written first so that the work-list connection never waits on them.
-    m_store.flush();
+    m_store.writeAheadOfRunStore();
     m_phase = RunPhase::Starting;
     // The old work list and parameters give way to the new ones in one step.
     m_store.ask<int>(
@@ -272,43 +270,43 @@ void RunController::startFailed(const QString &failure) {
     failed(failure);
 }
 
-void RunController::withStartFacts(const QList<StartFacts::KeyOfSource> &keys,
+void RunController::withStartFacts(const QHash<int, QStringList> &keys, const QStringList &keysForStoredRun,
                                    const std::function<void()> &then) {
     m_phase = RunPhase::Opening;
     // A store across a network takes a moment: the click is seen to be taken.
     if (!m_store.answersAtOnce())
         m_view.setStatusText(0, QStringLiteral("正在读取共享库…"));
-    m_store.ask<StartFacts>([keys](RunStore &store) { return readStartFacts(store, keys); },
-                            [this, then](const StartFacts &facts) {
-                                if (m_phase != RunPhase::Opening)
-                                    return;
-                                m_phase = RunPhase::Searching;
-                                m_startFacts = facts;
-                                // Read for this start only: the next one reads afresh.
-                                const auto forget = qScopeGuard([this] { m_startFacts.reset(); });
-                                goOnWith(then);
-                            },
-                            [this](const QString &failure) {
-                                m_phase = RunPhase::Searching;
-                                m_runLock.release();
-                                failed(failure);
-                            });
+    // A simulated run counts no key use.
+    QList<StartFacts::KeyOfSource> wanted;
+    QStringList forStoredRun;
+    if (!m_simulated) {
+        for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+            for (const QString &key : it.value())
+                wanted.append({it.key(), key});
+        forStoredRun = keysForStoredRun;
+    }
+    m_store.ask<StartFacts>(
+        [wanted, forStoredRun](RunStore &store) { return readStartFacts(store, wanted, forStoredRun); },
+        [this, then](const StartFacts &facts) {
+            if (m_phase != RunPhase::Opening)
+                return;
+            m_phase = RunPhase::Searching;
+            m_startFacts = facts;
+            // Read for this start only: the next one reads afresh.
+            const auto forget = qScopeGuard([this] { m_startFacts.reset(); });
+            goOnWith(then);
+        },
+        [this](const QString &failure) {
+            m_phase = RunPhase::Searching;
+            m_runLock.release();
+            failed(failure);
+        });
 }
 
 StartFacts RunController::startFactsNow() {
     if (m_startFacts)
         return *m_startFacts;
     return m_store.call<StartFacts>([](RunStore &store) { return readStartFacts(store, {}); });
-}
-
-QList<StartFacts::KeyOfSource> RunController::keysToRead(const QHash<int, QStringList> &keys) const {
-    QList<StartFacts::KeyOfSource> wanted;
-    if (m_simulated)
-        return wanted;
-    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
-        for (const QString &key : it.value())
-            wanted.append({it.key(), key});
-    return wanted;
 }
 
 bool RunController::storeStepPending() const {
@@ -321,7 +319,7 @@ void RunController::resumeRun(const RunRequest &request, int storedSearchTotal) 
     try {
         m_view.setBrowserPanelVisible(false);
         prepareRun(request);
-        m_store.flush();
+        m_store.writeAheadOfRunStore();
         m_phase = RunPhase::Starting;
         // The search in progress when the run ended is done again from its start.
         m_store.ask<int>(

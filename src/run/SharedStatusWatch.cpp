@@ -15,14 +15,10 @@ SharedStatusWatch::SharedStatusWatch(StoreWorker &store, RunView &view, QString 
     , m_view(view)
     , m_shownAddress(std::move(shownAddress)) {
     m_timer.setInterval(intervalMs);
-    connect(&m_timer, &QTimer::timeout, this, [this] { read(); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { refresh(); });
 }
 
 void SharedStatusWatch::refresh() {
-    read();
-}
-
-void SharedStatusWatch::read() {
     // A server that does not answer would otherwise collect a read every few seconds.
     if (m_reading)
         return;

@@ -18,13 +18,10 @@ public:
 
     // Reads now and keeps reading.
     void refresh();
-    bool isReading() const { return m_reading; }
 
     static constexpr int intervalMs = 10000;
 
 private:
-    void read();
-
     StoreWorker &m_store;
     RunView &m_view;
     QString m_shownAddress;

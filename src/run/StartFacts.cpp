@@ -4,27 +4,35 @@
 
 #include <exception>
 
-StartFacts readStartFacts(RunStore &store, const QList<StartFacts::KeyOfSource> &keys) {
+namespace {
+QString failureText(const std::exception &e) {
+    const QString text = QString::fromUtf8(e.what());
+    return text.isEmpty() ? QStringLiteral("unknown failure") : text;
+}
+} // namespace
+
+StartFacts readStartFacts(RunStore &store, const QList<StartFacts::KeyOfSource> &keys,
+                          const QStringList &keysForStoredRun) {
     StartFacts facts;
     try {
         facts.searchesLeft = store.leftoverSearches();
         if (facts.searchesLeft > 0)
             facts.parameters = store.loadRunParameters();
     } catch (const std::exception &e) {
-        facts.leftFailure = QString::fromUtf8(e.what());
-        if (facts.leftFailure.isEmpty())
-            facts.leftFailure = QStringLiteral("unknown failure");
+        facts.leftFailure = failureText(e);
     }
     if (store.isShared()) {
         try {
             facts.searchesUnderLease = store.searchesUnderLease();
         } catch (const std::exception &e) {
-            facts.leaseFailure = QString::fromUtf8(e.what());
-            if (facts.leaseFailure.isEmpty())
-                facts.leaseFailure = QStringLiteral("unknown failure");
+            facts.leaseFailure = failureText(e);
         }
     }
-    for (const StartFacts::KeyOfSource &key : keys) {
+    QList<StartFacts::KeyOfSource> wanted = keys;
+    if (facts.parameters)
+        for (const QString &key : keysForStoredRun)
+            wanted.append({facts.parameters->source, key});
+    for (const StartFacts::KeyOfSource &key : std::as_const(wanted)) {
         try {
             facts.keyUse.insert(key, store.keyUseToday(key.first, key.second));
         } catch (const std::exception &) {

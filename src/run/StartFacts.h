@@ -25,5 +25,8 @@ struct StartFacts {
     QHash<KeyOfSource, KeyDayUse> keyUse;
 };
 
-// keys: those whose use today is wanted; a key whose use cannot be read is left out.
-StartFacts readStartFacts(RunStore &store, const QList<StartFacts::KeyOfSource> &keys);
+// keys: those whose use today is wanted; keysForStoredRun: keys given for
+// whichever source the unfinished run has, read for that source. A key whose
+// use cannot be read is left out.
+StartFacts readStartFacts(RunStore &store, const QList<StartFacts::KeyOfSource> &keys,
+                          const QStringList &keysForStoredRun = {});

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QStringList>
+#include <algorithm>
 
 DedupQuery dedupQuery(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                       const QString &phone) {
@@ -97,8 +98,8 @@ QString batchCondition(DedupColumns columns, bool postgres) {
     return terms.join(QStringLiteral(" AND "));
 }
 
-} // namespace
-
+// The statement for probes [first, first + count); its sql is empty when none
+// of them has anything to compare.
 DedupBatchQuery dedupBatchQuery(const QVector<DedupProbe> &probes, qsizetype first, qsizetype count,
                                 bool postgres) {
     const QString row = postgres ? QStringLiteral("(?::int,?::int,?::text,?::text,?::text,?::text)")
@@ -131,4 +132,17 @@ DedupBatchQuery dedupBatchQuery(const QVector<DedupProbe> &probes, qsizetype fir
                 rows.join(QLatin1Char(',')) + QStringLiteral(") ") +
                 parts.join(QStringLiteral(" UNION ALL "));
     return query;
+}
+
+} // namespace
+
+QVector<DedupBatchQuery> dedupBatchQueries(const QVector<DedupProbe> &probes, bool postgres) {
+    QVector<DedupBatchQuery> queries;
+    for (qsizetype first = 0; first < probes.size(); first += ListingTable::probesPerStatement) {
+        const qsizetype count = std::min<qsizetype>(ListingTable::probesPerStatement, probes.size() - first);
+        DedupBatchQuery query = dedupBatchQuery(probes, first, count, postgres);
+        if (!query.sql.isEmpty())
+            queries.append(std::move(query));
+    }
+    return queries;
 }

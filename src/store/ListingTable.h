@@ -73,15 +73,15 @@ struct DedupQuery {
 DedupQuery dedupQuery(DedupRule rule, const QString &title, const QString &address, const QString &mobile,
                       const QString &phone);
 
-// The SQL of containing() for probes [first, first + count): a statement that
-// returns the index of every probe ditudata holds a listing for. postgres: the
-// comparisons go through the md5 indexes and the values are typed.
+// The SQL of containing(): statements of up to probesPerStatement probes each
+// that return the index of every probe ditudata holds a listing for; probes
+// with nothing to compare ask nothing. postgres: the comparisons go through
+// the md5 indexes and the values are typed.
 struct DedupBatchQuery {
-    QString sql; // empty when no probe has anything to compare
+    QString sql;
     QVariantList values;
 };
-DedupBatchQuery dedupBatchQuery(const QVector<DedupProbe> &probes, qsizetype first, qsizetype count,
-                                bool postgres);
+QVector<DedupBatchQuery> dedupBatchQueries(const QVector<DedupProbe> &probes, bool postgres);
 
 // What the rule compares, as one short text (a hash): two listings the rule
 // calls the same have the same key (for PhoneOnly, those with the same

@@ -43,11 +43,7 @@ bool PgListingTable::contains(DedupRule rule, const QString &title, const QStrin
 
 QVector<bool> PgListingTable::containing(const QVector<DedupProbe> &probes) {
     QVector<bool> found(probes.size(), false);
-    for (qsizetype first = 0; first < probes.size(); first += probesPerStatement) {
-        const qsizetype count = std::min<qsizetype>(probesPerStatement, probes.size() - first);
-        const DedupBatchQuery query = dedupBatchQuery(probes, first, count, true);
-        if (query.sql.isEmpty())
-            continue;
+    for (const DedupBatchQuery &query : dedupBatchQueries(probes, true)) {
         const PgResult rows = m_db->exec(query.sql, query.values);
         for (int row = 0; row < rows.rows(); ++row)
             found[rows.integer(row, 0)] = true;

@@ -44,11 +44,7 @@ bool SqliteListingTable::contains(DedupRule rule, const QString &title, const QS
 
 QVector<bool> SqliteListingTable::containing(const QVector<DedupProbe> &probes) {
     QVector<bool> found(probes.size(), false);
-    for (qsizetype first = 0; first < probes.size(); first += probesPerStatement) {
-        const qsizetype count = std::min<qsizetype>(probesPerStatement, probes.size() - first);
-        const DedupBatchQuery query = dedupBatchQuery(probes, first, count, false);
-        if (query.sql.isEmpty())
-            continue;
+    for (const DedupBatchQuery &query : dedupBatchQueries(probes, false)) {
         TSQLiteStatement select(m_db->handle(), query.sql);
         select.bind(query.values);
         while (select.step())

@@ -161,6 +161,11 @@ void StoreWorker::tell(std::function<void(RunStore &)> job, const QString &what)
     });
 }
 
+void StoreWorker::writeAheadOfRunStore() {
+    if (!m_ownThread)
+        flush();
+}
+
 void StoreWorker::flush() {
     waitFor([this] { m_store->flush(); });
 }
@@ -177,12 +182,6 @@ QString StoreWorker::tryFlush() noexcept {
 
 void StoreWorker::close() {
     waitFor([this] { m_store->close(); });
-}
-
-QVector<StoredListing> StoreWorker::pending() {
-    QVector<StoredListing> copy;
-    waitFor([this, &copy] { copy = m_store->pending(); }, false);
-    return copy;
 }
 
 void StoreWorker::pendingThen(std::function<void(const QVector<StoredListing> &)> answerFn) {

@@ -90,13 +90,15 @@ public:
 
     // Accepted listings not yet written, as of the last job done.
     int pendingCount() const { return m_pending.load(); }
-    // The listings themselves, once the jobs sent before are done (in memory,
-    // no round trip to the store).
-    QVector<StoredListing> pending();
+    // In line the run's store shares dwz.db with the listings: what is waiting
+    // is written now, raising like flush(), so that the run store's connection
+    // never waits on it. On its own thread nothing is needed: the listings go
+    // to tables of their own and the jobs run in the order sent.
+    void writeAheadOfRunStore();
 
-    // The two above without waiting: each answers on the owner's thread once
-    // the jobs sent before are done, behind their answers (Inline: before it
-    // returns). pending() as of then.
+    // Without waiting, each answered on the owner's thread once the jobs sent
+    // before are done, behind their answers (Inline: before it returns).
+    // The accepted listings not yet written, in memory: no round trip to the store.
     void pendingThen(std::function<void(const QVector<StoredListing> &)> answer);
     // tryFlush() after the jobs sent before: a null text once written, else why not.
     void flushThen(std::function<void(const QString &failure)> answer);
