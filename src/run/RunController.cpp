@@ -90,6 +90,10 @@ bool RunController::guarded(const std::function<void()> &handler) {
 void RunController::failed(const QString &message) {
     addMemoLog(QStringLiteral("error: ") + message);
     if (!isRunning()) {
+        // While the stop puts the run away (the last page's duplicate test,
+        // say) the failure is the run's: its ending names it.
+        if (m_phase == RunPhase::Stopping && m_lastError.isEmpty())
+            m_lastError = message;
         Q_EMIT errorOccurred(message);
         return;
     }

@@ -56,9 +56,9 @@ void RunController::stopRun(const QString &statusText) {
     // search in progress goes back to the work list. Neither may keep the stop
     // from completing: a failure is told, the listings keep waiting in memory.
     const bool hadRun = m_tally.hasSearch();
+    m_phase = RunPhase::Stopping;
     // The listings still on their way are decided and written first.
     m_intake.decideGathered();
-    m_phase = RunPhase::Stopping;
     m_store.flushThen([this, statusText, hadRun](const QString &writeFailure) {
         m_store.ask<std::pair<int, QString>>(
             [](RunStore &store) -> std::pair<int, QString> {
@@ -97,6 +97,12 @@ void RunController::endStop(const QString &statusText, bool hadRun, const QStrin
             m_view.setStatusText(0, summary.ending);
             Q_EMIT errorOccurred(message);
         }
+    }
+    // A failure while the run was put away leaves listings undecided: the
+    // ending says so rather than a plain stop.
+    if (!m_lastError.isEmpty() && !summary.ending.startsWith(QStringLiteral("已停止：出错："))) {
+        summary.ending = SecretText::withoutSecrets(QStringLiteral("已停止：出错：") + m_lastError);
+        m_view.setStatusText(0, summary.ending);
     }
     const bool leftKnown = searchesLeft >= 0;
     if (leftKnown)

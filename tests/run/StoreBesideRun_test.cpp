@@ -132,6 +132,28 @@ TEST_F(StoreBesideRunTest, AStopInTheMiddleIsToldOnceAndLeavesTheRestToContinue)
               QStringList{QString::number(view.summary->accepted)});
 }
 
+TEST_F(StoreBesideRunTest, ListingsTheStopCannotDecideMakeItAStopWithAnError) {
+    QSignalSpy finished(run.get(), &RunController::searchFinished);
+    QSignalSpy stopped(run.get(), &RunController::runStopped);
+    click();
+    ASSERT_TRUE(finished.wait(20000));
+    run->timer().stop();
+    // Everything accepted so far is written: only the page below is at stake.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run->store().pendingCount() == 0; }, 20000));
+    // The store can no longer be asked, and a page is still gathering when the stop comes.
+    pgRows(near, QStringLiteral("ALTER TABLE ditudata RENAME TO ditudata_away"));
+    run->addRowToTable(QStringLiteral("最后一页的店"), QStringLiteral("13912345678"), QStringLiteral("路9号"),
+                       QStringLiteral("甲城"), QStringLiteral("餐饮 "), QString(), QString(), QString());
+    run->stopBtnClick();
+    ASSERT_TRUE(stopped.count() > 0 || stopped.wait(20000));
+    ASSERT_TRUE(view.summary);
+    EXPECT_FALSE(view.summary->completed);
+    EXPECT_TRUE(view.summary->ending.startsWith(QStringLiteral("已停止：出错：")))
+        << qPrintable(view.summary->ending);
+    EXPECT_FALSE(run->lastError().isEmpty());
+    pgRows(near, QStringLiteral("ALTER TABLE ditudata_away RENAME TO ditudata"));
+}
+
 TEST_F(StoreBesideRunTest, TheSharedStatusFillsInWhenTheStoreAnswers) {
     WindowThreadWatch watch;
     run->refreshStoredCount();
